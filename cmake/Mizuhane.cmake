@@ -1,0 +1,32 @@
+# mizuhane_library(<name> [DEPENDS <libs>...])
+# One static library per source folder; its link line states which layers it may use.
+function(mizuhane_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(NOT sources)
+    add_library(mz_${name} INTERFACE)
+    target_include_directories(mz_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(mz_${name} INTERFACE ${ARG_DEPENDS})
+    return()
+  endif()
+  add_library(mz_${name} STATIC ${sources})
+  target_include_directories(mz_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(mz_${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# mizuhane_test(<name> SOURCES <files>... LIBS <libs>...)
+# A QtTest executable run headless, with its own empty configuration folder so that
+# QSettings and QFileDialog never touch the user's files.
+function(mizuhane_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${home}/config)
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;HOME=${home};QTEST_FUNCTION_TIMEOUT=60000;MIZUHANE_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+endfunction()

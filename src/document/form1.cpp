@@ -1,0 +1,33 @@
+#include "document/form1.h"
+
+#include "document/documenthost.h"
+
+#include <QCloseEvent>
+
+namespace {
+const QString kUntitledPrefix = QStringLiteral("無題");
+}
+
+Form1::Form1(DocumentHost &host, QWidget *parent)
+    : QMdiSubWindow(parent), m_host(host), m_text(new TextControl(this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kUntitledPrefix + QLatin1Char('0'));
+    setWidget(m_text);
+    connect(m_text, &TextControl::Change, this, [this] { m_changed = true; });
+}
+
+bool Form1::isUntitled() const
+{
+    return caption().left(2) == kUntitledPrefix;
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    if (!m_host.closeRequested(*this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "document/fileformat.h"
+#include "document/textcontrol.h"
+
+#include <QMdiSubWindow>
+
+class DocumentHost;
+
+// One open document: a child window of the frame whose client area is its text control.
+class Form1 : public QMdiSubWindow
+{
+    Q_OBJECT
+public:
+    explicit Form1(DocumentHost &host, QWidget *parent = nullptr);
+
+    TextControl *Text1() const { return m_text; }
+
+    // The full path of the document's file, or "無題<n>" for a document without one.
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    bool isUntitled() const;
+
+    bool IsChanged() const { return m_changed; }
+    void setIsChanged(bool changed) { m_changed = changed; }
+
+    // The encoding and other facts of the file the document came from or was saved to.
+    FileFormat &fileFormat() { return m_format; }
+    const FileFormat &fileFormat() const { return m_format; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    DocumentHost &m_host;
+    TextControl *m_text;
+    bool m_changed = false;
+    FileFormat m_format;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// A text with its line breaks taken out: the lines as the editor's paragraphs hold them,
+// and for each line but the last the break that ended it, kept exactly as it came.
+struct SplitText
+{
+    // The characters that QTextDocument treats as paragraph breaks, joined by '\n'.
+    QString joined;
+    // One entry per break, in order: the break's exact characters ("\r\n", "\n", "\r",
+    // or a character the editor would take as a break, such as U+2029).
+    QList<QStringView> breaks;
+};
+
+namespace LineBreak {
+// The break every typed or generated line gets.
+inline constexpr QStringView CrLf = u"\r\n";
+
+SplitText split(QStringView text);
+// A break code as stored per paragraph: -1 (a new paragraph's state) for CR LF,
+// otherwise the single break character.
+constexpr int CrLfCode = -1;
+int code(QStringView lineBreak);
+QStringView fromCode(int code);
+// The number of UTF-16 units a break code stands for in the whole text.
+inline int width(int code) { return code > 0 ? 1 : 2; }
+}

@@ -1,0 +1,81 @@
+#include "platform/filedialog.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+std::optional<QString> QtFileDialogs::showOpen(const FileDialogRequest &request)
+{
+    return show(request, false);
+}
+
+std::optional<QString> QtFileDialogs::showSave(const FileDialogRequest &request)
+{
+    return show(request, true);
+}
+
+std::optional<QString> QtFileDialogs::show(const FileDialogRequest &request, bool save)
+{
+    QFileDialog dialog(m_owner);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The file-must-exist flag is not set: the open dialog accepts any name too.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(request.qtFilter.split(QStringLiteral(";;")));
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.overwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.initialName.isEmpty())
+        dialog.selectFile(request.initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+CommonFileDialog::CommonFileDialog(FileDialogService &service, const QString &filter,
+                                   const QString &defaultExt, int flags)
+    : m_service(service), m_qtFilter(toQtFilter(filter)), m_defaultExt(defaultExt), m_flags(flags)
+{
+}
+
+QString CommonFileDialog::toQtFilter(const QString &windowsFilter)
+{
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty() && parts[i + 1].isEmpty())
+            continue;
+        entries << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+FileDialogRequest CommonFileDialog::request() const
+{
+    FileDialogRequest r;
+    r.qtFilter = m_qtFilter;
+    r.defaultSuffix = m_defaultExt;
+    r.initialName = m_fileName;
+    r.overwritePrompt = m_flags & FileDialogFlags::OverwritePrompt;
+    r.pathMustExist = m_flags & FileDialogFlags::PathMustExist;
+    return r;
+}
+
+CommonFileDialog::Result CommonFileDialog::accept(const std::optional<QString> &chosen)
+{
+    if (!chosen || chosen->isEmpty())
+        return Result::Cancelled;
+    // The dialog's buffer holds MaxFileSize characters; a longer path cannot be chosen.
+    if (chosen->size() > MaxFileSize)
+        return Result::Cancelled;
+    m_fileName = *chosen;
+    return Result::Chosen;
+}
+
+CommonFileDialog::Result CommonFileDialog::ShowOpen()
+{
+    return accept(m_service.showOpen(request()));
+}
+
+CommonFileDialog::Result CommonFileDialog::ShowSave()
+{
+    return accept(m_service.showSave(request()));
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// Error number with which a common dialog reports a cancel when CancelError is set.
+constexpr int kCancelError = 32755;
+
+namespace FileDialogFlags {
+constexpr int OverwritePrompt = 0x2;
+constexpr int PathMustExist = 0x800;
+}
+
+// What one showing of a file dialog is asked to do.
+struct FileDialogRequest
+{
+    QString qtFilter;       // Qt's filter syntax, entries separated by ";;"
+    QString defaultSuffix;  // appended when the typed name has no extension
+    QString initialName;    // the name remembered from the last showing
+    bool overwritePrompt = false;
+    bool pathMustExist = false;
+};
+
+// The platform's open and save dialogs; std::nullopt means the user cancelled.
+class FileDialogService
+{
+public:
+    virtual ~FileDialogService() = default;
+    virtual std::optional<QString> showOpen(const FileDialogRequest &request) = 0;
+    virtual std::optional<QString> showSave(const FileDialogRequest &request) = 0;
+};
+
+class QtFileDialogs final : public FileDialogService
+{
+public:
+    explicit QtFileDialogs(QWidget *owner = nullptr) : m_owner(owner) {}
+    void setOwner(QWidget *owner) { m_owner = owner; }
+    std::optional<QString> showOpen(const FileDialogRequest &request) override;
+    std::optional<QString> showSave(const FileDialogRequest &request) override;
+
+private:
+    std::optional<QString> show(const FileDialogRequest &request, bool save);
+    QWidget *m_owner;
+};
+
+// The common dialog control of the frame (DLG, DLGFile): design settings, the file name
+// it remembers between showings, and the cancel report.
+class CommonFileDialog
+{
+public:
+    // filter in the Windows form "description|pattern|description|pattern|".
+    CommonFileDialog(FileDialogService &service, const QString &filter, const QString &defaultExt,
+                     int flags);
+
+    enum class Result { Chosen, Cancelled };
+    Result ShowOpen();
+    Result ShowSave();
+
+    QString FileName() const { return m_fileName; }
+    static constexpr int MaxFileSize = 260;
+
+    // "a|*.a|b|*.b|" → "a (*.a);;b (*.b)", the same entries in the same order.
+    static QString toQtFilter(const QString &windowsFilter);
+
+private:
+    Result accept(const std::optional<QString> &chosen);
+    FileDialogRequest request() const;
+
+    FileDialogService &m_service;
+    QString m_qtFilter;
+    QString m_defaultExt;
+    int m_flags;
+    QString m_fileName;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/filedialog.h"
+#include "platform/messagebox.h"
+#include "platform/settingsstore.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QQueue>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// A message box that records what it was asked and answers from a queue.
+// With the queue empty it answers Cancel (or OK for an OK-only box) and counts it
+// as unexpected, so a test sees a question it did not plan for.
+class FakeMessageBox final : public MessageBoxService
+{
+public:
+    struct Shown
+    {
+        QString text;
+        QString title;
+        int style;
+    };
+    int show(const QString &text, const QString &title, int style) override;
+
+    QQueue<int> answers;
+    QList<Shown> shown;
+    int unexpected = 0;
+    // Runs while the message is "open", before it answers; for tests that act meanwhile.
+    std::function<void(const Shown &)> onShow;
+};
+
+// File dialogs answering from a queue of names; std::nullopt is a cancel.
+class FakeFileDialogs final : public FileDialogService
+{
+public:
+    std::optional<QString> showOpen(const FileDialogRequest &request) override;
+    std::optional<QString> showSave(const FileDialogRequest &request) override;
+
+    QQueue<std::optional<QString>> answers;
+    QList<FileDialogRequest> openRequests;
+    QList<FileDialogRequest> saveRequests;
+    int unexpected = 0;
+
+private:
+    std::optional<QString> next();
+};
+
+// A clipboard keeping any number of formats by MIME type.
+class FakeClipboard final : public ClipboardService
+{
+public:
+    void clear() override { formats.clear(); }
+    void setText(const QString &text) override { formats.insert(QStringLiteral("text/plain"), text.toUtf8()); }
+    QString text() const override { return QString::fromUtf8(formats.value(QStringLiteral("text/plain"))); }
+    bool hasText() const override { return formats.contains(QStringLiteral("text/plain")); }
+
+    QMap<QString, QByteArray> formats;
+};
+
+class FakeSettingsStore final : public SettingsStore
+{
+public:
+    QString read(const QString &application, const QString &section, const QString &key,
+                 const QString &defaultValue) const override;
+    void write(const QString &application, const QString &section, const QString &key,
+               const QString &value) override;
+
+    QMap<QString, QString> values; // "application/section/key" → value
+    QStringList writes;            // keys in the order written
+};
+
+class FixedClock final : public Clock
+{
+public:
+    explicit FixedClock(QDateTime reading = QDateTime(QDate(1999, 3, 5), QTime(14, 7, 9)))
+        : reading(reading) {}
+    QDateTime now() const override
+    {
+        ++readings;
+        return reading;
+    }
+    QDateTime reading;
+    mutable int readings = 0;
+};

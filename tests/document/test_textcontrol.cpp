@@ -1,0 +1,180 @@
+#include "support/testworkspace.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestTextControl : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestWorkspace m_workspace;
+    TextControl *control() { return m_workspace.activeDocument()->Text1(); }
+
+private Q_SLOTS:
+    void init() { m_workspace.openDocument(); }
+    void cleanup() { m_workspace.closeAll(); }
+
+    void textKeepsEveryBreak_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("crlf") << QStringLiteral("一行目\r\n二行目\r\n");
+        QTest::newRow("lf_unix") << QStringLiteral("a\nb\n");
+        QTest::newRow("cr_alone") << QStringLiteral("a\rb\r");
+        QTest::newRow("mixed") << QStringLiteral("a\r\nb\nc\rd\n\r\r\n");
+        QTest::newRow("lf_then_cr_is_two_breaks") << QStringLiteral("a\n\rb");
+        QTest::newRow("leading_breaks") << QStringLiteral("\r\n\nx");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("nul_and_controls") << QString::fromUtf16(u"a\0b\x01\x1f\x7f\tc", 9);
+        QTest::newRow("nbsp_and_separators") << QStringLiteral("a\u00a0b\u2028c\u2029d");
+        QTest::newRow("surrogates") << QStringLiteral("😀\r\n𠮷");
+    }
+    void textKeepsEveryBreak()
+    {
+        QFETCH(QString, text);
+        control()->setText(text);
+        QCOMPARE(control()->Text(), text);
+    }
+
+    void selectionCountsCrLfAsTwo()
+    {
+        control()->setText(QStringLiteral("ab\r\ncd\nef"));
+        control()->setSelStart(4);
+        control()->setSelLength(4);
+        QCOMPARE(control()->SelText(), QStringLiteral("cd\ne"));
+        QCOMPARE(control()->SelStart(), 4);
+        QCOMPARE(control()->SelLength(), 4);
+        control()->setSelStart(2);
+        control()->setSelLength(2);
+        QCOMPARE(control()->SelText(), QStringLiteral("\r\n"));
+    }
+
+    void selTextWriteKeepsSurroundingBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("insert_into_lf_line") << "ab\ncd" << 1 << 0 << "x\r\ny" << "ax\r\nyb\ncd" << 5;
+        QTest::newRow("replace_across_breaks") << "a\nb\rc" << 1 << 3 << "\n" << "a\nc" << 2;
+        QTest::newRow("delete_selection") << "a\r\nb" << 0 << 3 << "" << "b" << 0;
+        QTest::newRow("append_at_end") << "a\r" << 2 << 0 << "z" << "a\rz" << 3;
+    }
+    void selTextWriteKeepsSurroundingBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, inserted);
+        QFETCH(QString, expected);
+        QFETCH(int, caret);
+        control()->setText(text);
+        control()->setSelStart(start);
+        control()->setSelLength(length);
+        control()->setSelText(inserted);
+        QCOMPARE(control()->Text(), expected);
+        QCOMPARE(control()->SelStart(), caret);
+        QCOMPARE(control()->SelLength(), 0);
+    }
+
+    void successiveSelTextWritesFollowOneAnother()
+    {
+        control()->setSelText(QStringLiteral("お天気：晴れ\r\n"));
+        control()->setSelText(QStringLiteral("1999/03/05\r\n"));
+        QCOMPARE(control()->Text(), QStringLiteral("お天気：晴れ\r\n1999/03/05\r\n"));
+    }
+
+    void typedBreakIsCrLf_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("enter") << int(Qt::NoModifier);
+        QTest::newRow("shift_enter") << int(Qt::ShiftModifier);
+    }
+    void typedBreakIsCrLf()
+    {
+        QFETCH(int, modifiers);
+        control()->setText(QStringLiteral("ab\ncd"));
+        control()->setSelStart(1);
+        QTest::keyClick(control(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+        QTest::keyClicks(control(), QStringLiteral("x"));
+        QCOMPARE(control()->Text(), QStringLiteral("a\r\nxb\ncd"));
+    }
+
+    void everyWriteRaisesChange()
+    {
+        QSignalSpy changes(control(), &TextControl::Change);
+        control()->setText(QStringLiteral("abc"));
+        QVERIFY(changes.count() >= 1);
+        const int afterText = changes.count();
+        control()->setSelText(QStringLiteral("x"));
+        QVERIFY(changes.count() > afterText);
+        const int afterSel = changes.count();
+        QTest::keyClicks(control(), QStringLiteral("y"));
+        QVERIFY(changes.count() > afterSel);
+        QVERIFY(m_workspace.activeDocument()->IsChanged());
+    }
+
+    void undoRestoresAndReportsAvailability()
+    {
+        control()->setText(QStringLiteral("abc"));
+        QVERIFY(!control()->canUndo()); // filling an empty document is not undoable
+        control()->setSelStart(3);
+        QTest::keyClicks(control(), QStringLiteral("d"));
+        QVERIFY(control()->canUndo());
+        control()->undo();
+        QCOMPARE(control()->Text(), QStringLiteral("abc"));
+    }
+
+    void popupTriggers_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("menu_key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+        QTest::newRow("ctrl_menu_key") << int(Qt::Key_Menu) << int(Qt::ControlModifier) << true;
+        QTest::newRow("shift_f10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("f10") << int(Qt::Key_F10) << int(Qt::NoModifier) << false;
+        QTest::newRow("ctrl_f10") << int(Qt::Key_F10) << int(Qt::ControlModifier) << false;
+        QTest::newRow("ctrl_shift_f10") << int(Qt::Key_F10) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+    }
+    void popupTriggers()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        control()->setText(QStringLiteral("keep"));
+        control()->setSelStart(1);
+        control()->setSelLength(2);
+        QSignalSpy popups(control(), &TextControl::popupRequested);
+        QTest::keyClick(control(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(popups.count(), opens ? 1 : 0);
+        QCOMPARE(control()->SelText(), QStringLiteral("ee"));
+    }
+
+    void rightButtonOpensPopupWithAnyShiftState_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("plain") << int(Qt::NoModifier);
+        QTest::newRow("shift_ctrl") << int(Qt::ShiftModifier | Qt::ControlModifier);
+    }
+    void rightButtonOpensPopupWithAnyShiftState()
+    {
+        QFETCH(int, modifiers);
+        QSignalSpy popups(control(), &TextControl::popupRequested);
+        QTest::mousePress(control()->viewport(), Qt::RightButton, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(popups.count(), 1);
+    }
+
+    void fontIsJapaneseMonospaceOnTheGrid()
+    {
+        const QFontMetricsF metrics(control()->font());
+        // Within hinting: the fallback face must keep full width at exactly two columns.
+        QVERIFY(qAbs(metrics.horizontalAdvance(QStringLiteral("漢")) - 2 * metrics.horizontalAdvance(u'a')) < 0.1);
+        QCOMPARE(control()->Font().pointSizeF(), 13.5);
+    }
+};
+
+QTEST_MAIN(TestTextControl)
+#include "test_textcontrol.moc"
