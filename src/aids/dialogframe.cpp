@@ -1,0 +1,53 @@
+#include "aids/dialogframe.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <limits>
+
+namespace DialogFrame {
+
+void makeFixed(QDialog &dialog, CloseBox closeBox)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeBox == CloseBox::Shown)
+        flags |= Qt::WindowCloseButtonHint;
+    dialog.setWindowFlags(flags);
+    if (QLayout *layout = dialog.layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void centreOnScreen(QDialog &dialog)
+{
+    const QWidget *owner = dialog.parentWidget();
+    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    dialog.adjustSize();
+    QRect frame = dialog.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    dialog.move(frame.topLeft());
+}
+
+QPushButton *button(const QString &caption, const QString &objectName, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit *textBox(const QString &objectName, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(objectName);
+    box->setMaxLength(std::numeric_limits<int>::max());
+    box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 44);
+    return box;
+}
+
+} // namespace DialogFrame

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// The rows of the face-mark picker, in their order.
+const QStringList &faceMarks();

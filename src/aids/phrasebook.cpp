@@ -1,0 +1,76 @@
+#include "aids/phrasebook.h"
+
+#include "document/documenthost.h"
+#include "platform/settingsstore.h"
+
+namespace {
+const QString application = QStringLiteral("Mizuhane");
+const QString section = QStringLiteral("Tanbun");
+
+bool isSlot(int slot)
+{
+    return slot >= 1 && slot <= PhraseBook::SlotCount;
+}
+} // namespace
+
+PhraseBook::PhraseBook(QObject *parent) : QObject(parent)
+{
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        m_phrases.append(unregistered());
+}
+
+QString PhraseBook::unregistered()
+{
+    return QStringLiteral("なし");
+}
+
+QString PhraseBook::settingsKey(int slot)
+{
+    return QStringLiteral("T%1").arg(slot);
+}
+
+QString PhraseBook::phrase(int slot) const
+{
+    return isSlot(slot) ? m_phrases.at(slot - 1) : QString();
+}
+
+void PhraseBook::setPhrases(const QStringList &phrases)
+{
+    const qsizetype count = std::min<qsizetype>(phrases.size(), SlotCount);
+    for (qsizetype i = 0; i < count; ++i)
+        m_phrases[i] = phrases.at(i);
+    Q_EMIT phrasesChanged();
+}
+
+void PhraseBook::LoadPhrases(const SettingsStore &store)
+{
+    QStringList read;
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        read.append(store.read(application, section, settingsKey(slot), unregistered()));
+    setPhrases(read);
+}
+
+void PhraseBook::SavePhrases(SettingsStore &store) const
+{
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        store.write(application, section, settingsKey(slot), phrase(slot));
+}
+
+QString menuCaption(const QString &phrase)
+{
+    QString caption = phrase;
+    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QKeySequence phraseShortcut(int slot)
+{
+    if (!isSlot(slot))
+        return QKeySequence();
+    return QKeySequence(slot == PhraseBook::SlotCount ? Qt::Key_F11 : Qt::Key_F1 + (slot - 1));
+}
+
+void insertPhrase(const DocumentWorkspace &workspace, const PhraseBook &book, int slot)
+{
+    if (isSlot(slot))
+        insertAtCaret(workspace, book.phrase(slot));
+}
