@@ -1,0 +1,66 @@
+#include "editing/editcommands.h"
+
+#include "document/documenthost.h"
+#include "document/form1.h"
+#include "platform/clipboard.h"
+
+EditCommands::EditCommands(DocumentWorkspace &workspace, ClipboardService &clipboard)
+    : m_workspace(workspace), m_clipboard(clipboard)
+{
+}
+
+TextControl *EditCommands::activeText() const
+{
+    const Form1 *document = m_workspace.activeDocument();
+    return document ? document->Text1() : nullptr;
+}
+
+void EditCommands::undo()
+{
+    if (TextControl *text = activeText()) {
+        text->SetFocus();
+        text->undo();
+    }
+}
+
+void EditCommands::cut()
+{
+    if (TextControl *text = activeText()) {
+        m_clipboard.setText(text->SelText());
+        text->setSelText(QString());
+    }
+}
+
+void EditCommands::copy()
+{
+    if (TextControl *text = activeText()) {
+        m_clipboard.clear();
+        m_clipboard.setText(text->SelText());
+    }
+}
+
+void EditCommands::paste()
+{
+    if (TextControl *text = activeText())
+        text->setSelText(m_clipboard.text());
+}
+
+void EditCommands::deleteSelection()
+{
+    if (TextControl *text = activeText())
+        text->setSelText(QString());
+}
+
+void EditCommands::selectAll()
+{
+    if (TextControl *text = activeText()) {
+        text->setSelStart(0);
+        text->setSelLength(int(text->Text().size()));
+    }
+}
+
+void EditCommands::convert(TextMapping mapping)
+{
+    if (TextControl *text = activeText())
+        text->setText(mapping(text->Text()));
+}
