@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test Mizuhane on Debian 12.
+#   ./mizuhane.sh run [--with-input-method]   install what is missing, build, start the editor
+#   ./mizuhane.sh test                        install what is missing, build, run every test headless
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# Build and test tools, libraries, and what the tests look at.
+PACKAGES=(
+  cmake ninja-build g++ pkg-config           # build
+  qt6-base-dev libx11-dev libgl-dev          # Qt 6 Widgets and PrintSupport, X11 lock lights
+  libicu-dev                                 # Shift_JIS and the other Japanese encodings
+  qt6-translations-l10n                      # Qt's own dialogs in Japanese
+  fonts-noto-cjk                             # a Japanese font with a 1:2 monospace face
+  libbenchmark-dev                           # benchmarks
+  poppler-utils                              # pdftotext: reads back printed pages in tests
+  qt6-qpa-plugins                            # the xcb and offscreen platforms
+)
+# Only on request: a desktop normally has its own input method.
+INPUT_METHOD_PACKAGES=(fcitx5 fcitx5-mozc fcitx5-frontend-qt6)
+TEST_PACKAGES=(clang libclang-rt-14-dev)     # the sanitizer build of the tests
+
+missing_packages() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+
+install_packages() {
+  local missing
+  missing=$(missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  echo "Mizuhane needs these Debian packages, which are not installed:"
+  echo "  $missing"
+  echo "(compilers and Qt 6 to build it, ICU for the Japanese encodings, Noto CJK fonts so"
+  echo " that Japanese text never shows as empty boxes, Qt's Japanese translations, and the"
+  echo " tools the tests use.) Installing them with apt-get:"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  # shellcheck disable=SC2086
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+}
+
+build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > /dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}
+
+case "${1:-}" in
+run)
+  packages=("${PACKAGES[@]}")
+  [ "${2:-}" = "--with-input-method" ] && packages+=("${INPUT_METHOD_PACKAGES[@]}")
+  install_packages "${packages[@]}"
+  build build
+  exec ./build/src/mizuhane
+  ;;
+test)
+  install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  build build
+  export QT_QPA_PLATFORM=offscreen
+  ctest --test-dir build --output-on-failure -j"$(nproc)"
+  ;;
+*)
+  echo "usage: $0 run [--with-input-method] | test" >&2
+  exit 2
+  ;;
+esac

@@ -1,0 +1,324 @@
+#include "app/frmmdi.h"
+
+#include "app/arrangement.h"
+#include "app/lockindicators.h"
+#include "app/toolbar.h"
+#include "document/form1.h"
+#include "platform/clipboard.h"
+#include "platform/services.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+const QString kFrameCaption = QStringLiteral("Mizuhane-Version1.27");
+const QString kUntitledPrefix = QStringLiteral("無題");
+constexpr int kDesignWidthTwips = 8040;
+constexpr int kDesignHeightTwips = 6060;
+
+QString escapeAmpersands(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+}
+
+frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
+    : QMainWindow(parent),
+      m_platform(platform),
+      m_area(new QMdiArea(this)),
+      m_toolbar(new Toolbar(this)),
+      m_panel1(new QLabel(this)),
+      m_formatPanel(new QLabel(this)),
+      m_menus([this](QAction *action, const QString &command) { routeAction(action, command); }),
+      m_availability(m_menus, *m_toolbar)
+{
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowTitle(kFrameCaption);
+    m_area->setObjectName(QStringLiteral("MDIClient"));
+    m_area->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_area);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    buildMenus();
+    buildStatusBar();
+    registerFrameCommands();
+    connect(m_toolbar, &Toolbar::buttonClicked, this, [this](const QString &key) {
+        const auto routes = MenuTree::toolbarCommands();
+        for (const auto &[routeKey, command] : routes) {
+            if (routeKey == key) {
+                m_commands.run(command);
+                return;
+            }
+        }
+    });
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        if (auto *document = qobject_cast<Form1 *>(window))
+            documentActivated(document);
+    });
+    resize(Twips::toPixels(kDesignWidthTwips, kDesignHeightTwips, this));
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    qApp->installEventFilter(this);
+}
+
+frmMDI::~frmMDI()
+{
+    qApp->removeEventFilter(this);
+    m_closingAll = true;
+}
+
+void frmMDI::buildMenus()
+{
+    m_menus.fill(menuBar(), MenuTree::menuBar());
+    m_popup = m_menus.createMenu(MenuTree::popup(), this);
+    connect(menu(QStringLiteral("Edit")), &QMenu::aboutToShow, this, &frmMDI::runEditMenuRule);
+    connect(m_popup, &QMenu::aboutToShow, this, &frmMDI::runPopupRule);
+    connect(menu(QStringLiteral("Window")), &QMenu::aboutToShow, this, &frmMDI::fillWindowMenu);
+    QAction *toolbarItem = action(QStringLiteral("OptionToolbar"));
+    toolbarItem->setCheckable(true);
+    toolbarItem->setChecked(true);
+}
+
+void frmMDI::buildStatusBar()
+{
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    auto *caps = new QLabel(this);
+    auto *num = new QLabel(this);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    caps->setObjectName(QStringLiteral("Panel2"));
+    num->setObjectName(QStringLiteral("Panel3"));
+    m_formatPanel->setObjectName(QStringLiteral("PanelEncoding"));
+    const int lockWidth = fontMetrics().horizontalAdvance(QStringLiteral("CAPS")) + 12;
+    caps->setMinimumWidth(lockWidth);
+    num->setMinimumWidth(lockWidth);
+    statusBar()->addWidget(m_panel1, 1);
+    statusBar()->addPermanentWidget(m_formatPanel);
+    statusBar()->addPermanentWidget(caps);
+    statusBar()->addPermanentWidget(num);
+    m_locks = new LockIndicators(caps, num, this);
+}
+
+void frmMDI::registerFrameCommands()
+{
+    m_commands.add(QStringLiteral("mnuFileNew"), [this] { newDocument(); });
+    m_commands.add(QStringLiteral("mnuEnd"), [this] { close(); });
+    m_commands.add(QStringLiteral("OptionToolbar"), [this] { toggleToolbar(); });
+    m_commands.add(QStringLiteral("WindowCascade"), [this] { Arrangement::cascade(*m_area); });
+    m_commands.add(QStringLiteral("WindowHorizontal"), [this] { Arrangement::tileHorizontally(*m_area); });
+    m_commands.add(QStringLiteral("WindowVertical"), [this] { Arrangement::tileVertically(*m_area); });
+    m_commands.add(QStringLiteral("WindowArrangeIcon"), [this] { Arrangement::arrangeIcons(*m_area); });
+}
+
+void frmMDI::routeAction(QAction *action, const QString &command)
+{
+    // A shortcut of an item in a disabled menu does nothing.
+    if (!Availability::reachable(action))
+        return;
+    m_commands.run(command);
+}
+
+Form1 *frmMDI::activeDocument() const
+{
+    return qobject_cast<Form1 *>(m_area->activeSubWindow());
+}
+
+QList<Form1 *> frmMDI::documents() const
+{
+    QList<Form1 *> result;
+    const auto windows = m_area->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow *window : windows) {
+        if (auto *document = qobject_cast<Form1 *>(window))
+            result.append(document);
+    }
+    return result;
+}
+
+Form1 *frmMDI::loadDocument()
+{
+    auto *document = new Form1(*this);
+    m_availability.documentLoaded();
+    document->setIsChanged(false);
+    connect(document->Text1(), &TextControl::popupRequested, this, &frmMDI::showPopup);
+    m_area->addSubWindow(document);
+    return document;
+}
+
+void frmMDI::showDocument(Form1 *document)
+{
+    document->show();
+    m_area->setActiveSubWindow(document);
+    document->Text1()->SetFocus();
+}
+
+Form1 *frmMDI::createDocument()
+{
+    Form1 *document = loadDocument();
+    showDocument(document);
+    return document;
+}
+
+void frmMDI::newDocument()
+{
+    // Counted in 64 bits: numbers are never reused and never overflow in a run.
+    ++m_untitledCount;
+    Form1 *document = loadDocument();
+    document->setCaption(kUntitledPrefix + QString::number(m_untitledCount));
+    showDocument(document);
+}
+
+bool frmMDI::isLastDocument() const
+{
+    // Every open dialog counts as a loaded window, like the frame and the documents.
+    int openDialogs = 0;
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget *window : windows) {
+        if (window->isVisible() && qobject_cast<const QDialog *>(window))
+            ++openDialogs;
+    }
+    return documents().size() == 1 && openDialogs == 0;
+}
+
+bool frmMDI::closeRequested(Form1 &document)
+{
+    if (m_closingAll)
+        return true;
+    if (isLastDocument())
+        m_availability.lastDocumentClosing();
+    const bool mayClose = !m_unsavedChangesStep || m_unsavedChangesStep(document);
+    if (!mayClose)
+        m_availability.closeCancelled();
+    return mayClose;
+}
+
+bool frmMDI::shutdown()
+{
+    for (const auto &hook : m_closeHooks)
+        hook();
+    const QList<Form1 *> open = documents();
+    for (Form1 *document : open) {
+        if (!closeRequested(*document))
+            return false;
+    }
+    m_closingAll = true;
+    for (Form1 *document : open)
+        document->close();
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
+    return true;
+}
+
+void frmMDI::closeEvent(QCloseEvent *event)
+{
+    if (m_closingAll || shutdown())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool frmMDI::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        setStatusText(windowTitle());
+    return QMainWindow::event(event);
+}
+
+bool frmMDI::eventFilter(QObject *watched, QEvent *event)
+{
+    // The Edit menu's rule runs before a shortcut of one of its items acts, so that
+    // Ctrl+X with nothing selected finds 切り取り unavailable.
+    if (event->type() == QEvent::ShortcutOverride && isActiveWindow()) {
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        const auto items = menu(QStringLiteral("Edit"))->actions();
+        for (const QAction *item : items) {
+            if (!item->shortcut().isEmpty() && item->shortcut() == pressed) {
+                runEditMenuRule();
+                break;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMDI::setStatusText(const QString &text)
+{
+    m_panel1->setText(text);
+}
+
+void frmMDI::setFormatPanelText(const QString &text)
+{
+    m_formatPanel->setText(text);
+}
+
+void frmMDI::documentActivated(Form1 *document)
+{
+    setStatusText(document->caption());
+    if (m_formatLabel)
+        setFormatPanelText(m_formatLabel(*document));
+}
+
+Availability::Snapshot frmMDI::snapshot() const
+{
+    Availability::Snapshot state;
+    state.clipboardHasText = m_platform.clipboard.hasText();
+    if (const Form1 *document = activeDocument()) {
+        state.hasSelection = !document->Text1()->SelText().isEmpty();
+        state.canUndo = document->Text1()->canUndo();
+    }
+    return state;
+}
+
+void frmMDI::runEditMenuRule()
+{
+    m_availability.applyEditMenuRule(snapshot());
+}
+
+void frmMDI::runPopupRule()
+{
+    m_availability.applyPopupRule(snapshot());
+}
+
+void frmMDI::showPopup(const QPoint &globalPos)
+{
+    m_popup->popup(globalPos);
+}
+
+void frmMDI::toggleToolbar()
+{
+    // The item is checkable, so its mark has already turned when this runs.
+    m_toolbar->setVisible(action(QStringLiteral("OptionToolbar"))->isChecked());
+}
+
+void frmMDI::fillWindowMenu()
+{
+    QMenu *windowMenu = menu(QStringLiteral("Window"));
+    qDeleteAll(m_windowListActions);
+    m_windowListActions.clear();
+    const QList<Form1 *> open = documents();
+    if (open.isEmpty())
+        return;
+    m_windowListActions.append(windowMenu->addSeparator());
+    int number = 0;
+    for (Form1 *document : open) {
+        const QString caption = QStringLiteral("&%1 %2").arg(++number).arg(escapeAmpersands(document->caption()));
+        QAction *entry = windowMenu->addAction(caption);
+        entry->setCheckable(true);
+        entry->setChecked(document == activeDocument());
+        QPointer<Form1> target(document);
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (target)
+                m_area->setActiveSubWindow(target);
+        });
+        m_windowListActions.append(entry);
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/availability.h"
+#include "app/commandrouter.h"
+#include "app/menubuilder.h"
+#include "document/documenthost.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QMenu;
+class Toolbar;
+class LockIndicators;
+struct PlatformServices;
+
+// The frame: menus, toolbar, status bar and the document windows in its client area.
+class frmMDI : public QMainWindow, public DocumentWorkspace, public DocumentHost
+{
+    Q_OBJECT
+public:
+    explicit frmMDI(PlatformServices &platform, QWidget *parent = nullptr);
+    ~frmMDI() override;
+
+    Form1 *activeDocument() const override;
+    Form1 *createDocument() override;
+    bool closeRequested(Form1 &document) override;
+
+    QList<Form1 *> documents() const;
+    QMdiArea *mdiArea() const { return m_area; }
+    QMenu *popupMenu() const { return m_popup; }
+    Toolbar *toolbar() const { return m_toolbar; }
+    QAction *action(const QString &name) const { return m_menus.action(name); }
+    QMenu *menu(const QString &name) const { return m_menus.menu(name); }
+    CommandRouter &commands() { return m_commands; }
+    Availability &availability() { return m_availability; }
+    PlatformServices &platform() { return m_platform; }
+
+    // The unsaved-changes step of a closing document: false cancels the close.
+    void setUnsavedChangesStep(std::function<bool(Form1 &)> step) { m_unsavedChangesStep = std::move(step); }
+    // What the fourth status-bar panel shows for a document when it is activated.
+    void setFormatLabel(std::function<QString(const Form1 &)> label) { m_formatLabel = std::move(label); }
+    // The close request of the frame, before any document is asked; hooks never cancel.
+    void addCloseRequestHook(std::function<void()> hook) { m_closeHooks.push_back(std::move(hook)); }
+    // Asks every document; false when one cancelled (then nothing has closed).
+    bool shutdown();
+
+    void setStatusText(const QString &text);
+    // A fourth panel beside the three of the design (the document's encoding).
+    void setFormatPanelText(const QString &text);
+
+    void showPopup(const QPoint &globalPos);
+    void runEditMenuRule();
+    void runPopupRule();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void registerFrameCommands();
+    void routeAction(QAction *action, const QString &command);
+    Form1 *loadDocument();
+    void showDocument(Form1 *document);
+    void newDocument();
+    void toggleToolbar();
+    void fillWindowMenu();
+    void documentActivated(Form1 *document);
+    bool isLastDocument() const;
+    Availability::Snapshot snapshot() const;
+
+    PlatformServices &m_platform;
+    QMdiArea *m_area;
+    Toolbar *m_toolbar;
+    QMenu *m_popup = nullptr;
+    QLabel *m_panel1;
+    QLabel *m_formatPanel;
+    LockIndicators *m_locks;
+    MenuBuilder m_menus;
+    Availability m_availability;
+    CommandRouter m_commands;
+    std::vector<std::function<void()>> m_closeHooks;
+    std::function<bool(Form1 &)> m_unsavedChangesStep;
+    std::function<QString(const Form1 &)> m_formatLabel;
+    QList<QAction *> m_windowListActions;
+    qint64 m_untitledCount = 0;
+    bool m_closingAll = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+// One row of a menu: an item that runs a command, a submenu, or a separator.
+struct MenuNode
+{
+    enum class Kind { Item, Submenu, Separator };
+    Kind kind = Kind::Item;
+    QString name;     // objectName of the action (a separator's may be empty)
+    QString caption;  // with "&" before the access key
+    QString command;  // the command an item runs
+    QKeySequence shortcut;
+    QList<MenuNode> children;
+};
+
+// One entry of the toolbar, left to right.
+struct ToolbarEntry
+{
+    enum class Kind { Button, Separator, Gap };
+    Kind kind;
+    QString key;
+    QString tooltip;
+    QString icon; // freedesktop theme name
+};
+
+namespace MenuTree {
+QList<MenuNode> menuBar();
+MenuNode popup();
+QList<ToolbarEntry> toolbar();
+// Toolbar dispatch: keys in the order they are compared, each with the command it runs.
+QList<std::pair<QString, QString>> toolbarCommands();
+// The command run by the Click of each phrase item, T1..T10 and MT1..MT10 alike.
+QString phraseCommand(int slot);
+int phraseSlot(const QString &command); // 0 when the command is no phrase command
+}

@@ -1,0 +1,66 @@
+#include "app/toolbar.h"
+
+#include <QIcon>
+#include <QWidget>
+
+namespace {
+QIcon entryIcon(const ToolbarEntry &entry)
+{
+    // The desktop's theme first; our own pictures where the theme has none.
+    return QIcon::fromTheme(entry.icon, QIcon(QStringLiteral(":/icons/toolbar/%1.png").arg(entry.key)));
+}
+}
+
+Toolbar::Toolbar(QWidget *parent) : QToolBar(parent)
+{
+    setObjectName(QStringLiteral("Toolbar1"));
+    setWindowTitle(QStringLiteral("ツールバー"));
+    setIconSize(QSize(16, 16));
+    setMovable(false);
+    setFloatable(false);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    const QList<ToolbarEntry> entries = MenuTree::toolbar();
+    for (const ToolbarEntry &entry : entries)
+        m_entries.append(addEntry(entry));
+}
+
+QAction *Toolbar::addEntry(const ToolbarEntry &entry)
+{
+    switch (entry.kind) {
+    case ToolbarEntry::Kind::Separator:
+        return addSeparator();
+    case ToolbarEntry::Kind::Gap: {
+        // A button in separator style: room for a button, nothing to click.
+        auto *gap = new QWidget(this);
+        gap->setFixedSize(iconSize() + QSize(8, 8));
+        gap->setToolTip(entry.tooltip);
+        QAction *action = addWidget(gap);
+        action->setObjectName(entry.key);
+        action->setToolTip(entry.tooltip);
+        return action;
+    }
+    case ToolbarEntry::Kind::Button:
+        break;
+    }
+    QAction *action = addAction(entryIcon(entry), entry.tooltip);
+    action->setObjectName(entry.key);
+    action->setToolTip(entry.tooltip);
+    const QString key = entry.key;
+    connect(action, &QAction::triggered, this, [this, key] { Q_EMIT buttonClicked(key); });
+    return action;
+}
+
+void Toolbar::setEntryEnabled(int index, bool enabled)
+{
+    if (QAction *action = entry(index))
+        action->setEnabled(enabled);
+}
+
+QAction *Toolbar::button(const QString &key) const
+{
+    for (QAction *action : m_entries) {
+        if (action->objectName() == key)
+            return action;
+    }
+    return nullptr;
+}

@@ -1,0 +1,318 @@
+#include "framefixture.h"
+
+#include "app/toolbar.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace {
+const QString kQuestionTitle = QStringLiteral("保存確認");
+
+QString panel1(const frmMDI &frame)
+{
+    return frame.findChild<QLabel *>(QStringLiteral("Panel1"))->text();
+}
+
+QStringList captions(const frmMDI &frame)
+{
+    QStringList result;
+    const auto documents = frame.documents();
+    for (const Form1 *document : documents)
+        result << document->caption();
+    return result;
+}
+
+// The items and buttons that follow the documents.
+const QStringList kDocumentItems{QStringLiteral("Edit"), QStringLiteral("mnuFileSave"),
+                                 QStringLiteral("mnuFileSaveAs"), QStringLiteral("FileMizuhane"),
+                                 QStringLiteral("FileUnload"), QStringLiteral("mnuPageStyle"),
+                                 QStringLiteral("mnuFilePrint"), QStringLiteral("editor"),
+                                 QStringLiteral("Tanbun"), QStringLiteral("Window"),
+                                 QStringLiteral("btnSave"), QStringLiteral("btnPrint"),
+                                 QStringLiteral("btnCut"), QStringLiteral("btnCopy"),
+                                 QStringLiteral("btnPaste"), QStringLiteral("btnUndo"),
+                                 QStringLiteral("btnFind"), QStringLiteral("btnTime"),
+                                 QStringLiteral("btnDay"), QStringLiteral("btnSun"),
+                                 QStringLiteral("btnCloud"), QStringLiteral("btnRain")};
+const QStringList kAlwaysAvailable{QStringLiteral("mnuFile"), QStringLiteral("mnuFileNew"),
+                                   QStringLiteral("mnuFileOpen"), QStringLiteral("mnuEnd"),
+                                   QStringLiteral("Option"), QStringLiteral("Help"),
+                                   QStringLiteral("btnNew"), QStringLiteral("btnOpen"),
+                                   QStringLiteral("btnVer")};
+
+QStringList enabledStates(FrameFixture &f, const QStringList &names, bool enabled)
+{
+    QStringList wrong;
+    for (const QString &name : names) {
+        if (f.action(name)->isEnabled() != enabled)
+            wrong << name;
+    }
+    return wrong;
+}
+}
+
+class TestFrame : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsWithOneUntitledDocument()
+    {
+        FrameFixture f;
+        QCOMPARE(f.frame.windowTitle(), QStringLiteral("Mizuhane-Version1.27"));
+        QCOMPARE(captions(f.frame), QStringList{QStringLiteral("無題0")});
+        QVERIFY(f.active());
+        QVERIFY(!f.active()->IsChanged());
+        QCOMPARE(enabledStates(f, kDocumentItems, true), QStringList());
+        QVERIFY(!f.frame.toolbar()->entry(13)->isEnabled()); // btnRedo after a load
+        QVERIFY(f.frame.findChild<QStatusBar *>(QStringLiteral("StatusBar1")));
+    }
+
+    void newNumbersAreNeverReused()
+    {
+        FrameFixture f;
+        f.trigger(QStringLiteral("mnuFileNew"));
+        QCOMPARE(f.active()->caption(), QStringLiteral("無題1"));
+        QCOMPARE(panel1(f.frame), QStringLiteral("無題1"));
+        f.active()->close();
+        f.trigger(QStringLiteral("mnuFileNew"));
+        QCOMPARE(captions(f.frame), (QStringList{QStringLiteral("無題0"), QStringLiteral("無題2")}));
+    }
+
+    void typingAndWritesMarkChanged_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("typing") << 0;
+        QTest::newRow("text_write") << 1;
+        QTest::newRow("seltext_write") << 2;
+    }
+    void typingAndWritesMarkChanged()
+    {
+        QFETCH(int, how);
+        FrameFixture f;
+        if (how == 0)
+            QTest::keyClicks(f.text(), QStringLiteral("a"));
+        else if (how == 1)
+            f.text()->setText(QStringLiteral("b"));
+        else
+            f.text()->setSelText(QStringLiteral("c"));
+        QVERIFY(f.active()->IsChanged());
+    }
+
+    void statusPanelShowsTheLastActivated()
+    {
+        FrameFixture f;
+        Form1 *first = f.active();
+        f.trigger(QStringLiteral("mnuFileNew"));
+        QCOMPARE(panel1(f.frame), QStringLiteral("無題1"));
+        f.frame.mdiArea()->setActiveSubWindow(first);
+        QCOMPARE(panel1(f.frame), QStringLiteral("無題0"));
+        first->setCaption(QStringLiteral("/tmp/renamed.txt"));
+        QCOMPARE(panel1(f.frame), QStringLiteral("無題0")); // only the next activation shows it
+    }
+
+    void closingTheLastDocumentDisablesTheSet()
+    {
+        FrameFixture f;
+        f.active()->close();
+        QTRY_VERIFY(f.frame.documents().isEmpty());
+        QCOMPARE(enabledStates(f, kDocumentItems, false), QStringList());
+        QVERIFY(!f.frame.toolbar()->entry(13)->isEnabled());
+        QCOMPARE(enabledStates(f, kAlwaysAvailable, true), QStringList());
+        QCOMPARE(panel1(f.frame), QStringLiteral("無題0"));
+        f.trigger(QStringLiteral("btnNew"));
+        QCOMPARE(enabledStates(f, kDocumentItems, true), QStringList());
+    }
+
+    void openModelessDialogKeepsTheSet()
+    {
+        FrameFixture f;
+        auto *dialog = new QDialog(&f.frame);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        f.active()->close();
+        QTRY_VERIFY(f.frame.documents().isEmpty());
+        QCOMPARE(enabledStates(f, kDocumentItems, true), QStringList());
+        dialog->close();
+    }
+
+    void cancelledCloseOfTheLastDocumentRestoresTheSet()
+    {
+        FrameFixture f;
+        QTest::keyClicks(f.text(), QStringLiteral("x"));
+        QStringList disabledWhileAsked;
+        f.platform.messages.onShow = [&](const FakeMessageBox::Shown &) {
+            disabledWhileAsked = enabledStates(f, kDocumentItems, false);
+        };
+        f.platform.messages.answers.enqueue(MessageAnswer::Cancel);
+        f.trigger(QStringLiteral("FileUnload"));
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        QCOMPARE(f.platform.messages.shown[0].text,
+                 QStringLiteral("無題0は保存されていません。\r\n変更を保存しますか？"));
+        QCOMPARE(disabledWhileAsked, QStringList()); // the set went away before the question
+        QCOMPARE(captions(f.frame), QStringList{QStringLiteral("無題0")});
+        QVERIFY(f.active()->IsChanged());
+        QCOMPARE(enabledStates(f, kDocumentItems, true), QStringList());
+        QVERIFY(f.frame.toolbar()->entry(13)->isEnabled()); // the cancelled close enables entry 13 too
+    }
+
+    void editMenuRuleFollowsSelectionClipboardAndUndo()
+    {
+        FrameFixture f;
+        QMenu *edit = f.frame.menu(QStringLiteral("Edit"));
+        Q_EMIT edit->aboutToShow();
+        for (const char *name : {"Editcut", "EditCopy", "EditDelete", "EditPaste", "EditUndo"})
+            QVERIFY2(!f.action(QLatin1String(name))->isEnabled(), name);
+        QTest::keyClicks(f.text(), QStringLiteral("abc"));
+        f.text()->setSelStart(0);
+        f.text()->setSelLength(1);
+        f.platform.clipboard.setText(QStringLiteral("clip"));
+        Q_EMIT edit->aboutToShow();
+        for (const char *name : {"Editcut", "EditCopy", "EditDelete", "EditPaste", "EditUndo"})
+            QVERIFY2(f.action(QLatin1String(name))->isEnabled(), name);
+    }
+
+    void popupRuleLeavesUndoAlone()
+    {
+        FrameFixture f;
+        QMenu *popup = f.frame.popupMenu();
+        Q_EMIT popup->aboutToShow();
+        for (const char *name : {"H", "i", "Delete", "j"})
+            QVERIFY2(!f.action(QLatin1String(name))->isEnabled(), name);
+        QVERIFY(f.action(QStringLiteral("F"))->isEnabled());
+        QVERIFY(f.action(QStringLiteral("btnCut"))->isEnabled()); // the toolbar is not touched
+    }
+
+    void rightClickOpensThePopup()
+    {
+        FrameFixture f;
+        QTest::mousePress(f.text()->viewport(), Qt::RightButton);
+        QTRY_VERIFY(f.frame.popupMenu()->isVisible());
+        f.frame.popupMenu()->hide();
+    }
+
+    void toolbarDispatchByKey()
+    {
+        FrameFixture f;
+        f.frame.toolbar()->button(QStringLiteral("btnNew"))->trigger();
+        QCOMPARE(f.frame.documents().size(), 2);
+        QAction *redo = f.frame.toolbar()->button(QStringLiteral("btnRedo"));
+        QVERIFY(redo);
+        redo->trigger();
+        QCOMPARE(f.frame.documents().size(), 2);
+    }
+
+    void optionToolbarTogglesMarkAndToolbar()
+    {
+        FrameFixture f;
+        QAction *option = f.action(QStringLiteral("OptionToolbar"));
+        QVERIFY(option->isChecked());
+        option->trigger();
+        QVERIFY(!option->isChecked());
+        QVERIFY(f.frame.toolbar()->isHidden());
+        option->trigger();
+        QVERIFY(option->isChecked());
+        QVERIFY(!f.frame.toolbar()->isHidden());
+    }
+
+    void windowMenuListsAndActivatesDocuments()
+    {
+        FrameFixture f;
+        Form1 *first = f.active();
+        f.trigger(QStringLiteral("mnuFileNew"));
+        first->setCaption(QStringLiteral("/tmp/a&b.txt"));
+        QMenu *window = f.frame.menu(QStringLiteral("Window"));
+        Q_EMIT window->aboutToShow();
+        QStringList listed;
+        QAction *firstEntry = nullptr;
+        const auto items = window->actions();
+        for (QAction *item : items) {
+            if (item->objectName().isEmpty() && !item->isSeparator()) {
+                listed << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
+                if (!firstEntry)
+                    firstEntry = item;
+            }
+        }
+        QCOMPARE(listed, (QStringList{QStringLiteral("&1 /tmp/a&&b.txt"), QStringLiteral("&2 無題1 *")}));
+        firstEntry->trigger();
+        QCOMPARE(f.active(), first);
+        Q_EMIT window->aboutToShow(); // the list is rebuilt, not appended to
+        QCOMPARE(window->actions().size(), items.size());
+    }
+
+    void tilingCoversTheArea_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("horizontal") << QStringLiteral("WindowHorizontal") << true;
+        QTest::newRow("vertical") << QStringLiteral("WindowVertical") << false;
+    }
+    void tilingCoversTheArea()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, stacked);
+        FrameFixture f;
+        f.trigger(QStringLiteral("mnuFileNew"));
+        f.trigger(command);
+        const QRect area = f.frame.mdiArea()->viewport()->rect();
+        const QList<Form1 *> docs = f.frame.documents();
+        const QRect a = docs[0]->geometry(), b = docs[1]->geometry();
+        if (stacked) {
+            QCOMPARE(a.width(), area.width());
+            QCOMPARE(a.top(), 0);
+            QCOMPARE(b.top(), a.bottom() + 1);
+            QCOMPARE(b.bottom(), area.bottom());
+        } else {
+            QCOMPARE(a.height(), area.height());
+            QCOMPARE(a.left(), 0);
+            QCOMPARE(b.left(), a.right() + 1);
+            QCOMPARE(b.right(), area.right());
+        }
+    }
+
+    void arrangeIconsLinesUpMinimisedWindows()
+    {
+        FrameFixture f;
+        f.trigger(QStringLiteral("mnuFileNew"));
+        const QList<Form1 *> docs = f.frame.documents();
+        for (Form1 *doc : docs)
+            doc->showMinimized();
+        docs[0]->move(200, 30);
+        f.trigger(QStringLiteral("WindowArrangeIcon"));
+        const int bottom = f.frame.mdiArea()->viewport()->rect().bottom();
+        QCOMPARE(docs[0]->geometry().bottom(), bottom);
+        QCOMPARE(docs[0]->x(), 0);
+        QCOMPARE(docs[1]->x(), docs[0]->width());
+    }
+
+    void shutdownStopsAtTheFirstCancel()
+    {
+        FrameFixture f;
+        QTest::keyClicks(f.text(), QStringLiteral("one"));
+        f.trigger(QStringLiteral("mnuFileNew"));
+        QTest::keyClicks(f.text(), QStringLiteral("two"));
+        f.platform.messages.answers << MessageAnswer::No << MessageAnswer::Cancel;
+        f.trigger(QStringLiteral("mnuEnd"));
+        QCOMPARE(f.platform.messages.shown.size(), 2);
+        QCOMPARE(f.frame.documents().size(), 2);
+        QVERIFY(f.frame.isVisible());
+    }
+
+    void shutdownWithUnchangedDocumentsAsksNothing()
+    {
+        FrameFixture f;
+        f.trigger(QStringLiteral("mnuFileNew"));
+        f.trigger(QStringLiteral("mnuEnd"));
+        QCOMPARE(f.platform.messages.shown.size(), 0);
+        QTRY_VERIFY(f.frame.documents().isEmpty());
+        QVERIFY(!f.frame.isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrame)
+#include "test_frame.moc"
