@@ -59,6 +59,12 @@ void PhraseBook::SavePhrases(SettingsStore &store) const
 QString menuCaption(const QString &phrase)
 {
     QString caption = phrase;
+    if (caption.size() > MenuCaptionLength) {
+        qsizetype kept = MenuCaptionLength - 1;
+        if (caption.at(kept - 1).isHighSurrogate())
+            --kept;
+        caption = caption.left(kept) + QChar(0x2026);
+    }
     return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 

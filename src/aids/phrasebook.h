@@ -40,8 +40,11 @@ private:
     QStringList m_phrases;
 };
 
-// How a phrase shows as a menu caption: "&" would mark an access key, so it is doubled.
-// The phrase itself, never the caption, is what gets inserted.
+// How a phrase shows as a menu caption: "&" would mark an access key, so it is doubled,
+// and a phrase longer than MenuCaptionLength characters shows its start and "…" (a menu
+// holding megabytes of text takes seconds to open). The phrase itself, never the caption,
+// is what gets inserted.
+constexpr qsizetype MenuCaptionLength = 100;
 QString menuCaption(const QString &phrase);
 
 // F1..F9 for slots 1..9 and F11 for slot 10; F10 is not used.

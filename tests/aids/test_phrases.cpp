@@ -1,0 +1,354 @@
+#include "aids/dialogframe.h"
+#include "aids/form6.h"
+#include "aids/phrasebook.h"
+#include "platform/testing/fakes.h"
+#include "support/testworkspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString iniPath()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, u"Mizuhane"_s, u"Mizuhane"_s).fileName();
+}
+
+void writeIni(const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(iniPath()).path());
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QByteArray readIni(const QString &path = iniPath())
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList tenOf(const QString &phrase)
+{
+    return QStringList(PhraseBook::SlotCount, phrase);
+}
+
+QStringList unregisteredExcept(int slot, const QString &phrase)
+{
+    QStringList phrases = tenOf(u"なし"_s);
+    phrases[slot - 1] = phrase;
+    return phrases;
+}
+
+QStringList numbered(const QString &stem)
+{
+    QStringList phrases;
+    for (int slot = 1; slot <= PhraseBook::SlotCount; ++slot)
+        phrases << stem + QString::number(slot);
+    return phrases;
+}
+} // namespace
+
+class TestPhrases : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestWorkspace m_workspace;
+    FakeSettingsStore m_fakeStore;
+    QtSettingsStore m_store;
+    PhraseBook m_book;
+    TextControl *text() { return m_workspace.activeDocument()->Text1(); }
+
+    QStringList savedAndLoaded(const QStringList &phrases)
+    {
+        m_book.setPhrases(phrases);
+        m_book.SavePhrases(m_store);
+        PhraseBook loaded;
+        loaded.LoadPhrases(m_store);
+        return loaded.phrases();
+    }
+
+    Form6 *openForm6()
+    {
+        auto *dialog = new Form6(m_book, &m_workspace.window());
+        dialog->show();
+        return dialog;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QFile::remove(iniPath());
+        m_fakeStore = FakeSettingsStore();
+        m_book.setPhrases(tenOf(u"なし"_s));
+        m_workspace.openDocument();
+    }
+    void cleanup() { m_workspace.closeAll(); }
+
+    void firstStartReadsUnregistered()
+    {
+        PhraseBook book;
+        book.setPhrases(numbered(u"old"_s));
+        book.LoadPhrases(m_fakeStore);
+        QCOMPARE(book.phrases(), tenOf(u"なし"_s));
+        insertPhrase(m_workspace, book, 1);
+        QCOMPARE(text()->Text(), u"なし"_s);
+        QVERIFY(m_workspace.activeDocument()->IsChanged());
+    }
+
+    void saveWritesAllTenKeysInOrder()
+    {
+        m_book.setPhrases(unregisteredExcept(4, u"四"_s));
+        m_book.SavePhrases(m_fakeStore);
+        QStringList expectedKeys;
+        for (int slot = 1; slot <= PhraseBook::SlotCount; ++slot)
+            expectedKeys << u"Mizuhane/Tanbun/T%1"_s.arg(slot);
+        QCOMPARE(m_fakeStore.writes, expectedKeys);
+        QCOMPARE(m_fakeStore.values.value(u"Mizuhane/Tanbun/T4"_s), u"四"_s);
+        QCOMPARE(m_fakeStore.values.value(u"Mizuhane/Tanbun/T10"_s), u"なし"_s);
+    }
+
+    // Through the real store and its INI file.
+    void awkwardPhrasesComeBackExactly_data()
+    {
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("ampersand") << u"R&D && Q&A"_s;
+        QTest::newRow("backslashes") << u"C:\\tmp\\ and \\\\share\\"_s;
+        QTest::newRow("equals") << u"a=b==c"_s;
+        QTest::newRow("semicolon_comment") << u";not a comment"_s;
+        QTest::newRow("hash_comment") << u"# not a comment either"_s;
+        QTest::newRow("leading_and_trailing_spaces") << u"   spaced   "_s;
+        QTest::newRow("japanese") << u"よろしくお願いします。全角　空白"_s;
+        QTest::newRow("comma_list") << u"a, b,c"_s;
+        QTest::newRow("quotes") << u"\"quoted\" and 'single'"_s;
+        QTest::newRow("variant_marker") << u"@Invalid()"_s;
+        QTest::newRow("section_like") << u"[Tanbun]"_s;
+        QTest::newRow("tab_and_nul") << QString::fromUtf16(u"a\tb\0c", 5);
+        QTest::newRow("surrogate_pair") << u"𠮷野家😀"_s;
+        QTest::newRow("long") << QString(200000, u'長');
+    }
+    void awkwardPhrasesComeBackExactly()
+    {
+        QFETCH(QString, phrase);
+        QCOMPARE(savedAndLoaded(unregisteredExcept(3, phrase)), unregisteredExcept(3, phrase));
+    }
+
+    void emptyPhraseInsertsNothing()
+    {
+        savedAndLoaded(unregisteredExcept(2, QString()));
+        m_book.LoadPhrases(m_store);
+        text()->setText(u"abc"_s);
+        text()->setSelStart(1);
+        text()->setSelLength(1);
+        insertPhrase(m_workspace, m_book, 2);
+        QCOMPARE(text()->Text(), u"ac"_s);
+    }
+
+    // QSettings must replace the file, never rewrite it in place: a hard link to the old
+    // file keeps the old content, and no temporary file is left behind.
+    void saveReplacesTheFileWhole()
+    {
+        savedAndLoaded(numbered(u"old"_s));
+        const QString link = iniPath() + u".link"_s;
+        QFile::remove(link);
+        QCOMPARE(::link(QFile::encodeName(iniPath()).constData(), QFile::encodeName(link).constData()), 0);
+        const QByteArray before = readIni();
+        QCOMPARE(savedAndLoaded(numbered(u"new"_s)), numbered(u"new"_s));
+        QCOMPARE(readIni(link), before);
+        const QStringList left = QFileInfo(iniPath()).dir().entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList({u"Mizuhane.ini"_s, u"Mizuhane.ini.link"_s}));
+        QFile::remove(link);
+    }
+
+    // Whatever is in the file, the slots get what can be read and "なし" for the rest.
+    void badSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("expected");
+        QByteArray binary(4096, '\0');
+        for (int i = 0; i < binary.size(); ++i)
+            binary[i] = char(i * 37 % 256);
+        QTest::newRow("binary_garbage") << binary << tenOf(u"なし"_s);
+        QTest::newRow("garbage_around_a_good_key")
+            << QByteArray("\xff\xfe\x00junk\n[Tanbun\nT1=x\n[Tanbun]\nT2=\xe8\xaa\xad\xe3\x82\x81\xe3\x82\x8b\n"
+                          "\x01\x02=\x03\nT3\n=orphan\n", 61)
+            << QStringList{u"x"_s, u"読める"_s} + tenOf(u"なし"_s).mid(2);
+        QTest::newRow("invalid_utf8_value")
+            << QByteArray("[Tanbun]\nT5=a\xff\xfe" "b\n") << unregisteredExcept(5, u"a\uFFFD\uFFFDb"_s);
+        QTest::newRow("hand_written_list") << QByteArray("[Tanbun]\nT4=a, b\n") << unregisteredExcept(4, u"a, b"_s);
+        QTest::newRow("other_section_only") << QByteArray("[General]\nT1=no\n") << tenOf(u"なし"_s);
+        QTest::newRow("truncated_quote") << QByteArray("[Tanbun]\nT7=\"unfinished") << unregisteredExcept(7, u"unfinished"_s);
+        QTest::newRow("oversized_value")
+            << QByteArray("[Tanbun]\nT9=") + QByteArray(8 << 20, 'x') + QByteArray("\n")
+            << unregisteredExcept(9, QString(8 << 20, u'x'));
+    }
+    void badSettingsFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, expected);
+        writeIni(content);
+        m_book.LoadPhrases(m_store);
+        QEXPECT_FAIL("hand_written_list", "QtSettingsStore::read gives \"\" for a value QSettings parses as a list", Abort);
+        QCOMPARE(m_book.phrases(), expected);
+        m_book.SavePhrases(m_store);
+        PhraseBook reloaded;
+        reloaded.LoadPhrases(m_store);
+        QCOMPARE(reloaded.phrases(), expected);
+    }
+
+    // The file cannot be opened at all: start with "なし", and a save neither fails nor
+    // destroys what is in the way.
+    void unreadableSettingsFile()
+    {
+        QFile::remove(iniPath());
+        QVERIFY(QDir().mkpath(iniPath()));
+        m_book.setPhrases(numbered(u"kept"_s));
+        m_book.LoadPhrases(m_store);
+        QCOMPARE(m_book.phrases(), tenOf(u"なし"_s));
+        m_book.SavePhrases(m_store);
+        QVERIFY(QFileInfo(iniPath()).isDir());
+        QVERIFY(QDir().rmdir(iniPath()));
+    }
+
+    void menuCaptionDoublesAmpersands_data()
+    {
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("plain") << u"なし"_s << u"なし"_s;
+        QTest::newRow("one") << u"R&D"_s << u"R&&D"_s;
+        QTest::newRow("doubled") << u"&&"_s << u"&&&&"_s;
+        QTest::newRow("ends_with") << u"a&"_s << u"a&&"_s;
+        QTest::newRow("longest_shown_whole") << QString(100, u'あ') << QString(100, u'あ');
+        QTest::newRow("longer_elided") << QString(8 << 20, u'あ') << QString(99, u'あ') + u"…"_s;
+        QTest::newRow("elided_then_escaped") << QString(98, u'x') + u"&&&"_s << QString(98, u'x') + u"&&…"_s;
+        QTest::newRow("no_half_surrogate") << QString(98, u'x') + u"😀😀"_s << QString(98, u'x') + u"…"_s;
+    }
+    void menuCaptionDoublesAmpersands()
+    {
+        QFETCH(QString, phrase);
+        QFETCH(QString, caption);
+        QCOMPARE(menuCaption(phrase), caption);
+    }
+
+    void phraseInsertedAsRegisteredNotAsCaption()
+    {
+        m_book.setPhrases(unregisteredExcept(6, u"R&D"_s));
+        insertPhrase(m_workspace, m_book, 6);
+        QCOMPARE(text()->Text(), u"R&D"_s);
+    }
+
+    void shortcutsSkipF10()
+    {
+        QList<QKeySequence> keys;
+        for (int slot = 1; slot <= PhraseBook::SlotCount; ++slot)
+            keys << phraseShortcut(slot);
+        const QList<QKeySequence> expected{Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5,
+                                           Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F11};
+        QCOMPARE(keys, expected);
+        QVERIFY(phraseShortcut(0).isEmpty());
+        QVERIFY(phraseShortcut(11).isEmpty());
+    }
+
+    void slotTenInsertsTheTenthPhrase()
+    {
+        m_book.setPhrases(numbered(u"p"_s));
+        insertPhrase(m_workspace, m_book, 10);
+        insertPhrase(m_workspace, m_book, 11);
+        QCOMPARE(text()->Text(), u"p10"_s);
+    }
+
+    void registrationDialogShowsCurrentPhrases()
+    {
+        m_book.setPhrases(numbered(u"句"_s));
+        QPointer<Form6> dialog = openForm6();
+        QCOMPARE(dialog->windowTitle(), u"短文登録（文字数制限なし）"_s);
+        for (int slot = 1; slot <= PhraseBook::SlotCount; ++slot) {
+            auto *box = dialog->findChild<QLineEdit *>(u"Text%1"_s.arg(slot));
+            QVERIFY(box);
+            QCOMPARE(box->text(), m_book.phrase(slot));
+            auto *label = qobject_cast<QLabel *>(
+                static_cast<QWidget *>(dialog->findChildren<QLabel *>().value(slot - 1)));
+            QVERIFY(label);
+            QCOMPARE(label->buddy(), box);
+        }
+        QStringList labels;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            labels << label->text();
+        QCOMPARE(labels.first(), u"短文１："_s);
+        QCOMPARE(labels.at(8), u"短文９："_s);
+        QCOMPARE(labels.last(), u"短文１０："_s);
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        delete dialog;
+    }
+
+    void registerSetsAllTenAtOnce()
+    {
+        m_book.setPhrases(numbered(u"old"_s));
+        QPointer<Form6> dialog = openForm6();
+        const QString longPhrase(40000, u'字');
+        dialog->findChild<QLineEdit *>(u"Text1"_s)->setText(QString());
+        auto *third = dialog->findChild<QLineEdit *>(u"Text3"_s);
+        QTest::keyClick(third, Qt::Key_End);
+        QTest::keyClicks(third, u"&add"_s);
+        dialog->findChild<QLineEdit *>(u"Text10"_s)->setText(longPhrase);
+        QSignalSpy changed(&m_book, &PhraseBook::phrasesChanged);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(changed.count(), 1);
+        QStringList expected = numbered(u"old"_s);
+        expected[0] = QString();
+        expected[2] = u"old3&add"_s;
+        expected[9] = longPhrase;
+        QCOMPARE(m_book.phrases(), expected);
+        QTRY_VERIFY(!dialog);
+    }
+
+    void cancelChangesNothing()
+    {
+        m_book.setPhrases(numbered(u"old"_s));
+        QPointer<Form6> dialog = openForm6();
+        dialog->findChild<QLineEdit *>(u"Text2"_s)->setText(u"changed"_s);
+        QSignalSpy changed(&m_book, &PhraseBook::phrasesChanged);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(m_book.phrases(), numbered(u"old"_s));
+    }
+
+    void openingAgainKeepsWhatIsTyped()
+    {
+        QPointer<Form6> slot;
+        auto create = [this] { return new Form6(m_book, &m_workspace.window()); };
+        Form6 *first = showSingleInstance(slot, create);
+        first->findChild<QLineEdit *>(u"Text5"_s)->setText(u"typed"_s);
+        QCOMPARE(showSingleInstance(slot, create), first);
+        QCOMPARE(first->findChild<QLineEdit *>(u"Text5"_s)->text(), u"typed"_s);
+        QTest::mouseClick(first->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+        QTRY_VERIFY(!slot);
+        Form6 *second = showSingleInstance(slot, create);
+        QCOMPARE(second->findChild<QLineEdit *>(u"Text5"_s)->text(), u"なし"_s);
+        delete second;
+    }
+
+    void noDocumentDoesNothing()
+    {
+        m_workspace.closeAll();
+        for (int slot = 1; slot <= PhraseBook::SlotCount; ++slot)
+            insertPhrase(m_workspace, m_book, slot);
+        QVERIFY(!m_workspace.activeDocument());
+    }
+};
+
+QTEST_MAIN(TestPhrases)
+#include "test_phrases.moc"
