@@ -46,9 +46,11 @@ bool LockIndicators::eventFilter(QObject *watched, QEvent *event)
 namespace {
 LockState readLockState()
 {
-    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display *display = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->display() : nullptr;
+    if (display) {
         unsigned int indicators = 0;
-        if (XkbGetIndicatorState(x11->display(), XkbUseCoreKbd, &indicators) == Success)
+        if (XkbGetIndicatorState(display, XkbUseCoreKbd, &indicators) == Success)
             return {bool(indicators & 0x1), bool(indicators & 0x2)};
     }
     return {};
