@@ -1,0 +1,47 @@
+#include "platform/printdialog.h"
+
+#include "platform/printer.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+void QtPrintDialogs::showPageSetup()
+{
+    QPageSetupDialog dialog(&m_printer, m_owner);
+    dialog.exec();
+}
+
+bool QtPrintDialogs::showPrint(const PrintDialogRequest &request)
+{
+    QPrintDialog dialog(&m_printer, m_owner);
+    // Here printing to a file is the PDF "printer": without an installed printer it is
+    // the only way to print at all, so it is offered then.
+    const bool offerFile = request.printToFileOffered || QPrinterInfo::availablePrinterNames().isEmpty();
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange
+                                                       | QAbstractPrintDialog::PrintShowPageSize
+                                                       | QAbstractPrintDialog::PrintCollateCopies;
+    options.setFlag(QAbstractPrintDialog::PrintToFile, offerFile);
+    options.setFlag(QAbstractPrintDialog::PrintSelection, request.selectionOffered);
+    dialog.setOptions(options);
+    dialog.setMinMax(request.minPage, request.maxPage);
+    dialog.setFromTo(request.fromPage, request.toPage);
+    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The job prints every page whatever range was entered.
+    m_printer.setPrintRange(QPrinter::AllPages);
+    return true;
+}
+
+void QtPrintDialogs::showPreview(const std::function<void(Printer &)> &drawPages)
+{
+    QPrintPreviewDialog dialog(&m_printer, m_owner);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&drawPages](QPrinter *device) {
+        QtPrinter printer(*device, QtPrinter::Output::Preview);
+        drawPages(printer);
+    });
+    dialog.exec();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+
+class Printer;
+class QPrinter;
+class QWidget;
+
+// What the print dialog offers. The job never reads the choices back: it prints the whole
+// document once, on the printer as the dialog left it; copies and collation stay with the
+// printer's own settings.
+struct PrintDialogRequest
+{
+    int minPage = 1;
+    int maxPage = 10;
+    int fromPage = 1;
+    int toPage = 10;
+    bool printToFileOffered = false;
+    bool selectionOffered = false;
+};
+
+// The platform's print dialogs, all on the frame's printer.
+class PrintDialogService
+{
+public:
+    virtual ~PrintDialogService() = default;
+    // Printer, paper and orientation for later jobs; nothing is reported back.
+    virtual void showPageSetup() = 0;
+    // False when the user cancelled.
+    virtual bool showPrint(const PrintDialogRequest &request) = 0;
+    // Shows the pages that drawPages draws on the printer it is given, as often as the
+    // preview needs them redrawn. drawPages must not throw.
+    virtual void showPreview(const std::function<void(Printer &)> &drawPages) = 0;
+};
+
+class QtPrintDialogs final : public PrintDialogService
+{
+public:
+    explicit QtPrintDialogs(QPrinter &printer, QWidget *owner = nullptr)
+        : m_printer(printer), m_owner(owner) {}
+    void setOwner(QWidget *owner) { m_owner = owner; }
+
+    void showPageSetup() override;
+    bool showPrint(const PrintDialogRequest &request) override;
+    void showPreview(const std::function<void(Printer &)> &drawPages) override;
+
+private:
+    QPrinter &m_printer;
+    QWidget *m_owner;
+};

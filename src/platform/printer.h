@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class QPainter;
+class QPrinter;
+class QFontMetricsF;
+
+// A printer operation that could not be done; the job that meets it is abandoned.
+class PrintFailure : public std::runtime_error
+{
+public:
+    explicit PrintFailure(const QString &reason)
+        : std::runtime_error(reason.toStdString()), m_reason(reason) {}
+    QString reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
+// Scale modes of the printer; millimetres from the top-left of the printable area is the
+// only one the layout uses, and the only one offered.
+namespace PrinterScale {
+constexpr int Millimetres = 6;
+}
+
+// The printer as the page layout sees it: a current face, a print position and a few
+// drawing operations. The first drawing opens the printer document; EndDoc completes it,
+// KillDoc discards it. Every operation may throw PrintFailure.
+class Printer
+{
+public:
+    virtual ~Printer() = default;
+
+    virtual void setFontName(const QString &name) = 0;
+    virtual void setFontSize(double points) = 0;
+    virtual void setFontBold(bool bold) = 0;
+    virtual void setFontItalic(bool italic) = 0;
+
+    // Throws for any mode but PrinterScale::Millimetres.
+    virtual void setScaleMode(int mode) = 0;
+    virtual double ScaleHeight() = 0;
+    virtual double ScaleWidth() = 0;
+    virtual double TextHeight(const QString &text) = 0;
+    virtual double TextWidth(const QString &text) = 0;
+
+    virtual double CurrentX() const = 0;
+    virtual double CurrentY() const = 0;
+    virtual void setCurrentX(double x) = 0;
+    virtual void setCurrentY(double y) = 0;
+
+    // Draws text with its top-left corner at the print position, then ends the line:
+    // CurrentX becomes 0 and CurrentY grows by the line height of the face (unrounded).
+    virtual void Print(const QString &text) = 0;
+
+    // Width of the lines drawn afterwards, in device dots.
+    virtual void setDrawWidth(int dots) = 0;
+    virtual void Line(double x1, double y1, double x2, double y2, int colour) = 0;
+    virtual void NewPage() = 0;
+    virtual void KillDoc() = 0;
+    virtual void EndDoc() = 0;
+};
+
+// Makes the printer of one job, set up as the dialogs last left it.
+class PrinterFactory
+{
+public:
+    virtual ~PrinterFactory() = default;
+    virtual std::unique_ptr<Printer> createPrinter() = 0;
+};
+
+// Printer over a QPrinter. Coordinates are millimetres against the device's own pixel
+// grid (QPageLayout's millimetre rectangle is rounded), and the painter stays in device
+// pixels so that a point-size face comes out at its real size.
+class QtPrinter final : public Printer
+{
+public:
+    enum class Output {
+        Job,     // a PDF goes to a temporary file, renamed over the target only at EndDoc
+        Preview, // the device belongs to a preview; drawn directly
+    };
+    QtPrinter(QPrinter &device, Output output);
+    ~QtPrinter() override;
+
+    void setFontName(const QString &name) override;
+    void setFontSize(double points) override;
+    void setFontBold(bool bold) override;
+    void setFontItalic(bool italic) override;
+    void setScaleMode(int mode) override;
+    double ScaleHeight() override;
+    double ScaleWidth() override;
+    double TextHeight(const QString &text) override;
+    double TextWidth(const QString &text) override;
+    double CurrentX() const override { return m_x; }
+    double CurrentY() const override { return m_y; }
+    void setCurrentX(double x) override { m_x = x; }
+    void setCurrentY(double y) override { m_y = y; }
+    void Print(const QString &text) override;
+    void setDrawWidth(int dots) override { m_drawWidth = dots; }
+    void Line(double x1, double y1, double x2, double y2, int colour) override;
+    void NewPage() override;
+    void KillDoc() override;
+    void EndDoc() override;
+
+private:
+    double pixelsPerMm() const;
+    const QFontMetricsF &metrics();
+    void setFont(const QFont &font);
+    void openDocument();
+    void redirectPdfToTemporaryFile();
+    void restoreOutputFileName();
+    void discardTemporaryFile();
+
+    QPrinter &m_device;
+    Output m_output;
+    std::unique_ptr<QPainter> m_painter;
+    QFont m_font;
+    std::unique_ptr<QFontMetricsF> m_metrics;
+    double m_x = 0;
+    double m_y = 0;
+    int m_drawWidth = 1;
+    QString m_targetFile;    // the PDF the user chose, while a temporary file stands in
+    QString m_temporaryFile;
+};
+
+// The frame's printer: one QPrinter whose settings the print dialogs change and every
+// later job reuses.
+class QtPrinterFactory final : public PrinterFactory
+{
+public:
+    QtPrinterFactory();
+    ~QtPrinterFactory() override;
+    QPrinter &framePrinter() { return *m_printer; }
+    std::unique_ptr<Printer> createPrinter() override;
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+};

@@ -1,0 +1,79 @@
+#include "print/linebreaker.h"
+
+#include <algorithm>
+
+qsizetype BodyLineBreaker::nextCrLf()
+{
+    if (m_crLf < m_position) {
+        m_crLf = m_text.indexOf(u"\r\n", m_position);
+        if (m_crLf < 0)
+            m_crLf = m_text.size(); // none left: never looked up again
+    }
+    return m_crLf;
+}
+
+QStringView BodyLineBreaker::takeLine(const Fits &fits)
+{
+    const qsizetype breakAt = nextCrLf();
+    const qsizetype room = breakAt - m_position;
+    const qsizetype length = adjustBreak(fittingLength(room, fits), room);
+    const QStringView line = m_text.sliced(m_position, length);
+    if (length < room) {
+        m_guess = length;
+        m_position += length;
+    } else {
+        m_position = std::min(breakAt + 2, m_text.size());
+    }
+    return line;
+}
+
+// The most characters of the room before the next CR LF whose prefix fits.
+qsizetype BodyLineBreaker::fittingLength(qsizetype room, const Fits &fits) const
+{
+    if (room == 0)
+        return 0;
+    const auto prefix = [&](qsizetype length) { return m_text.sliced(m_position, length); };
+    // Invariant: the prefix of length `fitting` fits (0 always does), `failing` does not
+    // (room + 1 stands for "beyond the room").
+    qsizetype fitting = 0;
+    qsizetype failing = room + 1;
+    const qsizetype start = std::clamp(m_guess, qsizetype(1), room);
+    if (fits(prefix(start))) {
+        fitting = start;
+        for (qsizetype step = 1; fitting + step <= room; step *= 2) {
+            if (!fits(prefix(fitting + step))) {
+                failing = fitting + step;
+                break;
+            }
+            fitting += step;
+        }
+    } else {
+        failing = start;
+        for (qsizetype step = 1; failing - step >= 1; step *= 2) {
+            if (fits(prefix(failing - step))) {
+                fitting = failing - step;
+                break;
+            }
+            failing -= step;
+        }
+    }
+    while (failing - fitting > 1) {
+        const qsizetype middle = fitting + (failing - fitting) / 2;
+        (fits(prefix(middle)) ? fitting : failing) = middle;
+    }
+    return fitting;
+}
+
+// A break inside a surrogate pair moves before it; a line that would take nothing takes
+// its first character (or pair) alone, and ends there if the CR LF follows.
+qsizetype BodyLineBreaker::adjustBreak(qsizetype length, qsizetype room) const
+{
+    if (length >= room)
+        return room;
+    const auto at = [&](qsizetype index) { return m_text[m_position + index]; };
+    if (length > 0 && at(length - 1).isHighSurrogate() && at(length).isLowSurrogate())
+        --length;
+    if (length == 0)
+        length = room > 1 && at(0).isHighSurrogate() && at(1).isLowSurrogate() ? 2 : 1;
+    return length;
+}
