@@ -1,0 +1,23 @@
+#include "document/fileformat.h"
+
+QString encodingDisplayName(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Cp932: return QStringLiteral("Shift_JIS");
+    case TextEncoding::Utf8: return QStringLiteral("UTF-8");
+    case TextEncoding::Utf16LE: return QStringLiteral("UTF-16LE");
+    case TextEncoding::Utf16BE: return QStringLiteral("UTF-16BE");
+    case TextEncoding::EucJp: return QStringLiteral("EUC-JP");
+    case TextEncoding::Iso2022Jp: return QStringLiteral("JIS");
+    }
+    return QString();
+}
+
+QString encodingDisplayName(const FileFormat &format)
+{
+    const QString name = encodingDisplayName(format.encoding);
+    // UTF-16 is only ever read with its mark, so only UTF-8 needs to say it has one.
+    if (format.byteOrderMark && format.encoding == TextEncoding::Utf8)
+        return name + QStringLiteral(" (BOM)");
+    return name;
+}

@@ -1,0 +1,226 @@
+#include "document/textcodec.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+
+#include <memory>
+
+namespace {
+
+// Room past the estimate for what a converter flushes at the end.
+constexpr qsizetype kSlack = 64;
+// The longest byte sequence a converter reports at once (its error buffer).
+constexpr int32_t kMaxSequence = 32;
+
+struct ConverterCloser
+{
+    void operator()(UConverter *converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+Converter openConverter(TextEncoding encoding)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open(TextCodec::icuName(encoding), &status));
+    Q_ASSERT_X(U_SUCCESS(status), "TextCodec", "ICU lacks a converter the editor relies on");
+    return converter;
+}
+
+bool isError(UConverterCallbackReason reason)
+{
+    return reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR;
+}
+
+struct DecodeContext
+{
+    const char *base;
+    QList<InvalidBytes> *invalid;
+    bool keepBytes;
+};
+
+void onUndecodable(const void *context, UConverterToUnicodeArgs *args, const char *codeUnits,
+                   int32_t length, UConverterCallbackReason reason, UErrorCode *error)
+{
+    if (!isError(reason))
+        return;
+    const auto *ctx = static_cast<const DecodeContext *>(context);
+    ctx->invalid->append({(args->source - ctx->base) - length, length});
+    *error = U_ZERO_ERROR;
+    UChar units[kMaxSequence];
+    int32_t count = 0;
+    if (ctx->keepBytes) {
+        for (int32_t i = 0; i < length && count < int32_t(std::size(units)); ++i)
+            units[count++] = ByteEscape::First + static_cast<uchar>(codeUnits[i]);
+    } else {
+        units[count++] = 0xFFFD;
+    }
+    ucnv_cbToUWriteUChars(args, units, count, 0, error);
+}
+
+struct EncodeContext
+{
+    const UChar *base = nullptr;
+    qsizetype position = 0;
+    QList<UnmappableCharacter> *unmappable;
+};
+
+void onUnmappable(const void *context, UConverterFromUnicodeArgs *args, const UChar *,
+                  int32_t length, UChar32 codePoint, UConverterCallbackReason reason,
+                  UErrorCode *error)
+{
+    if (!isError(reason))
+        return;
+    const auto *ctx = static_cast<const EncodeContext *>(context);
+    ctx->unmappable->append({ctx->position + (args->source - ctx->base) - length, char32_t(codePoint)});
+    *error = U_ZERO_ERROR;
+    static const UChar substitute[] = {u'?'};
+    const UChar *source = substitute;
+    ucnv_cbFromUWriteUChars(args, &source, source + 1, 0, error);
+}
+
+// Encodes one run of text (no escapes, no preferred codes) and appends it to out.
+void encodeRun(UConverter *converter, QStringView run, EncodeContext &context, QByteArray &out)
+{
+    const auto *source = reinterpret_cast<const UChar *>(run.utf16());
+    const UChar *end = source + run.size();
+    context.base = source;
+    const qsizetype chunk = qBound<qsizetype>(64, run.size() * 2, qsizetype(1) << 16) + kSlack;
+    UErrorCode status = U_ZERO_ERROR;
+    do {
+        status = U_ZERO_ERROR;
+        const qsizetype used = out.size();
+        out.resize(used + chunk);
+        char *target = out.data() + used;
+        ucnv_fromUnicode(converter, &target, out.data() + out.size(), &source, end, nullptr, true, &status);
+        out.truncate(target - out.data());
+    } while (status == U_BUFFER_OVERFLOW_ERROR);
+    context.position += run.size();
+}
+
+char32_t codePointAt(QStringView text, qsizetype index, qsizetype *width)
+{
+    const QChar unit = text[index];
+    if (unit.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+        *width = 2;
+        return QChar::surrogateToUcs4(unit, text[index + 1]);
+    }
+    *width = 1;
+    return unit.unicode();
+}
+
+} // namespace
+
+bool ByteEscape::isAt(QStringView text, qsizetype index)
+{
+    const char16_t unit = text[index].unicode();
+    if (unit < First || unit > Last)
+        return false;
+    return index == 0 || !text[index - 1].isHighSurrogate();
+}
+
+const char *TextCodec::icuName(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Cp932: return "windows-31j";
+    case TextEncoding::Utf8: return "UTF-8";
+    case TextEncoding::Utf16LE: return "UTF-16LE";
+    case TextEncoding::Utf16BE: return "UTF-16BE";
+    case TextEncoding::EucJp: return "EUC-JP";
+    case TextEncoding::Iso2022Jp: return "ISO-2022-JP";
+    }
+    return "windows-31j";
+}
+
+DecodedText TextCodec::decode(QByteArrayView bytes, Input input, QList<qint32> *offsets) const
+{
+    DecodedText result;
+    Converter converter = openConverter(m_encoding);
+    DecodeContext context{bytes.data(), &result.invalid, keepsInvalidBytes()};
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter.get(), onUndecodable, &context, nullptr, nullptr, &status);
+
+    // Every encoding here yields at most one UTF-16 unit per byte, escapes included.
+    result.text.resize(bytes.size() + kSlack);
+    if (offsets)
+        offsets->resize(result.text.size());
+    const char *source = bytes.data();
+    const char *end = source + bytes.size();
+    auto *begin = reinterpret_cast<UChar *>(result.text.data());
+    UChar *target = begin;
+    do {
+        status = U_ZERO_ERROR;
+        const qsizetype done = target - begin;
+        const qint32 consumed = qint32(source - bytes.data());
+        ucnv_toUnicode(converter.get(), &target, begin + result.text.size(), &source, end,
+                       offsets ? offsets->data() + done : nullptr, input == Input::Complete, &status);
+        if (offsets && consumed > 0) {
+            for (qsizetype i = done; i < target - begin; ++i)
+                (*offsets)[i] += consumed;
+        }
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            const qsizetype written = target - begin;
+            result.text.resize(result.text.size() * 2);
+            if (offsets)
+                offsets->resize(result.text.size());
+            begin = reinterpret_cast<UChar *>(result.text.data());
+            target = begin + written;
+        }
+    } while (status == U_BUFFER_OVERFLOW_ERROR);
+    result.text.truncate(target - begin);
+    if (offsets)
+        offsets->resize(result.text.size());
+    return result;
+}
+
+EncodedText TextCodec::encode(QStringView text, const QHash<char32_t, QByteArray> &preferred) const
+{
+    EncodedText result;
+    Converter converter = openConverter(m_encoding);
+    EncodeContext context{nullptr, 0, &result.unmappable};
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(converter.get(), onUnmappable, &context, nullptr, nullptr, &status);
+    result.bytes.reserve(text.size() + text.size() / 2);
+
+    qsizetype runStart = 0;
+    auto endRun = [&](qsizetype end, qsizetype next) {
+        if (end > runStart)
+            encodeRun(converter.get(), text.sliced(runStart, end - runStart), context, result.bytes);
+        context.position = next;
+        runStart = next;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (ByteEscape::isAt(text, i)) {
+            endRun(i, i + 1);
+            result.bytes.append(char(text[i].unicode() - ByteEscape::First));
+        } else if (!preferred.isEmpty()) {
+            qsizetype width = 1;
+            const auto code = preferred.constFind(codePointAt(text, i, &width));
+            if (code != preferred.constEnd()) {
+                endRun(i, i + width);
+                result.bytes.append(*code);
+            }
+            i += width - 1;
+        }
+    }
+    endRun(text.size(), text.size());
+    return result;
+}
+
+qsizetype TextCodec::wholeCharacterLength(QByteArrayView bytes) const
+{
+    Converter converter = openConverter(m_encoding);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+    UChar scratch[4096];
+    const char *source = bytes.data();
+    const char *end = source + bytes.size();
+    do {
+        status = U_ZERO_ERROR;
+        UChar *target = scratch;
+        ucnv_toUnicode(converter.get(), &target, scratch + std::size(scratch), &source, end, nullptr,
+                       false, &status);
+    } while (status == U_BUFFER_OVERFLOW_ERROR);
+    status = U_ZERO_ERROR;
+    const int32_t pending = ucnv_toUCountPending(converter.get(), &status);
+    return bytes.size() - (U_SUCCESS(status) ? qMax(pending, 0) : 0);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "document/fileformat.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// A byte that its encoding cannot decode, kept in the text as the lone low surrogate
+// U+DC00 + byte. No decoder ever produces a lone surrogate, so the escape cannot be
+// confused with a character, and writing the text back turns it into its byte again.
+namespace ByteEscape {
+constexpr char16_t First = 0xDC00;
+constexpr char16_t Last = 0xDCFF;
+inline QChar of(uchar byte) { return QChar(char16_t(First + byte)); }
+// Whether text[index] is an escape (a lone low surrogate in the escape range).
+bool isAt(QStringView text, qsizetype index);
+}
+
+// Bytes that are no character of the encoding, at their offset in the input.
+struct InvalidBytes
+{
+    qsizetype offset;
+    qsizetype length;
+};
+
+// A character the encoding cannot hold, at its position (UTF-16 units) in the text.
+struct UnmappableCharacter
+{
+    qsizetype position;
+    char32_t character;
+};
+
+struct DecodedText
+{
+    QString text;
+    QList<InvalidBytes> invalid;
+};
+
+struct EncodedText
+{
+    QByteArray bytes;
+    QList<UnmappableCharacter> unmappable;
+};
+
+// Conversion between bytes and text in one encoding, through ICU's converters (code page
+// 932 is ICU's "windows-31j"). Unlike Qt's codecs, each undecodable byte and each character
+// that cannot be encoded is reported with its place.
+class TextCodec
+{
+public:
+    explicit TextCodec(TextEncoding encoding) : m_encoding(encoding) {}
+
+    TextEncoding encoding() const { return m_encoding; }
+    static const char *icuName(TextEncoding encoding);
+
+    // Whether undecodable bytes are kept as ByteEscape characters. A stateful encoding
+    // (ISO-2022-JP) cannot write a raw byte back where it was, so there they become U+FFFD.
+    bool keepsInvalidBytes() const { return m_encoding != TextEncoding::Iso2022Jp; }
+
+    // Complete input: an incomplete character at the end is invalid. Truncated input (the
+    // first part of a file): an incomplete character at the end is left out silently.
+    // offsets, when given, receive for each UTF-16 unit of the text its first byte's offset.
+    enum class Input { Complete, Truncated };
+    DecodedText decode(QByteArrayView bytes, Input input = Input::Complete,
+                       QList<qint32> *offsets = nullptr) const;
+
+    // ByteEscape characters become their bytes again; a character found in preferred is
+    // written with those bytes; a character the encoding cannot hold becomes "?" and is
+    // reported.
+    EncodedText encode(QStringView text, const QHash<char32_t, QByteArray> &preferred = {}) const;
+
+    // The length of the longest prefix of bytes that ends after a whole character.
+    qsizetype wholeCharacterLength(QByteArrayView bytes) const;
+
+private:
+    TextEncoding m_encoding;
+};

@@ -1,0 +1,312 @@
+#include "document/codevariants.h"
+#include "document/encodingdetector.h"
+#include "document/filecontent.h"
+#include "document/textcodec.h"
+#include "fixtures.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TextEncoding)
+
+namespace {
+
+QString escaped(QByteArrayView bytes)
+{
+    QString text;
+    for (char byte : bytes)
+        text += ByteEscape::of(static_cast<uchar>(byte));
+    return text;
+}
+
+QList<qsizetype> positionsOf(const QList<UnmappableCharacter> &unmappable)
+{
+    QList<qsizetype> positions;
+    for (const UnmappableCharacter &c : unmappable)
+        positions << c.position;
+    return positions;
+}
+
+} // namespace
+
+// The converter and the pure file-content core: bytes ↔ text in each encoding,
+// detection, the reports of what cannot be converted, and lossless round trips.
+class CodecTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void mapsBothWays_data();
+    void mapsBothWays();
+    void reportsUnmappableCharacters_data();
+    void reportsUnmappableCharacters();
+    void keepsUndecodableBytes_data();
+    void keepsUndecodableBytes();
+    void cutsAtWholeCharacter_data();
+    void cutsAtWholeCharacter();
+    void everyCp932DoubleByteCode();
+    void keepsTheCodesAFileUses_data();
+    void keepsTheCodesAFileUses();
+    void fixtureFiles_data();
+    void fixtureFiles();
+    void detectsWithoutFixtures_data();
+    void detectsWithoutFixtures();
+};
+
+void CodecTest::mapsBothWays_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    using E = TextEncoding;
+    // Code page 932 as Microsoft defines it, not JIS Shift_JIS.
+    QTest::newRow("cp932_wave_dash_is_fullwidth_tilde") << E::Cp932 << QByteArray("\x81\x60") << u"\uFF5E"_qs;
+    QTest::newRow("cp932_5c_is_backslash") << E::Cp932 << QByteArray("C:\\") << u"C:\\"_qs;
+    QTest::newRow("cp932_yen_sign_fullwidth") << E::Cp932 << QByteArray("\x81\x8F") << u"\uFFE5"_qs;
+    QTest::newRow("cp932_nec_row13_circled_one") << E::Cp932 << QByteArray("\x87\x40") << u"①"_qs;
+    QTest::newRow("cp932_ibm_small_roman_one") << E::Cp932 << QByteArray("\xFA\x40") << u"ⅰ"_qs;
+    QTest::newRow("cp932_user_defined_area") << E::Cp932 << QByteArray("\xF0\x40") << u"\uE000"_qs;
+    QTest::newRow("cp932_halfwidth_kana") << E::Cp932 << QByteArray("\xB1\xDE") << u"ｱﾞ"_qs;
+    QTest::newRow("cp932_breaks_unchanged") << E::Cp932 << QByteArray("a\r\nb\nc\rd") << u"a\r\nb\nc\rd"_qs;
+    QTest::newRow("cp932_nul_and_controls") << E::Cp932 << QByteArray("a\0\x01\x1b", 4) << QString::fromLatin1("a\0\x01\x1b", 4);
+    QTest::newRow("eucjp_kana_and_jisx0212") << E::EucJp << QByteArray("\xA4\xA2\x8E\xB1\x8F\xEC\xBF") << u"あｱ鷗"_qs;
+    QTest::newRow("jis_kanji_then_ascii") << E::Iso2022Jp << QByteArray("\x1b$B0!\x1b(Ba") << u"亜a"_qs;
+    QTest::newRow("utf16le_surrogate_pair") << E::Utf16LE << QByteArray("\x3D\xD8\x00\xDE", 4) << u"😀"_qs;
+    QTest::newRow("utf16be_kana") << E::Utf16BE << QByteArray("\x30\x42") << u"あ"_qs;
+    QTest::newRow("utf8_kana") << E::Utf8 << QByteArray("\xE3\x81\x82") << u"あ"_qs;
+}
+
+void CodecTest::mapsBothWays()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const TextCodec codec(encoding);
+    const DecodedText decoded = codec.decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QVERIFY(decoded.invalid.isEmpty());
+    const EncodedText encoded = codec.encode(text);
+    QCOMPARE(encoded.bytes, bytes);
+    QVERIFY(encoded.unmappable.isEmpty());
+}
+
+void CodecTest::reportsUnmappableCharacters_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<qsizetype>>("positions");
+    QTest::addColumn<uint>("firstCharacter");
+    using E = TextEncoding;
+    using P = QList<qsizetype>;
+    // Never the converter's own substitute (0xFC 0xFC in ICU's table) but a visible "?".
+    QTest::newRow("cp932_ogai_kanji") << E::Cp932 << u"森鷗外"_qs << QByteArray("\x90\x58?\x8A\x4F") << P{1} << 0x9DD7u;
+    QTest::newRow("cp932_emoji_counts_two_units") << E::Cp932 << u"😀a〜"_qs << QByteArray("?a?") << P{0, 3} << 0x1F600u;
+    QTest::newRow("cp932_positions_after_escape")
+        << E::Cp932 << u"\xDC80鷗"_qs << QByteArray("\x80?") << P{1} << 0x9DD7u;
+    QTest::newRow("jis_halfwidth_kana") << E::Iso2022Jp << u"aｱ"_qs << QByteArray("a?") << P{1} << 0xFF71u;
+    QTest::newRow("utf8_lone_high_surrogate") << E::Utf8 << u"a"_qs + QChar(0xD800) + u"b"_qs << QByteArray("a?b") << P{1} << 0xD800u;
+}
+
+void CodecTest::reportsUnmappableCharacters()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<qsizetype>, positions);
+    QFETCH(uint, firstCharacter);
+    const EncodedText encoded = TextCodec(encoding).encode(text);
+    QCOMPARE(encoded.bytes, bytes);
+    QCOMPARE(positionsOf(encoded.unmappable), positions);
+    QCOMPARE(uint(encoded.unmappable.first().character), firstCharacter);
+}
+
+void CodecTest::keepsUndecodableBytes_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("firstInvalidOffset");
+    using E = TextEncoding;
+    QTest::newRow("cp932_lone_lead_byte_at_end") << E::Cp932 << QByteArray("ab\x82") << u"ab"_qs + escaped("\x82") << qsizetype(2);
+    QTest::newRow("cp932_single_bytes_80_a0_fd") << E::Cp932 << QByteArray("\x80\xA0\xFD") << escaped("\x80\xA0\xFD") << qsizetype(0);
+    QTest::newRow("cp932_unassigned_double_byte") << E::Cp932 << QByteArray("\x82\xA0\x85\x40") << u"あ"_qs + escaped("\x85\x40") << qsizetype(2);
+    QTest::newRow("utf8_truncated_sequence") << E::Utf8 << QByteArray("\xE3\x81" "a") << escaped("\xE3\x81") + u"a"_qs << qsizetype(0);
+    QTest::newRow("utf8_overlong_slash") << E::Utf8 << QByteArray("x\xC0\xAF") << u"x"_qs + escaped("\xC0\xAF") << qsizetype(1);
+    QTest::newRow("eucjp_lead_before_ascii") << E::EucJp << QByteArray("\xA4" "a") << escaped("\xA4") + u"a"_qs << qsizetype(0);
+    QTest::newRow("utf16le_odd_last_byte") << E::Utf16LE << QByteArray("a\0b", 3) << u"a"_qs + escaped("b") << qsizetype(2);
+    QTest::newRow("utf16le_lone_surrogate") << E::Utf16LE << QByteArray("\x00\xDC" "a\0", 4) << escaped(QByteArray("\x00\xDC", 2)) + u"a"_qs << qsizetype(0);
+}
+
+// An unchanged round trip writes back exactly the bytes that were read.
+void CodecTest::keepsUndecodableBytes()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(qsizetype, firstInvalidOffset);
+    const TextCodec codec(encoding);
+    const DecodedText decoded = codec.decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QVERIFY(!decoded.invalid.isEmpty());
+    QCOMPARE(decoded.invalid.first().offset, firstInvalidOffset);
+    const EncodedText encoded = codec.encode(decoded.text);
+    QCOMPARE(encoded.bytes, bytes);
+    QVERIFY(encoded.unmappable.isEmpty());
+}
+
+void CodecTest::cutsAtWholeCharacter_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("length");
+    using E = TextEncoding;
+    QTest::newRow("cp932_whole") << E::Cp932 << QByteArray("a\x82\xA0") << qsizetype(3);
+    QTest::newRow("cp932_half_kanji") << E::Cp932 << QByteArray("a\x82\xA0\x82") << qsizetype(3);
+    // 0x82 0x82 0x82: the middle byte is a trail byte, the last one a lead.
+    QTest::newRow("cp932_trail_looks_like_lead") << E::Cp932 << QByteArray("\x82\x82\x82") << qsizetype(2);
+    QTest::newRow("cp932_halfwidth_kana_is_whole") << E::Cp932 << QByteArray("\x82\xA0\xB1") << qsizetype(3);
+    QTest::newRow("utf8_two_of_three") << E::Utf8 << QByteArray("a\xE3\x81") << qsizetype(1);
+    QTest::newRow("eucjp_two_of_three") << E::EucJp << QByteArray("a\x8F\xEC") << qsizetype(1);
+    QTest::newRow("utf16le_odd") << E::Utf16LE << QByteArray("a\0b", 3) << qsizetype(2);
+    QTest::newRow("utf16le_half_pair") << E::Utf16LE << QByteArray("a\0\x3D\xD8", 4) << qsizetype(2);
+    QTest::newRow("jis_half_escape") << E::Iso2022Jp << QByteArray("a\x1b$") << qsizetype(1);
+}
+
+void CodecTest::cutsAtWholeCharacter()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, length);
+    QCOMPARE(TextCodec(encoding).wholeCharacterLength(bytes), length);
+}
+
+// Every double-byte code decodes as Microsoft's table says; written back, each character
+// takes Microsoft's preferred code where it has several.
+void CodecTest::everyCp932DoubleByteCode()
+{
+    const QByteArray bytes = fixtureBytes(u"encoding"_qs, u"cp932_every_double_byte.sjis"_qs);
+    const QString text = QString::fromUtf8(fixtureBytes(u"encoding"_qs, u"cp932_every_double_byte.utf8"_qs));
+    const QByteArray canonical = fixtureBytes(u"encoding"_qs, u"cp932_every_double_byte.canonical.sjis"_qs);
+    QVERIFY(text.size() > 9000);
+
+    const TextCodec codec(TextEncoding::Cp932);
+    const DecodedText decoded = codec.decode(bytes);
+    QVERIFY(decoded.invalid.isEmpty());
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(codec.encode(decoded.text).bytes, canonical);
+
+    // Each code occurs once, so no duplicate is used more often than Microsoft's own.
+    const FileContent content = decodeFileContent(bytes);
+    QCOMPARE(content.format.encoding, TextEncoding::Cp932);
+    QVERIFY(content.format.preferredCodes.isEmpty());
+    QCOMPARE(encodeFileContent(content.text, content.format).bytes, canonical + "\r\n");
+}
+
+void CodecTest::keepsTheCodesAFileUses_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("writtenBack");
+    QTest::addColumn<QByteArray>("kanjiCode");
+    // 纊 as NEC-selected 0xED40 (Microsoft writes 0xFA5C), ≒ as NEC row 13 0x8790 (0x81E0).
+    const QByteArray nec("\x82\xA0\xED\x40\x87\x90\xED\x40");
+    QTest::newRow("nec_codes_throughout") << nec << nec + "\r\n" << QByteArray("\xED\x40");
+    QTest::newRow("most_used_code_wins")
+        << QByteArray("\xED\x40\xFA\x5C\xED\x40") << QByteArray("\xED\x40\xED\x40\xED\x40\r\n") << QByteArray("\xED\x40");
+    QTest::newRow("tie_takes_microsofts_code")
+        << QByteArray("\xED\x40\xFA\x5C") << QByteArray("\xFA\x5C\xFA\x5C\r\n") << QByteArray("\xFA\x5C");
+}
+
+void CodecTest::keepsTheCodesAFileUses()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, writtenBack);
+    QFETCH(QByteArray, kanjiCode);
+    const FileContent content = decodeFileContent(bytes);
+    QCOMPARE(content.format.encoding, TextEncoding::Cp932);
+    QCOMPARE(encodeFileContent(content.text, content.format).bytes, writtenBack);
+    // A character typed later is written with the file's code as well.
+    QCOMPARE(encodeFileContent(u"纊"_qs, content.format).bytes, kanjiCode + "\r\n");
+}
+
+void CodecTest::fixtureFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<bool>("byteOrderMark");
+    QTest::addColumn<QByteArray>("lineEnd");
+    using E = TextEncoding;
+    struct Kind
+    {
+        const char *suffix;
+        E encoding;
+        bool bom;
+        QByteArray crlf;
+    };
+    const Kind kinds[] = {
+        {"sjis", E::Cp932, false, "\r\n"},
+        {"eucjp", E::EucJp, false, "\r\n"},
+        {"jis", E::Iso2022Jp, false, "\r\n"},
+        {"utf8", E::Utf8, false, "\r\n"},
+        {"utf8bom", E::Utf8, true, "\r\n"},
+        {"utf16le", E::Utf16LE, true, QByteArray("\r\0\n\0", 4)},
+        {"utf16be", E::Utf16BE, true, QByteArray("\0\r\0\n", 4)},
+    };
+    const QDir dir = fixtureDir(u"encoding"_qs);
+    for (const QString &text : dir.entryList({u"*.utf8"_qs})) {
+        const QString stem = text.chopped(5);
+        if (stem.startsWith(u"cp932_every"))
+            continue;
+        for (const Kind &kind : kinds) {
+            const QString file = stem + QLatin1Char('.') + QLatin1String(kind.suffix);
+            if (dir.exists(file))
+                QTest::newRow(qPrintable(file)) << file << kind.encoding << kind.bom << kind.crlf;
+        }
+    }
+}
+
+// Every fixture is detected right, holds its text, and is written back byte for byte,
+// plus the one CR LF that every save adds.
+void CodecTest::fixtureFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(bool, byteOrderMark);
+    QFETCH(QByteArray, lineEnd);
+    const QByteArray bytes = fixtureBytes(u"encoding"_qs, file);
+    const QString expected = QString::fromUtf8(fixtureBytes(u"encoding"_qs, file.section(QLatin1Char('.'), 0, 0) + u".utf8"_qs));
+
+    const FileContent content = decodeFileContent(bytes);
+    QCOMPARE(encodingDisplayName(content.format.encoding), encodingDisplayName(encoding));
+    QCOMPARE(content.format.byteOrderMark, byteOrderMark);
+    QCOMPARE(content.text, expected);
+    QCOMPARE(content.undecodableBytes, 0);
+    QVERIFY(!content.format.mustSaveAs());
+    const EncodedText written = encodeFileContent(content.text, content.format);
+    QVERIFY(written.unmappable.isEmpty());
+    QCOMPARE(written.bytes, bytes + lineEnd);
+}
+
+void CodecTest::detectsWithoutFixtures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("encoding");
+    using E = TextEncoding;
+    QTest::newRow("empty") << QByteArray() << E::Cp932;
+    QTest::newRow("ascii") << QByteArray("plain text\r\n") << E::Cp932;
+    QTest::newRow("ascii_with_other_escape") << QByteArray("\x1b[1mbold\x1b[0m") << E::Cp932;
+    QTest::newRow("jis_without_kanji_escape_is_ascii") << QByteArray("abc") << E::Cp932;
+    QTest::newRow("utf8_european") << QByteArray("caf\xC3\xA9") << E::Utf8;
+    // Mostly Shift_JIS with a stray byte: still the encoding with the fewest bad bytes.
+    QTest::newRow("sjis_with_stray_byte") << QByteArray("\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\x80") << E::Cp932;
+    QTest::newRow("utf8_with_stray_byte") << QByteArray("\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xFF") << E::Utf8;
+    QTest::newRow("binary_undecided") << QByteArray("\x00\xFF\xFE\x01\x80\x9F", 6) << E::Cp932;
+}
+
+void CodecTest::detectsWithoutFixtures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, encoding);
+    QCOMPARE(encodingDisplayName(detectEncoding(bytes).encoding), encodingDisplayName(encoding));
+}
+
+QTEST_GUILESS_MAIN(CodecTest)
+#include "tst_codec.moc"
