@@ -38,15 +38,17 @@ QPushButton *button(const QString &caption, const QString &objectName, QWidget *
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(objectName);
     button->setAutoDefault(false);
+    // Room around the caption, so that it never touches the button's edges.
+    button->setMinimumWidth(button->sizeHint().width() + button->fontMetrics().height());
     return button;
 }
 
-QLineEdit *textBox(const QString &objectName, QWidget *parent)
+QLineEdit *textBox(const QString &objectName, int widthInCharacters, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(objectName);
     box->setMaxLength(std::numeric_limits<int>::max());
-    box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 44);
+    box->setMinimumWidth(box->fontMetrics().averageCharWidth() * widthInCharacters);
     return box;
 }
 

@@ -21,8 +21,8 @@ void centreOnScreen(QDialog &dialog);
 // A push button that Enter does not press unless it has the focus.
 QPushButton *button(const QString &caption, const QString &objectName, QWidget *parent);
 
-// A single-line text box that takes text of any length.
-QLineEdit *textBox(const QString &objectName, QWidget *parent);
+// A single-line text box that takes text of any length, at least widthInCharacters wide.
+QLineEdit *textBox(const QString &objectName, int widthInCharacters, QWidget *parent);
 
 } // namespace DialogFrame
 

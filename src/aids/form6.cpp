@@ -36,7 +36,7 @@ Form6::Form6(PhraseBook &book, QWidget *owner) : QDialog(owner), m_book(book)
 void Form6::addRows(QGridLayout &grid)
 {
     for (int slot = 1; slot <= PhraseBook::SlotCount; ++slot) {
-        QLineEdit *box = DialogFrame::textBox(QStringLiteral("Text%1").arg(slot), this);
+        QLineEdit *box = DialogFrame::textBox(QStringLiteral("Text%1").arg(slot), 64, this);
         box->setText(m_book.phrase(slot));
         box->setCursorPosition(0);
         auto *label = new QLabel(rowLabel(slot), this);

@@ -38,7 +38,7 @@ Form7::Form7(DocumentWorkspace &workspace, QWidget *owner) : QDialog(owner), m_w
 
 QLineEdit *Form7::addText(QFormLayout &form, const QString &label, int number)
 {
-    QLineEdit *box = DialogFrame::textBox(QStringLiteral("Text%1").arg(number), this);
+    QLineEdit *box = DialogFrame::textBox(QStringLiteral("Text%1").arg(number), 48, this);
     form.addRow(label, box);
     return box;
 }

@@ -19,7 +19,7 @@ Form8::Form8(DocumentWorkspace &workspace, QWidget *owner) : QDialog(owner), m_w
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->addItems(faceMarks());
-    m_list->setMinimumHeight(m_list->sizeHintForRow(0) * 12);
+    m_list->setMinimumHeight(m_list->sizeHintForRow(0) * 12 + 2 * m_list->frameWidth());
     layOut();
     DialogFrame::makeFixed(*this, DialogFrame::CloseBox::Hidden);
     DialogFrame::centreOnScreen(*this);
