@@ -60,4 +60,4 @@ void ReplaceAllTest::replaces()
 }
 
 QTEST_APPLESS_MAIN(ReplaceAllTest)
-#include "replaceall_test.moc"
+#include "test_replaceall.moc"

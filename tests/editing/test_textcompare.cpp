@@ -114,4 +114,4 @@ void TextCompareTest::keptFoldFollowsTheText()
 }
 
 QTEST_APPLESS_MAIN(TextCompareTest)
-#include "textcompare_test.moc"
+#include "test_textcompare.moc"

@@ -1,0 +1,162 @@
+#include "editing/findreplacedialog.h"
+
+#include "document/documenthost.h"
+#include "document/form1.h"
+#include "document/textcontrol.h"
+#include "platform/messagebox.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int kTwipsPerInch = 1440;
+
+QFont dialogFont()
+{
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPointSize(9);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+} // namespace
+
+FindReplaceDialog::FindReplaceDialog(DocumentWorkspace &workspace, MessageBoxService &messages, QWidget *owner,
+                                     const QString &caption, QSize clientTwips)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint),
+      m_workspace(workspace), m_messages(messages), m_dpi(screen()->logicalDotsPerInch())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(caption);
+    setFont(dialogFont());
+    setFixedSize(pixels(clientTwips.width()), pixels(clientTwips.height()));
+    QRect placed(QPoint(), size());
+    placed.moveCenter(screen()->availableGeometry().center());
+    move(placed.topLeft());
+}
+
+TextControl *FindReplaceDialog::activeText() const
+{
+    Form1 *document = m_workspace.activeDocument();
+    return document ? document->Text1() : nullptr;
+}
+
+QLabel *FindReplaceDialog::addLabel(const QString &name, const QString &caption, QPoint twips, QWidget *buddy)
+{
+    auto *label = new QLabel(caption, this);
+    label->setObjectName(name);
+    label->move(pixels(twips.x()), pixels(twips.y()));
+    label->setBuddy(buddy);  // before sizing: with a buddy the "&" is not shown
+    label->ensurePolished(); // the style may change the font the size depends on
+    label->adjustSize();     // sized to its text
+    return label;
+}
+
+QLineEdit *FindReplaceDialog::addLineEdit(const QString &name, QRect twips)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setGeometry(pixels(twips));
+    return edit;
+}
+
+QGroupBox *FindReplaceDialog::addFrame(const QString &name, const QString &caption, QRect twips)
+{
+    auto *frame = new QGroupBox(caption, this);
+    frame->setObjectName(name);
+    frame->setGeometry(pixels(twips));
+    return frame;
+}
+
+QCheckBox *FindReplaceDialog::addCheckBox(QGroupBox *frame, const QString &name, const QString &caption,
+                                          QRect twips)
+{
+    auto *box = new QCheckBox(caption, frame);
+    box->setObjectName(name);
+    box->setGeometry(pixels(twips));
+    return box;
+}
+
+QPushButton *FindReplaceDialog::addButton(const QString &name, const QString &caption, QRect twips)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setGeometry(pixels(twips));
+    button->setAutoDefault(false); // Enter presses no button
+    button->setDefault(false);
+    return button;
+}
+
+void FindReplaceDialog::setTabOrderChain(const QList<QWidget *> &widgets)
+{
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        setTabOrder(widgets[i - 1], widgets[i]);
+}
+
+void FindReplaceDialog::findNext(const QString &search, QCheckBox *fromTop, const QCheckBox *exact,
+                                 const QString &endMessage)
+{
+    TextControl *text = activeText();
+    if (!text)
+        return;
+    const qsizetype start = fromTop->isChecked() ? 1 : text->SelStart() + text->SelLength() + 1;
+    findAndSelect(*text, start, search, modeOf(exact), endMessage);
+    fromTop->setChecked(false);
+    focusText(*text);
+}
+
+void FindReplaceDialog::findAndSelect(TextControl &text, qsizetype start, const QString &search, CompareMode mode,
+                                      const QString &endMessage)
+{
+    const FindMatch match = m_finder.find(start, text.Text(), search, mode);
+    if (!match.found()) {
+        m_messages.show(endMessage, QString(), MessageStyle::Information);
+        return;
+    }
+    // The run that matched, which under the Text comparison may be longer or shorter
+    // than the search text: selecting the search text's length instead would cut ｶﾞ in
+    // two, and Replace could then never take the occurrence.
+    text.setSelStart(int(match.position - 1));
+    text.setSelLength(int(match.length));
+}
+
+void FindReplaceDialog::focusText(TextControl &text)
+{
+    // The control sits in another window than this dialog; it only has the keyboard
+    // focus once that window is the active one.
+    text.SetFocus();
+    text.activateWindow();
+}
+
+CompareMode FindReplaceDialog::modeOf(const QCheckBox *exact)
+{
+    return exact->isChecked() ? CompareMode::Exact : CompareMode::Text;
+}
+
+void FindReplaceDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Esc would reject the dialog; here it presses nothing and leaves the dialog open.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+QRect FindReplaceDialog::pixels(QRect twips) const
+{
+    return {pixels(twips.x()), pixels(twips.y()), pixels(twips.width()), pixels(twips.height())};
+}
+
+int FindReplaceDialog::pixels(int twips) const
+{
+    return qRound(twips * m_dpi / kTwipsPerInch);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "editing/find.h"
+
+#include <QDialog>
+#include <QList>
+
+class DocumentWorkspace;
+class MessageBoxService;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TextControl;
+
+// What the find and the replace dialog share: the window style (fixed size, no
+// minimize or maximize button, modeless, unloaded on close, centred on the screen),
+// controls placed in twips, no default or cancel button, and the find-next steps.
+class FindReplaceDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // The active document's text control at this moment, or nullptr when none is open.
+    TextControl *activeText() const;
+
+protected:
+    FindReplaceDialog(DocumentWorkspace &workspace, MessageBoxService &messages, QWidget *owner,
+                      const QString &caption, QSize clientTwips);
+
+    // A label sized to its text; with a buddy, its access key focuses the buddy.
+    QLabel *addLabel(const QString &name, const QString &caption, QPoint twips, QWidget *buddy = nullptr);
+    QLineEdit *addLineEdit(const QString &name, QRect twips);
+    QGroupBox *addFrame(const QString &name, const QString &caption, QRect twips);
+    QCheckBox *addCheckBox(QGroupBox *frame, const QString &name, const QString &caption, QRect twips);
+    QPushButton *addButton(const QString &name, const QString &caption, QRect twips);
+    void setTabOrderChain(const QList<QWidget *> &widgets);
+
+    // The find-next steps: from the top when fromTop is checked, else after the
+    // selection; select the occurrence or tell endMessage; uncheck fromTop; focus the text.
+    void findNext(const QString &search, QCheckBox *fromTop, const QCheckBox *exact, const QString &endMessage);
+    // Looks from the 1-based position start on; selects the occurrence or tells endMessage.
+    void findAndSelect(TextControl &text, qsizetype start, const QString &search, CompareMode mode,
+                       const QString &endMessage);
+    static void focusText(TextControl &text);
+    static CompareMode modeOf(const QCheckBox *exact);
+    MessageBoxService &messages() const { return m_messages; }
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QRect pixels(QRect twips) const;
+    int pixels(int twips) const;
+
+    DocumentWorkspace &m_workspace;
+    MessageBoxService &m_messages;
+    qreal m_dpi;
+    TextFinder m_finder;
+};
