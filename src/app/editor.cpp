@@ -1,9 +1,110 @@
 #include "app/editor.h"
 
+#include "about/form5.h"
+#include "about/homepage.h"
+#include "about/makercontact.h"
+#include "aids/form10.h"
+#include "aids/form6.h"
+#include "aids/form7.h"
+#include "aids/form8.h"
+#include "aids/stamps.h"
 #include "app/frmmdi.h"
+#include "document/textcontrol.h"
+#include "editing/conversions.h"
+#include "editing/form2.h"
+#include "editing/form3.h"
+#include "platform/services.h"
 
-Editor::Editor(frmMDI &frame) : m_frame(frame)
+#include <QAction>
+
+Editor::Editor(frmMDI &frame)
+    : m_frame(frame), m_edit(frame, frame.platform().clipboard)
 {
+    wireEditing();
+    wireAids();
+    wirePhrases();
+    wireAbout();
 }
 
 Editor::~Editor() = default;
+
+void Editor::wireEditing()
+{
+    CommandRouter &commands = m_frame.commands();
+    commands.add(QStringLiteral("EditUndo"), [this] { m_edit.undo(); });
+    commands.add(QStringLiteral("Editcut"), [this] { m_edit.cut(); });
+    commands.add(QStringLiteral("EditCopy"), [this] { m_edit.copy(); });
+    commands.add(QStringLiteral("EditPaste"), [this] { m_edit.paste(); });
+    commands.add(QStringLiteral("EditDelete"), [this] { m_edit.deleteSelection(); });
+    commands.add(QStringLiteral("Editall"), [this] { m_edit.selectAll(); });
+    for (const ConversionCommand &conversion : conversionCommands()) {
+        const TextMapping mapping = conversion.mapping;
+        commands.add(QLatin1String(conversion.objectName), [this, mapping] { m_edit.convert(mapping); });
+    }
+    MessageBoxService &messages = m_frame.platform().messages;
+    commands.add(QStringLiteral("EditFind"), [this, &messages] {
+        m_find.show([&] { return new Form2(m_frame, messages, &m_frame); });
+    });
+    commands.add(QStringLiteral("EditReprace"), [this, &messages] {
+        m_replace.show([&] { return new Form3(m_frame, messages, &m_frame); });
+    });
+}
+
+void Editor::wireAids()
+{
+    CommandRouter &commands = m_frame.commands();
+    const Clock &clock = m_frame.platform().clock;
+    for (const StampCommand &stamp : stampCommands()) {
+        const StampKind kind = stamp.kind;
+        commands.add(stamp.command.toString(), [this, &clock, kind] { insertStamp(m_frame, clock, kind); });
+    }
+    commands.add(QStringLiteral("editorDiaryWizard"), [this] {
+        Form10 wizard(m_frame, m_frame.platform().clock, TextControl::documentFont(), &m_frame);
+        wizard.exec();
+    });
+    commands.add(QStringLiteral("EditorFacePlus"), [this] {
+        m_faces.show([this] { return new Form8(m_frame, &m_frame); });
+    });
+    commands.add(QStringLiteral("EditorReadme"), [this] {
+        m_readme.show([this] { return new Form7(m_frame, &m_frame); });
+    });
+}
+
+void Editor::wirePhrases()
+{
+    CommandRouter &commands = m_frame.commands();
+    for (int slot = 1; slot <= PhraseBook::SlotCount; ++slot)
+        commands.add(MenuTree::phraseCommand(slot), [this, slot] { insertPhrase(m_frame, m_phrases, slot); });
+    commands.add(QStringLiteral("TanbunTouroku"), [this] {
+        m_phraseDialog.show([this] { return new Form6(m_phrases, &m_frame); });
+    });
+    QObject::connect(&m_phrases, &PhraseBook::phrasesChanged, &m_frame, [this] { showPhraseCaptions(); });
+    // The frame's loaded step reads the phrases; its close request writes all ten back.
+    m_phrases.LoadPhrases(m_frame.platform().settings);
+    showPhraseCaptions();
+    m_frame.addCloseRequestHook([this] { m_phrases.SavePhrases(m_frame.platform().settings); });
+}
+
+void Editor::showPhraseCaptions()
+{
+    for (int slot = 1; slot <= PhraseBook::SlotCount; ++slot) {
+        const QString caption = menuCaption(m_phrases.phrase(slot));
+        m_frame.action(QStringLiteral("T%1").arg(slot))->setText(caption);
+        m_frame.action(QStringLiteral("MT%1").arg(slot))->setText(caption);
+    }
+}
+
+void Editor::wireAbout()
+{
+    CommandRouter &commands = m_frame.commands();
+    PlatformServices &platform = m_frame.platform();
+    commands.add(QStringLiteral("HelpVersion"), [this, &platform] {
+        Form5 dialog(platform.browser, platform.messages, platform.settings, &m_frame);
+        dialog.exec();
+    });
+    commands.add(QStringLiteral("GoToHomepage"), [this, &platform] {
+        const QString address = MakerContact::read(platform.settings).homepage;
+        if (auto window = launchHomepage(platform.browser, platform.messages, address))
+            m_frame.Browser = std::move(window);
+    });
+}

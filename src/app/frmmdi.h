@@ -8,7 +8,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
+class BrowserWindow;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -37,6 +39,9 @@ public:
     CommandRouter &commands() { return m_commands; }
     Availability &availability() { return m_availability; }
     PlatformServices &platform() { return m_platform; }
+
+    // The browser window of the last homepage launch from the frame.
+    std::shared_ptr<BrowserWindow> Browser;
 
     // The unsaved-changes step of a closing document: false cancels the close.
     void setUnsavedChangesStep(std::function<bool(Form1 &)> step) { m_unsavedChangesStep = std::move(step); }

@@ -102,8 +102,7 @@ private:
     std::vector<int> m_crlfBefore;
 };
 
-namespace {
-QFont documentFont()
+QFont TextControl::documentFont()
 {
     // "FixedSys" is asked for first; where it is missing, a Japanese monospace face in
     // which a full-width character is exactly two half-width ones keeps the grid.
@@ -115,6 +114,8 @@ QFont documentFont()
     font.setStyleHint(QFont::TypeWriter);
     return font;
 }
+
+namespace {
 
 void insertWithBreaks(QTextCursor &cursor, const QString &text)
 {
@@ -246,8 +247,32 @@ QFont TextControl::Font() const
     return face;
 }
 
+namespace {
+// Cut, copy and paste keys belong to the frame's Edit menu, whose commands go through
+// the clipboard service and its availability rule.
+bool isClipboardKey(const QKeyEvent *event)
+{
+    return event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Copy)
+        || event->matches(QKeySequence::Paste);
+}
+}
+
+bool TextControl::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && isClipboardKey(static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void TextControl::keyPressEvent(QKeyEvent *event)
 {
+    if (isClipboardKey(event)) {
+        // Reaches the control only when the menu item is unavailable: nothing happens.
+        event->accept();
+        return;
+    }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
         requestPopup(QCursor::pos());

@@ -35,6 +35,8 @@ public:
 
     // The face really used to draw the text (after font fallback), for printing.
     QFont Font() const;
+    // The face every document asks for, "FixedSys" 13.5 points with its fallbacks.
+    static QFont documentFont();
 
 Q_SIGNALS:
     void Change();
@@ -42,6 +44,7 @@ Q_SIGNALS:
     void popupRequested(const QPoint &globalPos);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

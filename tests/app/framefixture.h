@@ -30,6 +30,12 @@ struct FrameFixture
         return found;
     }
     void trigger(const QString &name) { action(name)->trigger(); }
+    // Shortcuts act only in the active window.
+    bool activateFrame()
+    {
+        frame.activateWindow();
+        return QTest::qWaitForWindowActive(&frame);
+    }
     Form1 *active() const { return frame.activeDocument(); }
     TextControl *text() const { return active()->Text1(); }
 };
