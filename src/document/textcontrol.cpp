@@ -1,5 +1,6 @@
 #include "document/textcontrol.h"
 
+#include "document/crlfview.h"
 #include "document/linebreaks.h"
 
 #include <QContextMenuEvent>
@@ -12,95 +13,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <vector>
-
-// Each paragraph's break code lives in its block's userState: -1 (a new block) is CR LF,
-// anything else the single break character. This class maps positions between the
-// document (one unit per break) and the whole text (two units for CR LF) and caches
-// the whole text, so that neither is rebuilt per keystroke.
-class TextControl::LineBreaks
-{
-public:
-    explicit LineBreaks(QTextDocument *document) : m_document(document) {}
-
-    void invalidateText() { m_textValid = false; }
-    void invalidatePositions() { m_crlfBefore.clear(); }
-
-    const QString &text()
-    {
-        if (!m_textValid) {
-            rebuildText();
-            m_textValid = true;
-        }
-        return m_text;
-    }
-
-    int toTextPosition(int documentPosition)
-    {
-        const QTextBlock block = m_document->findBlock(documentPosition);
-        return documentPosition + crlfBefore(block.blockNumber());
-    }
-
-    int toDocumentPosition(int textPosition)
-    {
-        const int count = m_document->blockCount();
-        int low = 0, high = count - 1;
-        while (low < high) { // last block whose start in the text is <= textPosition
-            const int mid = (low + high + 1) / 2;
-            if (textStart(mid) <= textPosition)
-                low = mid;
-            else
-                high = mid - 1;
-        }
-        const QTextBlock block = m_document->findBlockByNumber(low);
-        const int offset = std::clamp(textPosition - textStart(low), 0, block.length() - 1);
-        return block.position() + offset;
-    }
-
-    static QStringView breakOf(const QTextBlock &block) { return LineBreak::fromCode(block.userState()); }
-
-private:
-    int textStart(int blockNumber)
-    {
-        return m_document->findBlockByNumber(blockNumber).position() + crlfBefore(blockNumber);
-    }
-
-    int crlfBefore(int blockNumber)
-    {
-        if (m_crlfBefore.empty()) {
-            m_crlfBefore.reserve(m_document->blockCount());
-            int count = 0;
-            for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
-                m_crlfBefore.push_back(count);
-                count += LineBreak::width(b.userState()) - 1;
-            }
-        }
-        return m_crlfBefore[std::clamp<std::size_t>(blockNumber, 0, m_crlfBefore.size() - 1)];
-    }
-
-    void rebuildText()
-    {
-        // toRawText() gives the characters with U+2029 between paragraphs, in one copy.
-        const QString raw = m_document->toRawText();
-        m_text.clear();
-        m_text.reserve(raw.size() + m_document->blockCount());
-        QTextBlock block = m_document->begin();
-        qsizetype lineStart = 0;
-        for (qsizetype i = raw.indexOf(QChar::ParagraphSeparator); i >= 0;
-             i = raw.indexOf(QChar::ParagraphSeparator, lineStart)) {
-            m_text.append(QStringView(raw).mid(lineStart, i - lineStart));
-            m_text.append(breakOf(block));
-            block = block.next();
-            lineStart = i + 1;
-        }
-        m_text.append(QStringView(raw).mid(lineStart));
-    }
-
-    QTextDocument *m_document;
-    QString m_text;
-    bool m_textValid = false;
-    std::vector<int> m_crlfBefore;
-};
 
 QFont TextControl::documentFont()
 {
@@ -133,7 +45,7 @@ void insertWithBreaks(QTextCursor &cursor, const QString &text)
 }
 
 TextControl::TextControl(QWidget *parent)
-    : QPlainTextEdit(parent), m_breaks(new LineBreaks(document()))
+    : QPlainTextEdit(parent), m_view(std::make_unique<CrLfView>(*document()))
 {
     setObjectName(QStringLiteral("Text1"));
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -142,22 +54,16 @@ TextControl::TextControl(QWidget *parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     setFont(documentFont());
     connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
-        m_breaks->invalidateText();
-        const bool blocksChanged = removed > 0 || document()->findBlock(position) != document()->findBlock(position + added);
-        if (blocksChanged)
-            m_breaks->invalidatePositions();
+        m_view->contentsChanged(position, removed, added);
     });
     connect(this, &QPlainTextEdit::textChanged, this, &TextControl::Change);
 }
 
-TextControl::~TextControl()
-{
-    delete m_breaks;
-}
+TextControl::~TextControl() = default;
 
 QString TextControl::Text() const
 {
-    return m_breaks->text();
+    return m_view->text();
 }
 
 void TextControl::setText(const QString &text)
@@ -168,7 +74,7 @@ void TextControl::setText(const QString &text)
     cursor.select(QTextCursor::Document);
     insertWithBreaks(cursor, text);
     cursor.endEditBlock();
-    m_breaks->invalidatePositions();
+    m_view->breaksChanged();
     if (wasEmpty) {
         // Filling an empty document (a file just read) is nothing the user can undo.
         document()->clearUndoRedoStacks();
@@ -181,9 +87,7 @@ QString TextControl::SelText() const
     const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
         return QString();
-    const int start = m_breaks->toTextPosition(cursor.selectionStart());
-    const int end = m_breaks->toTextPosition(cursor.selectionEnd());
-    return m_breaks->text().mid(start, end - start);
+    return m_view->text(cursor.selectionStart(), cursor.selectionEnd());
 }
 
 void TextControl::setSelText(const QString &text)
@@ -192,34 +96,34 @@ void TextControl::setSelText(const QString &text)
     cursor.beginEditBlock();
     insertWithBreaks(cursor, text);
     cursor.endEditBlock();
-    m_breaks->invalidatePositions();
+    m_view->breaksChanged();
     setTextCursor(cursor);
 }
 
 int TextControl::SelStart() const
 {
-    return m_breaks->toTextPosition(textCursor().selectionStart());
+    return m_view->toTextPosition(textCursor().selectionStart());
 }
 
 void TextControl::setSelStart(int start)
 {
     QTextCursor cursor = textCursor();
-    cursor.setPosition(m_breaks->toDocumentPosition(std::max(start, 0)));
+    cursor.setPosition(m_view->toDocumentPosition(std::max(start, 0)));
     setTextCursor(cursor);
 }
 
 int TextControl::SelLength() const
 {
     const QTextCursor cursor = textCursor();
-    return m_breaks->toTextPosition(cursor.selectionEnd()) - m_breaks->toTextPosition(cursor.selectionStart());
+    return m_view->toTextPosition(cursor.selectionEnd()) - m_view->toTextPosition(cursor.selectionStart());
 }
 
 void TextControl::setSelLength(int length)
 {
     const int start = SelStart();
     QTextCursor cursor = textCursor();
-    cursor.setPosition(m_breaks->toDocumentPosition(start));
-    cursor.setPosition(m_breaks->toDocumentPosition(start + std::max(length, 0)), QTextCursor::KeepAnchor);
+    cursor.setPosition(m_view->toDocumentPosition(start));
+    cursor.setPosition(m_view->toDocumentPosition(start + std::max(length, 0)), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
 }
 
@@ -236,7 +140,7 @@ bool TextControl::canUndo() const
 void TextControl::undo()
 {
     QPlainTextEdit::undo();
-    m_breaks->invalidatePositions();
+    m_view->breaksChanged();
 }
 
 QFont TextControl::Font() const

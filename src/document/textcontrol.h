@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QString>
+#include <memory>
+
+class CrLfView;
 
 // The document's multi-line edit control (objectName "Text1").
 //
@@ -53,6 +56,5 @@ protected:
 private:
     void requestPopup(const QPoint &globalPos);
 
-    class LineBreaks;
-    LineBreaks *m_breaks;
+    std::unique_ptr<CrLfView> m_view;
 };

@@ -86,6 +86,23 @@ private Q_SLOTS:
         QCOMPARE(control()->Text(), QStringLiteral("お天気：晴れ\r\n1999/03/05\r\n"));
     }
 
+    void textReadFollowsEveryEdit()
+    {
+        control()->setText(QStringLiteral("ab\ncd"));
+        QCOMPARE(control()->Text(), QStringLiteral("ab\ncd")); // now cached
+        control()->setSelStart(1);
+        QTest::keyClicks(control(), QStringLiteral("xy"));
+        QCOMPARE(control()->Text(), QStringLiteral("axyb\ncd"));
+        QTest::keyClick(control(), Qt::Key_Backspace);
+        QCOMPARE(control()->Text(), QStringLiteral("axb\ncd"));
+        control()->setSelStart(2);
+        control()->setSelLength(3);
+        QCOMPARE(control()->SelText(), QStringLiteral("b\nc"));
+        QTest::keyClicks(control(), QStringLiteral("Z"));
+        QCOMPARE(control()->Text(), QStringLiteral("axZd"));
+        QCOMPARE(control()->SelStart(), 3);
+    }
+
     void typedBreakIsCrLf_data()
     {
         QTest::addColumn<int>("modifiers");
