@@ -68,17 +68,17 @@ QString TextControl::Text() const
 
 void TextControl::setText(const QString &text)
 {
-    const bool wasEmpty = document()->isEmpty();
+    // Filling an empty document (a file just read) is nothing the user can undo, and
+    // recording it would cost a third of the time on a large file.
+    const bool undoable = !document()->isEmpty();
+    document()->setUndoRedoEnabled(undoable);
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     insertWithBreaks(cursor, text);
     cursor.endEditBlock();
+    document()->setUndoRedoEnabled(true);
     m_view->breaksChanged();
-    if (wasEmpty) {
-        // Filling an empty document (a file just read) is nothing the user can undo.
-        document()->clearUndoRedoStacks();
-    }
     moveCursor(QTextCursor::Start);
 }
 
