@@ -1,0 +1,69 @@
+#pragma once
+
+#include "document/offerednamedialogs.h"
+#include "document/textcodec.h"
+#include "platform/filedialog.h"
+
+#include <QObject>
+#include <QString>
+
+class DocumentWorkspace;
+class Form1;
+class MessageBoxService;
+class TextFileReader;
+
+// The file commands of the frame: open, save, save as, save as an own-format file and
+// close, the frame's save operations, and the unsaved-changes step of a close request.
+// The commands act on the workspace's active document and do nothing when there is none.
+// Every outcome the user must know of is told through the message box service.
+class DocumentFiles : public QObject
+{
+    Q_OBJECT
+public:
+    DocumentFiles(DocumentWorkspace &workspace, MessageBoxService &messages, FileDialogService &dialogs,
+                  QObject *parent = nullptr);
+
+    void Open();
+    // Opens the file at path in a new document, as Open does after its dialog.
+    void openPath(const QString &path);
+    void Save();
+    void SaveAs();
+    void FileMizuhane();
+    void Close();
+
+    // Writes the document to path; false when it was not written (the user cancelled
+    // over characters that cannot be saved, or the write failed and the user was told).
+    bool SaveProc(Form1 &document, const QString &path);
+    // The name chosen in DLG's (DLGFile's) save dialog, or "" when it was cancelled.
+    QString GetSaveFileName();
+    QString GetSaveFileName2();
+
+    // The unsaved-changes step of the document's close request: asks whether to save a
+    // changed document; false cancels the close.
+    bool confirmClose(Form1 &document);
+
+    CommonFileDialog &DLG() { return m_dlg; }
+    CommonFileDialog &DLGFile() { return m_dlgFile; }
+
+Q_SIGNALS:
+    // The document's file format was set by an open or changed by a save.
+    void fileFormatChanged(Form1 *document);
+
+private:
+    enum class UnsavableChoice { SaveInUtf8, Replace, Cancel };
+
+    QString chooseSaveName(CommonFileDialog &dialog, const QString &offeredName);
+    void saveAs(Form1 &document, CommonFileDialog &dialog, const QString &offeredName = QString());
+    // Whether a save must ask for a name instead of writing the caption's file.
+    bool mustAskForName(const Form1 &document) const;
+    bool saveForClose(Form1 &document);
+    UnsavableChoice askAboutUnsavable(const Form1 &document, const EncodedText &encoded);
+    void showCharacter(Form1 &document, const UnmappableCharacter &character);
+    void showOpenFailure(const QString &path, const TextFileReader &reader);
+
+    DocumentWorkspace &m_workspace;
+    MessageBoxService &m_messages;
+    OfferedNameDialogs m_dialogs;
+    CommonFileDialog m_dlg;
+    CommonFileDialog m_dlgFile;
+};

@@ -1,0 +1,143 @@
+#include "document/filemessages.h"
+
+#include <QLocale>
+
+namespace {
+
+constexpr qsizetype kListedCharacters = 5;
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString quoted(const QString &path)
+{
+    return u'「' + path + u'」';
+}
+
+QString readProblem(TextFileReader::Problem problem, const QString &errorString)
+{
+    using P = TextFileReader::Problem;
+    switch (problem) {
+    case P::Missing: return QStringLiteral("ファイルが見つかりません。");
+    case P::Folder: return QStringLiteral("フォルダーはファイルとして開けません。");
+    case P::NoReadAccess: return QStringLiteral("ファイルを読む権限がありません。");
+    case P::ReadFailed:
+    case P::None: break;
+    }
+    return QStringLiteral("読み込み中にエラーが起きました（%1）。").arg(errorString);
+}
+
+QString writeProblem(const WriteResult &result)
+{
+    using P = WriteResult::Problem;
+    switch (result.problem) {
+    case P::ReadOnlyFile: return QStringLiteral("ファイルが読み取り専用です。");
+    case P::Folder: return QStringLiteral("同じ名前のフォルダーがあります。");
+    case P::FolderMissing: return QStringLiteral("保存先のフォルダーが見つかりません。");
+    case P::FolderNotWritable: return QStringLiteral("保存先のフォルダーに書き込む権限がありません。");
+    case P::DiskFull: return QStringLiteral("ディスクの空き容量が足りません。");
+    case P::Failed:
+    case P::None: break;
+    }
+    return QStringLiteral("書き込み中にエラーが起きました（%1）。").arg(result.errorString);
+}
+
+QString describe(char32_t character)
+{
+    const QString code = QStringLiteral("U+%1").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
+    const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+    return surrogate ? code : QString::fromUcs4(&character, 1) + QStringLiteral(" (") + code + u')';
+}
+
+QString listOf(QStringView text, const QList<UnmappableCharacter> &characters)
+{
+    QString list;
+    for (qsizetype i = 0; i < characters.size() && i < kListedCharacters; ++i) {
+        const UnmappableCharacter &c = characters[i];
+        list += QStringLiteral("%1行目: ").arg(FileMessages::lineNumberAt(text, c.position))
+                + describe(c.character) + kCrLf;
+    }
+    if (characters.size() > kListedCharacters)
+        list += QStringLiteral("ほか %1 文字").arg(characters.size() - kListedCharacters) + kCrLf;
+    return list;
+}
+
+} // namespace
+
+namespace FileMessages {
+
+QString saveQuestionTitle()
+{
+    return QStringLiteral("保存確認");
+}
+
+QString saveQuestion(const QString &caption)
+{
+    return caption + QStringLiteral("は保存されていません。") + kCrLf + QStringLiteral("変更を保存しますか？");
+}
+
+QString openFailed(const QString &path, TextFileReader::Problem problem, const QString &errorString)
+{
+    return quoted(path) + QStringLiteral("を開けません。") + kCrLf + readProblem(problem, errorString);
+}
+
+QString longFileTitle()
+{
+    return QStringLiteral("大きなファイル");
+}
+
+QString longFileQuestion(const QString &path, qint64 size)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions); // with the thousands separator
+    return quoted(path) + QStringLiteral("は %1 バイトあります。").arg(c.toString(size)) + kCrLf
+           + QStringLiteral("ファイル全体を読み込みますか？") + kCrLf + kCrLf
+           + QStringLiteral("「いいえ」を選ぶと先頭の %1 バイトまでを読み込みます。").arg(c.toString(TextFileReader::FirstPartLimit))
+           + kCrLf + QStringLiteral("そのときは、残りの部分を失わないよう、上書き保存でも保存先を尋ねます。");
+}
+
+QString undecodableWarning(const QString &path, TextEncoding encoding)
+{
+    return quoted(path) + QStringLiteral("には %1 として読めないバイトがあり、「\uFFFD」に置き換えました。")
+                              .arg(encodingDisplayName(encoding))
+           + kCrLf + QStringLiteral("元のファイルを失わないよう、上書き保存でも保存先を尋ねます。");
+}
+
+QString saveFailed(const QString &path, const WriteResult &result)
+{
+    return quoted(path) + QStringLiteral("に保存できませんでした。") + kCrLf + writeProblem(result) + kCrLf
+           + QStringLiteral("文書は保存されていません。");
+}
+
+QString unsavableTitle()
+{
+    return QStringLiteral("保存できない文字");
+}
+
+QString unsavableCharacters(const QString &caption, TextEncoding encoding, QStringView text,
+                            const QList<UnmappableCharacter> &characters, bool offerUtf8)
+{
+    QString message = quoted(caption)
+                      + QStringLiteral("の文字コード %1 では、次の文字を保存できません。").arg(encodingDisplayName(encoding))
+                      + kCrLf + kCrLf + listOf(text, characters) + kCrLf;
+    const QString replace = QStringLiteral("これらの文字を「?」に置き換えて保存します。");
+    const QString keep = QStringLiteral("保存せず、最初の文字に移ります。");
+    if (offerUtf8) {
+        message += QStringLiteral("はい: UTF-8 で保存します。") + kCrLf + QStringLiteral("いいえ: ") + replace
+                   + kCrLf + QStringLiteral("キャンセル: ") + keep;
+    } else {
+        message += QStringLiteral("はい: ") + replace + kCrLf + QStringLiteral("いいえ・キャンセル: ") + keep;
+    }
+    return message;
+}
+
+int lineNumberAt(QStringView text, qsizetype position)
+{
+    int line = 1;
+    const qsizetype end = qMin(position, text.size());
+    for (qsizetype i = 0; i < end; ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n')))
+            ++line;
+    }
+    return line;
+}
+
+} // namespace FileMessages

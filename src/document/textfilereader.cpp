@@ -1,0 +1,42 @@
+#include "document/textfilereader.h"
+
+#include <QFileInfo>
+
+TextFileReader::TextFileReader(const QString &path) : m_file(path) {}
+
+TextFileReader::Problem TextFileReader::why() const
+{
+    const QFileInfo info(m_file.fileName());
+    if (!info.exists())
+        return Problem::Missing;
+    if (info.isDir())
+        return Problem::Folder;
+    if (!info.isReadable())
+        return Problem::NoReadAccess;
+    return Problem::ReadFailed;
+}
+
+TextFileReader::Problem TextFileReader::open()
+{
+    if (QFileInfo(m_file.fileName()).isDir())
+        m_problem = Problem::Folder; // QFile opens a folder on some systems
+    else if (!m_file.open(QIODevice::ReadOnly))
+        m_problem = why();
+    else
+        m_problem = Problem::None;
+    return m_problem;
+}
+
+FileContent TextFileReader::read(Extent extent)
+{
+    const bool firstPart = extent == Extent::FirstPart && isLongerThanFirstPart();
+    const qint64 wanted = firstPart ? FirstPartLimit : size();
+    QByteArray bytes = m_file.read(wanted);
+    // A file that is still growing may yield more than its size said; a short read of a
+    // regular file is an error.
+    if (bytes.size() < wanted || m_file.error() != QFileDevice::NoError) {
+        m_problem = Problem::ReadFailed;
+        return {};
+    }
+    return decodeFileContent(bytes, firstPart ? TextCodec::Input::Truncated : TextCodec::Input::Complete);
+}
