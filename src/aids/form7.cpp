@@ -18,22 +18,27 @@ Form7::Form7(DocumentWorkspace &workspace, QWidget *owner) : QDialog(owner), m_w
     setModal(false);
     auto *form = new QFormLayout(this);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    m_name = addText(*form, QStringLiteral("ソフト名称"), 1);
-    m_registeredAs = addText(*form, QStringLiteral("登録名称"), 2);
-    m_version = addText(*form, QStringLiteral("バージョン"), 3);
-    m_kind = addList(*form, QStringLiteral("ソフト種別"), readmeKinds(), 1);
-    m_reprinting = addText(*form, QStringLiteral("転載条件"), 4);
-    m_system = addList(*form, QStringLiteral("動作環境"), readmeSystems(), 2);
-    m_processor = addList(*form, QString(), readmeProcessors(), 3);
-    m_memory = addList(*form, QString(), readmeMemories(), 4);
-    m_memory->setEditable(true);
-    m_memory->setInsertPolicy(QComboBox::NoInsert);
-    m_memory->setEditText(QString());
-    m_notes = addText(*form, QStringLiteral("その他："), 5);
-    m_copyright = addText(*form, QStringLiteral("著作権"), 6);
+    addRows(*form);
     addButtons(*form);
     DialogFrame::makeFixed(*this, DialogFrame::CloseBox::Hidden);
     DialogFrame::centreOnScreen(*this);
+}
+
+void Form7::addRows(QFormLayout &form)
+{
+    m_name = addText(form, QStringLiteral("ソフト名称"), 1);
+    m_registeredAs = addText(form, QStringLiteral("登録名称"), 2);
+    m_version = addText(form, QStringLiteral("バージョン"), 3);
+    m_kind = addList(form, QStringLiteral("ソフト種別"), readmeKinds(), 1);
+    m_reprinting = addText(form, QStringLiteral("転載条件"), 4);
+    m_system = addList(form, QStringLiteral("動作環境"), readmeSystems(), 2);
+    m_processor = addList(form, QString(), readmeProcessors(), 3);
+    m_memory = addList(form, QString(), readmeMemories(), 4);
+    // The memory row takes typed text too; what is typed does not become a row.
+    m_memory->setEditable(true);
+    m_memory->setInsertPolicy(QComboBox::NoInsert);
+    m_notes = addText(form, QStringLiteral("その他："), 5);
+    m_copyright = addText(form, QStringLiteral("著作権"), 6);
 }
 
 QLineEdit *Form7::addText(QFormLayout &form, const QString &label, int number)

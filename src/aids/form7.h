@@ -19,6 +19,7 @@ public:
     ReadmeFields fields() const;
 
 private:
+    void addRows(QFormLayout &form);
     QLineEdit *addText(QFormLayout &form, const QString &label, int number);
     QComboBox *addList(QFormLayout &form, const QString &label, const QStringList &rows, int number);
     void addButtons(QFormLayout &form);

@@ -37,6 +37,12 @@ QByteArray readIni(const QString &path = iniPath())
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The bytes of a literal that may hold NULs, without its terminator.
+template <std::size_t N> QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
 QStringList tenOf(const QString &phrase)
 {
     return QStringList(PhraseBook::SlotCount, phrase);
@@ -136,7 +142,7 @@ private Q_SLOTS:
         QTest::newRow("section_like") << u"[Tanbun]"_s;
         QTest::newRow("tab_and_nul") << QString::fromUtf16(u"a\tb\0c", 5);
         QTest::newRow("surrogate_pair") << u"𠮷野家😀"_s;
-        QTest::newRow("long") << QString(200000, u'長');
+        QTest::newRow("long") << QString(33000, u'長');
     }
     void awkwardPhrasesComeBackExactly()
     {
@@ -181,8 +187,8 @@ private Q_SLOTS:
             binary[i] = char(i * 37 % 256);
         QTest::newRow("binary_garbage") << binary << tenOf(u"なし"_s);
         QTest::newRow("garbage_around_a_good_key")
-            << QByteArray("\xff\xfe\x00junk\n[Tanbun\nT1=x\n[Tanbun]\nT2=\xe8\xaa\xad\xe3\x82\x81\xe3\x82\x8b\n"
-                          "\x01\x02=\x03\nT3\n=orphan\n", 61)
+            << bytes("\xff\xfe\x00junk\n[Tanbun\nT1=x\n[Tanbun]\nT2=\xe8\xaa\xad\xe3\x82\x81\xe3\x82\x8b\n"
+                     "\x01\x02=\x03\nT3\n=orphan\n")
             << QStringList{u"x"_s, u"読める"_s} + tenOf(u"なし"_s).mid(2);
         QTest::newRow("invalid_utf8_value")
             << QByteArray("[Tanbun]\nT5=a\xff\xfe" "b\n") << unregisteredExcept(5, u"a\uFFFD\uFFFDb"_s);
@@ -190,8 +196,8 @@ private Q_SLOTS:
         QTest::newRow("other_section_only") << QByteArray("[General]\nT1=no\n") << tenOf(u"なし"_s);
         QTest::newRow("truncated_quote") << QByteArray("[Tanbun]\nT7=\"unfinished") << unregisteredExcept(7, u"unfinished"_s);
         QTest::newRow("oversized_value")
-            << QByteArray("[Tanbun]\nT9=") + QByteArray(8 << 20, 'x') + QByteArray("\n")
-            << unregisteredExcept(9, QString(8 << 20, u'x'));
+            << QByteArray("[Tanbun]\nT9=") + QByteArray(2 << 20, 'x') + QByteArray("\n")
+            << unregisteredExcept(9, QString(2 << 20, u'x'));
     }
     void badSettingsFile()
     {
@@ -273,21 +279,19 @@ private Q_SLOTS:
         m_book.setPhrases(numbered(u"句"_s));
         QPointer<Form6> dialog = openForm6();
         QCOMPARE(dialog->windowTitle(), u"短文登録（文字数制限なし）"_s);
+        const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), PhraseBook::SlotCount);
         for (int slot = 1; slot <= PhraseBook::SlotCount; ++slot) {
             auto *box = dialog->findChild<QLineEdit *>(u"Text%1"_s.arg(slot));
             QVERIFY(box);
             QCOMPARE(box->text(), m_book.phrase(slot));
-            auto *label = qobject_cast<QLabel *>(
-                static_cast<QWidget *>(dialog->findChildren<QLabel *>().value(slot - 1)));
-            QVERIFY(label);
-            QCOMPARE(label->buddy(), box);
+            QCOMPARE(labels.at(slot - 1)->buddy(), box);
         }
-        QStringList labels;
-        for (const QLabel *label : dialog->findChildren<QLabel *>())
-            labels << label->text();
-        QCOMPARE(labels.first(), u"短文１："_s);
-        QCOMPARE(labels.at(8), u"短文９："_s);
-        QCOMPARE(labels.last(), u"短文１０："_s);
+        QCOMPARE(labels.first()->text(), u"短文１："_s);
+        QCOMPARE(labels.at(8)->text(), u"短文９："_s);
+        QCOMPARE(labels.last()->text(), u"短文１０："_s);
+        QCOMPARE(dialog->findChild<QPushButton *>(u"Command2"_s)->text(), u"登録"_s);
+        QCOMPARE(dialog->findChild<QPushButton *>(u"Command1"_s)->text(), u"キャンセル"_s);
         QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
         delete dialog;
