@@ -120,6 +120,7 @@ LinkLabel *Form5::addLink()
     link->setFont(timesNewRoman(9.75, true));
     link->setAlignment(Qt::AlignCenter);
     link->setText(fitToScreen(m_contact.homepage, link->font()));
+    link->setAccessibleName(m_contact.homepage);
     // Tooltips guess at markup; wrapping the escaped address keeps it literal.
     link->setToolTip(QStringLiteral("<qt>%1</qt>").arg(m_contact.homepage.toHtmlEscaped()));
     connect(link, &LinkLabel::clicked, this, &Form5::launchFromLink);

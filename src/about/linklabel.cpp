@@ -1,12 +1,47 @@
 #include "about/linklabel.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+namespace {
+
+class LinkLabelAccessible final : public QAccessibleWidget
+{
+public:
+    explicit LinkLabelAccessible(LinkLabel *link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name && own.isEmpty() ? link()->text() : own;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            Q_EMIT link()->clicked();
+    }
+
+private:
+    LinkLabel *link() const { return static_cast<LinkLabel *>(widget()); }
+};
+
+QAccessibleInterface *linkLabelAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("LinkLabel") && object->isWidgetType())
+        return new LinkLabelAccessible(static_cast<LinkLabel *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 LinkLabel::LinkLabel(QWidget *parent) : QLabel(parent)
 {
+    static const bool accessibleAsLink = (QAccessible::installFactory(linkLabelAccessible), true);
+    Q_UNUSED(accessibleAsLink);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     // The text comes from the settings store: show it as it is, never as markup.

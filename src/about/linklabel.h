@@ -2,8 +2,9 @@
 
 #include <QLabel>
 
-// A label that acts as a link: a click with the left button (pressed and released on it)
-// or Enter/Space while it has the keyboard focus raises clicked().
+// A label that acts as a link: a click with the left button (pressed and released on it),
+// Enter/Space while it has the keyboard focus, or the press action of assistive
+// technology (it presents itself as a link) raises clicked().
 class LinkLabel final : public QLabel
 {
     Q_OBJECT

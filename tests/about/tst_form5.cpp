@@ -4,6 +4,7 @@
 #include "platform/testing/fakes.h"
 #include "platform/twips.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -47,11 +48,13 @@ private Q_SLOTS:
     void designGeometry();
     void nothingClippedOrOverlapping_data();
     void nothingClippedOrOverlapping();
+    void overlongAddressShortenedButLaunchedWhole();
     void modalOwnedAndCentred();
     void closes_data();
     void closes();
     void linkLaunchesNewWindowEachClick();
-    void linkByKeyboard();
+    void linkWithoutMouse_data();
+    void linkWithoutMouse();
     void failingLaunchTellsAndKeepsLastWindow();
 
 private:
@@ -251,6 +254,19 @@ void Form5Test::nothingClippedOrOverlapping()
     QVERIFY(qAbs(ok->geometry().center().x() - client.center().x()) <= 1);
 }
 
+void Form5Test::overlongAddressShortenedButLaunchedWhole()
+{
+    const QString address = QStringLiteral("https://example.net/") + QString(400, QLatin1Char('a'));
+    m_settings.values.insert(homepageKey, address);
+    openDialog();
+    QVERIFY(m_dialog->width() <= m_dialog->screen()->availableGeometry().width());
+    auto *link = control<QLabel>("Label3");
+    QVERIFY2(link->text().contains(QChar(0x2026)), qPrintable(link->text()));
+    QVERIFY(link->toolTip().contains(address));
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(m_browser.started, QList<QUrl>{QUrl(address)});
+}
+
 void Form5Test::modalOwnedAndCentred()
 {
     openDialog();
@@ -308,13 +324,31 @@ void Form5Test::linkLaunchesNewWindowEachClick()
     QCOMPARE(m_browser.started.size(), 2);
 }
 
-void Form5Test::linkByKeyboard()
+void Form5Test::linkWithoutMouse_data()
 {
+    QTest::addColumn<int>("key"); // 0: the press action of assistive technology
+    QTest::newRow("enter_key") << int(Qt::Key_Return);
+    QTest::newRow("space_key") << int(Qt::Key_Space);
+    QTest::newRow("accessible_press") << 0;
+}
+
+void Form5Test::linkWithoutMouse()
+{
+    QFETCH(int, key);
     openDialog();
     QWidget *link = control("Label3");
-    link->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(link, Qt::Key_Return);
-    QCOMPARE(m_browser.started.size(), 1);
+    if (key) {
+        link->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(link, Qt::Key(key));
+    } else {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(link);
+        QVERIFY(accessible && accessible->actionInterface());
+        QCOMPARE(accessible->role(), QAccessible::Link);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("https://mizuhane.example.org/"));
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QCOMPARE(m_browser.started, QList<QUrl>{QUrl(QStringLiteral("https://mizuhane.example.org/"))});
+    QVERIFY(m_dialog->Browser());
     QVERIFY(m_dialog->isVisible());
 }
 
