@@ -3,7 +3,11 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -108,6 +112,44 @@ char32_t codePointAt(QStringView text, qsizetype index, qsizetype *width)
     return unit.unicode();
 }
 
+// Qt's converters for UTF-16 (and Qt's UTF-8 encoder) are many times faster than ICU's.
+// For text without lone surrogates (escapes among them) they give the same bytes and have
+// nothing to report, so they serve there.
+std::optional<QStringConverter::Encoding> fastUnicodeEncoding(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8: return QStringConverter::Utf8;
+    case TextEncoding::Utf16LE: return QStringConverter::Utf16LE;
+    case TextEncoding::Utf16BE: return QStringConverter::Utf16BE;
+    default: return std::nullopt;
+    }
+}
+
+bool hasLoneSurrogate(QStringView text)
+{
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!QChar::isSurrogate(units[i]))
+            continue;
+        if (!QChar::isHighSurrogate(units[i]) || i + 1 == size || !QChar::isLowSurrogate(units[i + 1]))
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+std::optional<QString> decodeUtf16Fast(TextEncoding encoding, QByteArrayView bytes)
+{
+    if ((encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE) || bytes.size() % 2)
+        return std::nullopt;
+    QStringDecoder decoder(*fastUnicodeEncoding(encoding), QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (hasLoneSurrogate(text))
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 bool ByteEscape::isAt(QStringView text, qsizetype index)
@@ -133,6 +175,10 @@ const char *TextCodec::icuName(TextEncoding encoding)
 
 DecodedText TextCodec::decode(QByteArrayView bytes, Input input, QList<qint32> *offsets) const
 {
+    if (!offsets) {
+        if (std::optional<QString> text = decodeUtf16Fast(m_encoding, bytes))
+            return {std::move(*text), {}};
+    }
     DecodedText result;
     Converter converter = openConverter(m_encoding);
     DecodeContext context{bytes.data(), &result.invalid, keepsInvalidBytes()};
@@ -174,6 +220,10 @@ DecodedText TextCodec::decode(QByteArrayView bytes, Input input, QList<qint32> *
 
 EncodedText TextCodec::encode(QStringView text, const QHash<char32_t, QByteArray> &preferred) const
 {
+    if (const auto fast = fastUnicodeEncoding(m_encoding); fast && !hasLoneSurrogate(text)) {
+        QStringEncoder encoder(*fast, QStringConverter::Flag::Stateless);
+        return {encoder.encode(text), {}};
+    }
     EncodedText result;
     Converter converter = openConverter(m_encoding);
     EncodeContext context{nullptr, 0, &result.unmappable};
@@ -188,11 +238,13 @@ EncodedText TextCodec::encode(QStringView text, const QHash<char32_t, QByteArray
         context.position = next;
         runStart = next;
     };
+    const char16_t *units = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (ByteEscape::isAt(text, i)) {
+        const bool maybeEscape = units[i] >= ByteEscape::First && units[i] <= ByteEscape::Last;
+        if (maybeEscape && ByteEscape::isAt(text, i)) {
             endRun(i, i + 1);
             result.bytes.append(char(text[i].unicode() - ByteEscape::First));
-        } else if (!preferred.isEmpty()) {
+        } else if (!preferred.isEmpty() && units[i] >= 0x80) {
             qsizetype width = 1;
             const auto code = preferred.constFind(codePointAt(text, i, &width));
             if (code != preferred.constEnd()) {

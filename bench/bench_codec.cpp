@@ -1,0 +1,135 @@
+// Reading and writing 20 MB of Japanese text in each encoding: the editor's codec (ICU
+// with per-byte reports and escapes) and the whole open path (detection, decoding and the
+// check for duplicate codes) beside Qt's own converters for the same encodings.
+#include "document/filecontent.h"
+#include "document/textcodec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace {
+
+constexpr qsizetype kUnits = 10'000'000; // 20 MB of UTF-16, as many bytes in Shift_JIS
+
+constexpr TextEncoding kEncodings[] = {TextEncoding::Cp932, TextEncoding::Utf8, TextEncoding::Utf16LE,
+                                       TextEncoding::EucJp, TextEncoding::Iso2022Jp};
+
+// Deterministic Japanese prose: kana, kanji, ASCII and punctuation in CR LF lines of 40.
+QString prose(qsizetype units)
+{
+    static const QString pieces[] = {u"今日は"_qs, u"天気が"_qs, u"よいので"_qs, u"散歩に"_qs, u"出かけた。"_qs,
+                                     u"カタカナ"_qs, u"Version 1.27 "_qs, u"日記を"_qs, u"書く"_qs, u"、"_qs};
+    QString text;
+    text.reserve(units + 16);
+    quint32 state = 12345;
+    qsizetype column = 0;
+    while (text.size() < units) {
+        state = state * 1103515245u + 12345u;
+        const QString &piece = pieces[(state >> 16) % std::size(pieces)];
+        text += piece;
+        column += piece.size();
+        if (column >= 40) {
+            text += u"\r\n"_qs;
+            column = 0;
+        }
+    }
+    text.truncate(units);
+    return text;
+}
+
+const QString &text()
+{
+    static const QString text = prose(kUnits);
+    return text;
+}
+
+const QByteArray &bytesIn(TextEncoding encoding)
+{
+    static std::map<TextEncoding, QByteArray> cache;
+    auto it = cache.find(encoding);
+    if (it == cache.end())
+        it = cache.emplace(encoding, TextCodec(encoding).encode(text()).bytes).first;
+    return it->second;
+}
+
+TextEncoding encodingOf(const benchmark::State &state)
+{
+    return kEncodings[state.range(0)];
+}
+
+void label(benchmark::State &state, qsizetype bytes)
+{
+    state.SetLabel(encodingDisplayName(encodingOf(state)).toStdString());
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+
+void BM_Decode(benchmark::State &state)
+{
+    const QByteArray &bytes = bytesIn(encodingOf(state));
+    const TextCodec codec(encodingOf(state));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(codec.decode(bytes));
+    label(state, bytes.size());
+}
+
+void BM_DecodeQt(benchmark::State &state)
+{
+    const QByteArray &bytes = bytesIn(encodingOf(state));
+    for (auto _ : state) {
+        QStringDecoder decoder(TextCodec::icuName(encodingOf(state)));
+        benchmark::DoNotOptimize(QString(decoder.decode(bytes)));
+    }
+    label(state, bytes.size());
+}
+
+// A file as the editor meets it: UTF-16 with its byte-order mark.
+QByteArray fileIn(TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf16LE)
+        return QByteArray("\xFF\xFE") + bytesIn(encoding);
+    return bytesIn(encoding);
+}
+
+void BM_OpenContent(benchmark::State &state)
+{
+    const QByteArray bytes = fileIn(encodingOf(state));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeFileContent(bytes));
+    label(state, bytes.size());
+}
+
+void BM_Encode(benchmark::State &state)
+{
+    const TextCodec codec(encodingOf(state));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(codec.encode(text()));
+    label(state, bytesIn(encodingOf(state)).size());
+}
+
+void BM_EncodeQt(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QStringEncoder encoder(TextCodec::icuName(encodingOf(state)));
+        benchmark::DoNotOptimize(QByteArray(encoder.encode(text())));
+    }
+    label(state, bytesIn(encodingOf(state)).size());
+}
+
+void allEncodings(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->DenseRange(0, int(std::size(kEncodings)) - 1)->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_Decode)->Apply(allEncodings);
+BENCHMARK(BM_DecodeQt)->Apply(allEncodings);
+BENCHMARK(BM_OpenContent)->Apply(allEncodings);
+BENCHMARK(BM_Encode)->Apply(allEncodings);
+BENCHMARK(BM_EncodeQt)->Apply(allEncodings);
+
+BENCHMARK_MAIN();
