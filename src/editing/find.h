@@ -35,5 +35,10 @@ private:
     std::optional<FoldedText> m_fold;
 };
 
+// The 0-based index of the first occurrence of a non-empty search at or after from, or -1.
+// Scans for the first unit with SIMD and checks the rest there, several times faster
+// than QStringView::indexOf for the short words people search for.
+qsizetype indexOfExact(QStringView text, QStringView search, qsizetype from);
+
 // A one-off search without a kept fold.
 FindMatch find(qsizetype start, const QString &text, const QString &search, CompareMode mode);

@@ -1,6 +1,6 @@
 #include "editing/replaceall.h"
 
-#include <QStringMatcher>
+#include "editing/find.h"
 
 #include <cmath>
 #include <limits>
@@ -33,8 +33,7 @@ std::optional<double> numericValue(const QVariant &value)
 std::vector<qsizetype> occurrences(const QString &text, const QString &search, std::optional<qint32> limit)
 {
     std::vector<qsizetype> found;
-    const QStringMatcher matcher(search);
-    for (qsizetype at = matcher.indexIn(text); at >= 0; at = matcher.indexIn(text, at + search.size())) {
+    for (qsizetype at = indexOfExact(text, search, 0); at >= 0; at = indexOfExact(text, search, at + search.size())) {
         if (limit && qsizetype(found.size()) == *limit)
             break;
         found.push_back(at);

@@ -3,76 +3,157 @@
 #include "editing/textcomparetable.h"
 
 #include <algorithm>
+#include <cstring>
 
-// Folds one text into a FoldedText. The common case is one table lookup per unit;
-// surrogate pairs and marks take the slow path, where a mark may join the unit before.
+namespace {
+
+using Units = char16_t __attribute__((vector_size(16)));
+constexpr qsizetype kBlock = sizeof(Units) / sizeof(char16_t);
+
+Units within(Units units, char16_t first, char16_t last)
+{
+    return (Units)(units - first <= char16_t(last - first));
+}
+
+// Folds a block of the characters that make up most Japanese text, or returns false:
+// ASCII other than capitals, CJK punctuation and hiragana, and kanji stay as they are,
+// katakana become hiragana. TextFoldTable agrees (checked in the tests).
+bool foldCommonBlock(const char16_t *in, char16_t *out)
+{
+    Units units;
+    std::memcpy(&units, in, sizeof units);
+    const Units katakana = within(units, 0x30A1, 0x30F6);
+    const Units same = within(units, 0x0000, 0x0040) | within(units, 0x005B, 0x007F)
+                       | within(units, 0x3001, 0x3098) | within(units, 0x4E00, 0x9FFF);
+    const Units handled = katakana | same;
+    quint64 lanes[2];
+    std::memcpy(lanes, &handled, sizeof lanes);
+    if ((lanes[0] & lanes[1]) != ~quint64(0))
+        return false;
+    units -= katakana & char16_t(0x60);
+    std::memcpy(out, &units, sizeof units);
+    return true;
+}
+
+} // namespace
+
+// Folds one text into a FoldedText: blocks of common characters at once, other units
+// by the table; surrogate pairs and marks take the slow path, where a mark may join
+// the unit before.
 class FoldedText::Writer
 {
 public:
     Writer(QStringView original, FoldedText &target)
-        : m_table(TextFoldTable::instance()), m_in(original), m_target(target)
+        : m_table(TextFoldTable::instance()), m_in(original.utf16()), m_size(original.size()), m_target(target)
     {
-        target.m_folded.resize(original.size());
+        target.m_folded.resize(m_size); // keeps the capacity of an earlier fold
+        target.m_joins.clear();
         m_out = reinterpret_cast<char16_t *>(target.m_folded.data());
     }
 
     void run()
     {
-        for (qsizetype i = 0; i < m_in.size(); ++i) {
-            const char16_t unit = m_in.utf16()[i];
-            if (Q_LIKELY(!m_table.isSpecial(unit)))
-                m_out[m_written++] = m_table.folded(unit);
-            else
-                i += special(i) - 1;
+        qsizetype i = 0;
+        while (i < m_size) {
+            i = foldPlainRun(i);
+            if (i < m_size)
+                i += special(i);
         }
         m_target.m_folded.resize(m_written);
     }
 
 private:
+    // Folds units up to the next one that needs context and returns its index.
+    // Locals only, so that the compiler keeps everything in registers.
+    qsizetype foldPlainRun(qsizetype i)
+    {
+        const TextFoldTable &table = m_table;
+        const char16_t *in = m_in;
+        char16_t *out = m_out;
+        const qsizetype shift = i - m_written; // within a run, input and output advance together
+        const qsizetype size = m_size;
+        const qsizetype begin = i;
+        while (i < size) {
+            if (i + kBlock <= size && foldCommonBlock(in + i, out + i - shift)) {
+                i += kBlock;
+                continue;
+            }
+            const qsizetype blockEnd = std::min(i + kBlock, size);
+            for (; i < blockEnd; ++i) {
+                const char16_t folded = table.folded(in[i]);
+                if (Q_UNLIKELY(folded == TextFoldTable::kNeedsContext)) {
+                    m_written += i - begin;
+                    return i;
+                }
+                out[i - shift] = folded;
+            }
+        }
+        m_written += i - begin;
+        return i;
+    }
+
     // Returns the number of original units taken.
     qsizetype special(qsizetype i)
     {
-        const char16_t unit = m_in.utf16()[i];
-        if (QChar::isHighSurrogate(unit) && i + 1 < m_in.size() && QChar::isLowSurrogate(m_in.utf16()[i + 1])) {
-            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, m_in.utf16()[i + 1]));
+        const char16_t unit = m_in[i];
+        if (QChar::isHighSurrogate(unit) && i + 1 < m_size && QChar::isLowSurrogate(m_in[i + 1])) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, m_in[i + 1]));
             m_out[m_written++] = QChar::highSurrogate(folded);
             m_out[m_written++] = QChar::lowSurrogate(folded);
             return 2;
         }
         if (!joinToPrevious(i))
-            m_out[m_written++] = m_table.folded(unit);
+            m_out[m_written++] = char16_t(TextFoldTable::fullyFolded(unit));
         return 1;
     }
 
     bool joinToPrevious(qsizetype i)
     {
-        if (m_written == 0 || QChar::isSurrogate(m_in.utf16()[i - 1]))
+        if (m_written == 0 || QChar::isSurrogate(m_in[i - 1]))
             return false;
-        std::vector<Join> &joins = m_target.m_joins;
-        const qsizetype previous = m_written - 1;
-        const bool previousJoined = !joins.empty() && joins.back().folded == previous;
-        const char32_t base = previousJoined ? joins.back().base : TextFoldTable::widthFolded(m_in.utf16()[i - 1]);
-        const char32_t joined = TextFoldTable::composed(base, m_in.utf16()[i - 1], m_in.utf16()[i]);
-        if (joined == 0)
-            return false;
-        m_out[previous] = m_table.folded(char16_t(joined));
-        if (previousJoined) {
-            ++joins.back().extraThrough;
-            joins.back().base = joined;
-        } else {
-            joins.push_back({previous, (joins.empty() ? 0 : joins.back().extraThrough) + 1, joined});
+        const std::vector<Join> &joins = m_target.m_joins;
+        const bool previousJoined = !joins.empty() && joins.back().folded == m_written - 1;
+        if (!previousJoined) {
+            const TextFoldTable::Joined half = m_table.halfWidthJoined(m_in[i - 1], m_in[i]);
+            if (half.folded)
+                return join(half.base, half.folded);
         }
+        if (TextFoldTable::isHalfWidthMark(m_in[i]))
+            return false;
+        const char32_t base = previousJoined ? m_lastJoinBase : TextFoldTable::widthFolded(m_in[i - 1]);
+        const char32_t joined = TextFoldTable::composed(base, m_in[i]);
+        return joined && join(joined, char16_t(TextFoldTable::fullyFolded(joined)));
+    }
+
+    // The unit at i becomes part of the last folded unit.
+    bool join(char32_t base, char16_t folded)
+    {
+        std::vector<Join> &joins = m_target.m_joins;
+        const qsizetype last = m_written - 1;
+        m_out[last] = folded;
+        m_lastJoinBase = base;
+        if (!joins.empty() && joins.back().folded == last)
+            ++joins.back().extraThrough;
+        else
+            joins.push_back({last, (joins.empty() ? 0 : joins.back().extraThrough) + 1});
         return true;
     }
 
     const TextFoldTable &m_table;
-    QStringView m_in;
+    const char16_t *m_in;
+    qsizetype m_size;
     FoldedText &m_target;
     char16_t *m_out;
     qsizetype m_written = 0;
+    char32_t m_lastJoinBase = 0; // the last joined character before kana and case folding
 };
 
 FoldedText::FoldedText(QStringView original)
+{
+    assign(original);
+}
+
+void FoldedText::assign(QStringView original)
 {
     Writer(original, *this).run();
 }

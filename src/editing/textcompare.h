@@ -22,6 +22,8 @@ class FoldedText
 {
 public:
     explicit FoldedText(QStringView original);
+    // Folds another text, reusing the memory of the last fold.
+    void assign(QStringView original);
 
     const QString &text() const { return m_folded; }
     // The original index where the folded unit at foldedIndex begins;
@@ -37,7 +39,6 @@ private:
     {
         qsizetype folded;
         qsizetype extraThrough;
-        char32_t base; // the joined character before case and kana folding, to join further marks
     };
     class Writer;
 

@@ -7,13 +7,8 @@
 
 namespace {
 
-constexpr char16_t halfWidthVoicedMark = 0xFF9E;
-constexpr char16_t halfWidthSemiVoicedMark = 0xFF9F;
-
-bool isHalfWidthKana(char16_t unit)
-{
-    return unit >= 0xFF66 && unit <= 0xFF9D;
-}
+constexpr char16_t kHalfWidthVoicedMark = 0xFF9E;
+constexpr char16_t kHalfWidthSemiVoicedMark = 0xFF9F;
 
 const UNormalizer2 *normalizer(bool compatibility)
 {
@@ -43,6 +38,12 @@ char32_t kanaFolded(char32_t c)
     return katakana ? c - 0x60 : c;
 }
 
+bool needsContext(char32_t c)
+{
+    return QChar::isHighSurrogate(c) || c == kHalfWidthVoicedMark || c == kHalfWidthSemiVoicedMark
+           || c == TextFoldTable::kNeedsContext || u_getIntPropertyValue(c, UCHAR_NFC_QUICK_CHECK) == UNORM_MAYBE;
+}
+
 } // namespace
 
 const TextFoldTable &TextFoldTable::instance()
@@ -54,20 +55,32 @@ const TextFoldTable &TextFoldTable::instance()
 TextFoldTable::TextFoldTable()
 {
     for (char32_t c = 0; c < 0x10000; ++c) {
-        const auto unit = char16_t(c);
-        const bool surrogate = QChar::isSurrogate(c);
-        m_folded[c] = surrogate ? unit : char16_t(fullyFolded(c));
-        m_special[c] = QChar::isHighSurrogate(c) || unit == halfWidthVoicedMark || unit == halfWidthSemiVoicedMark
-                       || u_getIntPropertyValue(c, UCHAR_NFC_QUICK_CHECK) == UNORM_MAYBE;
+        if (needsContext(c))
+            m_folded[c] = kNeedsContext;
+        else
+            m_folded[c] = QChar::isSurrogate(c) ? char16_t(c) : char16_t(fullyFolded(c));
+    }
+    buildHalfWidthJoins();
+}
+
+void TextFoldTable::buildHalfWidthJoins()
+{
+    const char32_t marks[] = {0x3099, 0x309A};
+    for (int i = 0; i < kHalfWidthKanaCount; ++i) {
+        const char32_t base = widthFolded(kFirstHalfWidthKana + i);
+        for (int mark = 0; mark < 2; ++mark) {
+            const char32_t joined = composed(base, marks[mark]);
+            m_halfWidthJoins[i][mark] = {char16_t(joined), joined ? char16_t(fullyFolded(joined)) : char16_t(0)};
+        }
     }
 }
 
 char32_t TextFoldTable::widthFolded(char32_t c)
 {
     // A sound mark standing alone widens to the spacing mark, as the width conversion does.
-    if (c == halfWidthVoicedMark)
+    if (c == kHalfWidthVoicedMark)
         return 0x309B;
-    if (c == halfWidthSemiVoicedMark)
+    if (c == kHalfWidthSemiVoicedMark)
         return 0x309C;
     return widthDecomposition(c);
 }
@@ -77,15 +90,9 @@ char32_t TextFoldTable::fullyFolded(char32_t c)
     return QChar::toCaseFolded(kanaFolded(widthFolded(c)));
 }
 
-char32_t TextFoldTable::composed(char32_t base, char16_t baseUnit, char16_t mark)
+char32_t TextFoldTable::composed(char32_t base, char32_t mark)
 {
-    char32_t combining = mark;
-    if (mark == halfWidthVoicedMark || mark == halfWidthSemiVoicedMark) {
-        if (!isHalfWidthKana(baseUnit))
-            return 0;
-        combining = mark == halfWidthVoicedMark ? 0x3099 : 0x309A;
-    }
     static const UNormalizer2 *nfc = normalizer(false);
-    const UChar32 result = nfc ? unorm2_composePair(nfc, UChar32(base), UChar32(combining)) : -1;
+    const UChar32 result = nfc ? unorm2_composePair(nfc, UChar32(base), UChar32(mark)) : -1;
     return result > 0 && result < 0x10000 ? char32_t(result) : 0;
 }

@@ -1,5 +1,6 @@
 #include "editing/find.h"
 #include "editing/textcompare.h"
+#include "editing/textcomparetable.h"
 
 #include <QTest>
 
@@ -13,6 +14,7 @@ private Q_SLOTS:
     void comparesWholeStrings_data();
     void comparesWholeStrings();
     void keptFoldFollowsTheText();
+    void blockFoldAgreesWithTable();
 };
 
 void TextCompareTest::findsUnderMode_data()
@@ -111,6 +113,25 @@ void TextCompareTest::keptFoldFollowsTheText()
     const QString other = u"かなabc"_qs; // another text of the same length
     QCOMPARE(finder.find(1, other, u"カナ"_qs, CompareMode::Text).position, 1);
     QCOMPARE(finder.find(2, QString(other), u"ABC"_qs, CompareMode::Text).position, 3);
+}
+
+// Runs of common characters are folded in blocks; every unit must come out as the
+// per-unit table says, wherever it falls in a block.
+void TextCompareTest::blockFoldAgreesWithTable()
+{
+    const TextFoldTable &table = TextFoldTable::instance();
+    QString units;
+    QString expected;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (QChar::isSurrogate(c) || table.folded(char16_t(c)) == TextFoldTable::kNeedsContext)
+            continue;
+        units += QChar(c);
+        expected += QChar(table.folded(char16_t(c)));
+    }
+    for (qsizetype offset = 0; offset < 8; ++offset) {
+        const FoldedText folded(QStringView(units).sliced(offset));
+        QCOMPARE(folded.text(), QStringView(expected).sliced(offset));
+    }
 }
 
 QTEST_APPLESS_MAIN(TextCompareTest)

@@ -1,0 +1,235 @@
+// Find and replace on a 20 MB Japanese text: ReplaceAll against the literal
+// rebuild-per-occurrence loop, the Text comparison against the exact one, and the
+// whole-text write of Replace all into a document.
+#include "document/documenthost.h"
+#include "document/form1.h"
+#include "editing/find.h"
+#include "editing/form3.h"
+#include "editing/replaceall.h"
+#include "platform/testing/fakes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qsizetype kFullUnits = 10'000'000; // 20 MB of UTF-16, as many bytes in Shift_JIS
+constexpr qsizetype kFullOccurrences = 100'000;
+const QString kWord = QStringLiteral("鰻丼");       // never made by the filler
+const QString kReplacement = QStringLiteral("天丼");
+const QString kEndWord = QStringLiteral("おわりの言葉"); // only at the very end
+
+// Deterministic Japanese prose: kana, kanji and punctuation in CR LF lines of 40. With
+// halfWidth, one word in ten is half-width katakana with sound marks, the slow case of
+// the Text comparison's fold.
+QString filler(qsizetype units, bool halfWidth = true)
+{
+    const QString pieces[] = {u"今日は"_qs, u"天気が"_qs, u"よいので"_qs, u"散歩に"_qs, u"出かけた。"_qs,
+                              u"カタカナ"_qs, halfWidth ? u"ｶﾞｲﾄﾞ"_qs : u"ガイド"_qs, u"日記を"_qs, u"書く"_qs, u"、"_qs};
+    QString text;
+    text.reserve(units + 16);
+    quint32 state = 12345;
+    qsizetype column = 0;
+    while (text.size() < units) {
+        state = state * 1103515245u + 12345u;
+        const QString &piece = pieces[(state >> 16) % std::size(pieces)];
+        text += piece;
+        column += piece.size();
+        if (column >= 40) {
+            text += u"\r\n"_qs;
+            column = 0;
+        }
+    }
+    text.truncate(units);
+    return text;
+}
+
+// units of filler with the word spread evenly, occurrences times.
+QString textWithWord(qsizetype units, qsizetype occurrences)
+{
+    const QString base = filler(units - occurrences * kWord.size());
+    const qsizetype step = base.size() / occurrences;
+    QString text;
+    text.reserve(units);
+    for (qsizetype i = 0; i < occurrences; ++i) {
+        text += QStringView(base).sliced(i * step, step);
+        text += kWord;
+    }
+    text += QStringView(base).sliced(occurrences * step);
+    return text;
+}
+
+const QString &fullText()
+{
+    static const QString text = textWithWord(kFullUnits, kFullOccurrences);
+    return text;
+}
+
+const QString &endText(bool halfWidth = true)
+{
+    static const QString withHalfWidth = filler(kFullUnits - kEndWord.size(), true) + kEndWord;
+    static const QString withoutHalfWidth = filler(kFullUnits - kEndWord.size(), false) + kEndWord;
+    return halfWidth ? withHalfWidth : withoutHalfWidth;
+}
+
+// The steps as written: find from start, rebuild head + replacement + tail each time.
+qint32 naiveReplaceAll(QString &text, const QString &search, const QString &replacement)
+{
+    qint32 count = 0;
+    for (qsizetype p = text.indexOf(search); p >= 0; p = text.indexOf(search, p + replacement.size())) {
+        ++count;
+        text = text.left(p) + replacement + text.mid(p + search.size());
+    }
+    return count;
+}
+
+void setBytes(benchmark::State &state, qsizetype units)
+{
+    state.SetBytesProcessed(state.iterations() * units * qsizetype(sizeof(char16_t)));
+}
+
+void BM_ReplaceAll(benchmark::State &state)
+{
+    const qsizetype scale = state.range(0);
+    const QString source = scale == 1 ? fullText() : textWithWord(kFullUnits / scale, kFullOccurrences / scale);
+    for (auto _ : state) {
+        QString text = source;
+        benchmark::DoNotOptimize(ReplaceAll(text, kWord, kReplacement));
+    }
+    setBytes(state, source.size());
+}
+BENCHMARK(BM_ReplaceAll)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Quadratic: only the smaller inputs finish; compare against BM_ReplaceAll at the same scale.
+void BM_ReplaceAllNaive(benchmark::State &state)
+{
+    const qsizetype scale = state.range(0);
+    const QString source = textWithWord(kFullUnits / scale, kFullOccurrences / scale);
+    for (auto _ : state) {
+        QString text = source;
+        benchmark::DoNotOptimize(naiveReplaceAll(text, kWord, kReplacement));
+    }
+    setBytes(state, source.size());
+}
+BENCHMARK(BM_ReplaceAllNaive)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FindExactAtEnd(benchmark::State &state)
+{
+    const QString &text = endText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(find(1, text, kEndWord, CompareMode::Exact));
+    setBytes(state, text.size());
+}
+BENCHMARK(BM_FindExactAtEnd)->Unit(benchmark::kMillisecond);
+
+// Find next pressed again on an unchanged document: the fold is kept.
+void BM_FindTextAtEnd(benchmark::State &state)
+{
+    const QString &text = endText();
+    const QString search = u"オワリノ言葉"_qs;
+    TextFinder finder;
+    if (finder.find(1, text, search, CompareMode::Text).position != text.size() - kEndWord.size() + 1)
+        state.SkipWithError("not found at the end");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(finder.find(1, text, search, CompareMode::Text));
+    setBytes(state, text.size());
+}
+BENCHMARK(BM_FindTextAtEnd)->Unit(benchmark::kMillisecond);
+
+// The first press after an edit: the kept fold is made again in the memory it had.
+// Argument 1: with half-width katakana, 0: without.
+void BM_FindTextAtEndAfterEdit(benchmark::State &state)
+{
+    const QString &text = endText(state.range(0) != 0);
+    QString edited = text;
+    edited[edited.size() / 2] = u'明'; // one keystroke in the middle
+    TextFinder finder;
+    bool useEdited = false;
+    for (auto _ : state) {
+        useEdited = !useEdited;
+        benchmark::DoNotOptimize(finder.find(1, useEdited ? edited : text, u"オワリノ言葉"_qs, CompareMode::Text));
+    }
+    setBytes(state, text.size());
+}
+BENCHMARK(BM_FindTextAtEndAfterEdit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A one-off search: fold made in fresh memory each time.
+void BM_FindTextAtEndFreshFold(benchmark::State &state)
+{
+    const QString &text = endText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(find(1, text, u"オワリノ言葉"_qs, CompareMode::Text));
+    setBytes(state, text.size());
+}
+BENCHMARK(BM_FindTextAtEndFreshFold)->Unit(benchmark::kMillisecond);
+
+class BenchWorkspace final : public DocumentWorkspace, public DocumentHost
+{
+public:
+    BenchWorkspace() : m_document(*this) {}
+    Form1 *activeDocument() const override { return const_cast<Form1 *>(&m_document); }
+    Form1 *createDocument() override { return &m_document; }
+    bool closeRequested(Form1 &) override { return true; }
+
+private:
+    Form1 m_document;
+};
+
+void BM_TextControlWholeWrite(benchmark::State &state)
+{
+    BenchWorkspace workspace;
+    TextControl &control = *workspace.activeDocument()->Text1();
+    const QString replaced = [] {
+        QString text = fullText();
+        ReplaceAll(text, kWord, kReplacement);
+        return text;
+    }();
+    for (auto _ : state) {
+        state.PauseTiming();
+        control.setText(fullText());
+        state.ResumeTiming();
+        control.setText(replaced);
+    }
+    setBytes(state, replaced.size());
+}
+BENCHMARK(BM_TextControlWholeWrite)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Replace all pressed in the dialog: read the text, ReplaceAll, write it back.
+void BM_ReplaceAllThroughDialog(benchmark::State &state)
+{
+    BenchWorkspace workspace;
+    FakeMessageBox messages;
+    Form3 dialog(workspace, messages, nullptr);
+    dialog.findChild<QLineEdit *>(u"txtSearch"_qs)->setText(kWord);
+    dialog.findChild<QLineEdit *>(u"txtReplace"_qs)->setText(kReplacement);
+    auto *replaceAll = dialog.findChild<QPushButton *>(u"Command1"_qs);
+    TextControl &control = *workspace.activeDocument()->Text1();
+    for (auto _ : state) {
+        state.PauseTiming();
+        control.setText(fullText());
+        (void)control.Text(); // as after the user's last edit was shown
+        state.ResumeTiming();
+        replaceAll->click();
+    }
+    if (messages.shown.isEmpty() || messages.shown.last().text != u"100000個の項目を置換しました。"_qs)
+        state.SkipWithError("unexpected count");
+    setBytes(state, fullText().size());
+}
+BENCHMARK(BM_ReplaceAllThroughDialog)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
