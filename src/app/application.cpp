@@ -5,12 +5,21 @@
 #include "app/qtplatform.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
 #include <QTranslator>
 
 namespace {
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/mizuhane.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 // The dialogs Qt draws for us speak Japanese like the rest of the editor, whatever
 // the user's locale.
 void installJapaneseTranslations(QApplication &app, QTranslator &translator)
@@ -26,7 +35,8 @@ int runMizuhane(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mizuhane"));
     QApplication::setApplicationDisplayName(QString());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mizuhane.png")));
+    Q_INIT_RESOURCE(icons);
+    QApplication::setWindowIcon(programIcon());
     QTranslator translator;
     installJapaneseTranslations(app, translator);
 

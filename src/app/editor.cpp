@@ -3,6 +3,7 @@
 #include "about/form5.h"
 #include "about/homepage.h"
 #include "about/makercontact.h"
+#include "aids/dialogframe.h"
 #include "aids/form10.h"
 #include "aids/form6.h"
 #include "aids/form7.h"
@@ -43,10 +44,10 @@ void Editor::wireEditing()
     }
     MessageBoxService &messages = m_frame.platform().messages;
     commands.add(QStringLiteral("EditFind"), [this, &messages] {
-        m_find.show([&] { return new Form2(m_frame, messages, &m_frame); });
+        showSingleInstance(m_find, [&] { return new Form2(m_frame, messages, &m_frame); });
     });
     commands.add(QStringLiteral("EditReprace"), [this, &messages] {
-        m_replace.show([&] { return new Form3(m_frame, messages, &m_frame); });
+        showSingleInstance(m_replace, [&] { return new Form3(m_frame, messages, &m_frame); });
     });
 }
 
@@ -63,10 +64,10 @@ void Editor::wireAids()
         wizard.exec();
     });
     commands.add(QStringLiteral("EditorFacePlus"), [this] {
-        m_faces.show([this] { return new Form8(m_frame, &m_frame); });
+        showSingleInstance(m_faces, [this] { return new Form8(m_frame, &m_frame); });
     });
     commands.add(QStringLiteral("EditorReadme"), [this] {
-        m_readme.show([this] { return new Form7(m_frame, &m_frame); });
+        showSingleInstance(m_readme, [this] { return new Form7(m_frame, &m_frame); });
     });
 }
 
@@ -76,7 +77,7 @@ void Editor::wirePhrases()
     for (int slot = 1; slot <= PhraseBook::SlotCount; ++slot)
         commands.add(MenuTree::phraseCommand(slot), [this, slot] { insertPhrase(m_frame, m_phrases, slot); });
     commands.add(QStringLiteral("TanbunTouroku"), [this] {
-        m_phraseDialog.show([this] { return new Form6(m_phrases, &m_frame); });
+        showSingleInstance(m_phraseDialog, [this] { return new Form6(m_phrases, &m_frame); });
     });
     QObject::connect(&m_phrases, &PhraseBook::phrasesChanged, &m_frame, [this] { showPhraseCaptions(); });
     // The frame's loaded step reads the phrases; its close request writes all ten back.

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "aids/phrasebook.h"
-#include "app/modeless.h"
 #include "editing/editcommands.h"
 
-#include <memory>
+#include <QPointer>
 
 class frmMDI;
 class Form2;
@@ -33,9 +32,9 @@ private:
     frmMDI &m_frame;
     EditCommands m_edit;
     PhraseBook m_phrases;
-    ModelessDialog<Form2> m_find;
-    ModelessDialog<Form3> m_replace;
-    ModelessDialog<Form6> m_phraseDialog;
-    ModelessDialog<Form7> m_readme;
-    ModelessDialog<Form8> m_faces;
+    QPointer<Form2> m_find;
+    QPointer<Form3> m_replace;
+    QPointer<Form6> m_phraseDialog;
+    QPointer<Form7> m_readme;
+    QPointer<Form8> m_faces;
 };

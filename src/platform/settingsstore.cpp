@@ -14,7 +14,12 @@ QString QtSettingsStore::read(const QString &application, const QString &section
 {
     const QSettings settings(QSettings::IniFormat, QSettings::UserScope, application, application);
     const QVariant value = settings.value(entry(section, key));
-    return value.isValid() ? value.toString() : defaultValue;
+    if (!value.isValid())
+        return defaultValue;
+    // A hand-edited value with an unquoted comma reads back as a list; keep its text.
+    if (value.metaType().id() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
 }
 
 void QtSettingsStore::write(const QString &application, const QString &section, const QString &key,

@@ -205,7 +205,6 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         writeIni(content);
         m_book.LoadPhrases(m_store);
-        QEXPECT_FAIL("hand_written_list", "QtSettingsStore::read gives \"\" for a value QSettings parses as a list", Abort);
         QCOMPARE(m_book.phrases(), expected);
         m_book.SavePhrases(m_store);
         PhraseBook reloaded;
