@@ -309,4 +309,4 @@ void CodecTest::detectsWithoutFixtures()
 }
 
 QTEST_GUILESS_MAIN(CodecTest)
-#include "tst_codec.moc"
+#include "test_codec.moc"

@@ -67,6 +67,14 @@ void touch(Form1 *document)
     QVERIFY(document->IsChanged());
 }
 
+// Whether the window is gone once deferred deletions have run (a closed document window
+// deletes itself later).
+bool isClosed(const QPointer<Form1> &window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.isNull();
+}
+
 QString escaped(QByteArrayView bytes)
 {
     QString text;
@@ -274,16 +282,17 @@ void DocumentFilesTest::saveQuestionOnClose()
     if (untitled)
         desk.dialogs.answers.enqueue(dialogCancelled ? std::nullopt : std::optional(path));
     QPointer<Form1> watched(document);
+    const QString caption = document->caption();
 
     desk.files.Close();
 
     QCOMPARE(desk.messages.shown.size(), 1);
     const FakeMessageBox::Shown &question = desk.messages.shown[0];
-    QCOMPARE(question.text, document ? document->caption() + u"は保存されていません。\r\n変更を保存しますか？"_qs : question.text);
+    QCOMPARE(question.text, caption + u"は保存されていません。\r\n変更を保存しますか？"_qs);
     QCOMPARE(question.title, u"保存確認"_qs);
     QCOMPARE(question.style, MessageStyle::YesNoCancelQuestion);
     QCOMPARE(Desk::read(path), saved ? QByteArray("new\r\n") : QByteArray("old"));
-    QTRY_COMPARE(watched.isNull(), closes);
+    QCOMPARE(isClosed(watched), closes);
     if (!closes)
         QVERIFY(watched->IsChanged());
 }
@@ -293,7 +302,7 @@ void DocumentFilesTest::closingUnchangedAsksNothing()
     Desk &desk = *m_desk;
     QPointer<Form1> document = desk.open(desk.write(u"a.txt"_qs, "a"));
     desk.files.Close();
-    QTRY_VERIFY(document.isNull());
+    QVERIFY(isClosed(document));
     QVERIFY(desk.messages.shown.isEmpty());
 }
 
@@ -347,8 +356,9 @@ void DocumentFilesTest::failedWriteKeepsFileAndDocument()
         document->setCaption(u"無題3"_qs);
         desk.files.Close();
     }
-    QVERIFY(!watched.isNull());
+    QVERIFY(!isClosed(watched));
     QVERIFY(watched->IsChanged());
+    QCOMPARE(desk.messages.shown.size(), 3); // the question, then the same failure again
 }
 
 void DocumentFilesTest::openFailureLeavesNoWindow_data()
@@ -528,4 +538,4 @@ void DocumentFilesTest::commandsWithoutDocumentDoNothing()
 }
 
 QTEST_MAIN(DocumentFilesTest)
-#include "tst_documentfiles.moc"
+#include "test_documentfiles.moc"
