@@ -38,9 +38,24 @@ FindReplaceDialog::FindReplaceDialog(DocumentWorkspace &workspace, MessageBoxSer
     setWindowTitle(caption);
     setFont(dialogFont());
     setFixedSize(pixels(clientTwips.width()), pixels(clientTwips.height()));
-    QRect placed(QPoint(), size());
-    placed.moveCenter(screen()->availableGeometry().center());
-    move(placed.topLeft());
+    centreOnScreen();
+}
+
+void FindReplaceDialog::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible && !m_shown) {
+        m_shown = true;
+        centreOnScreen(); // now with the window frame known
+        firstShown();
+    }
+}
+
+void FindReplaceDialog::centreOnScreen()
+{
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 TextControl *FindReplaceDialog::activeText() const

@@ -24,6 +24,8 @@ public:
     // The active document's text control at this moment, or nullptr when none is open.
     TextControl *activeText() const;
 
+    void setVisible(bool visible) override;
+
 protected:
     FindReplaceDialog(DocumentWorkspace &workspace, MessageBoxService &messages, QWidget *owner,
                       const QString &caption, QSize clientTwips);
@@ -45,10 +47,13 @@ protected:
     static void focusText(TextControl &text);
     static CompareMode modeOf(const QCheckBox *exact);
     MessageBoxService &messages() const { return m_messages; }
+    // Runs once, right after the dialog first appears.
+    virtual void firstShown() {}
 
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void centreOnScreen();
     QRect pixels(QRect twips) const;
     int pixels(int twips) const;
 
@@ -56,4 +61,5 @@ private:
     MessageBoxService &m_messages;
     qreal m_dpi;
     TextFinder m_finder;
+    bool m_shown = false;
 };

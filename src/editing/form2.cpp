@@ -38,15 +38,11 @@ void Form2::load()
     m_search->setFocus();
 }
 
-void Form2::setVisible(bool visible)
+void Form2::firstShown()
 {
-    FindReplaceDialog::setVisible(visible);
     // Showing a dialog focuses its first control as if by Tab, which selects a line
     // edit's whole text; the load step wants the caret at the end instead.
-    if (visible && !m_shown) {
-        m_shown = true;
-        placeCaretAtEnd();
-    }
+    placeCaretAtEnd();
 }
 
 void Form2::placeCaretAtEnd()

@@ -10,9 +10,8 @@ class Form2 final : public FindReplaceDialog
 public:
     Form2(DocumentWorkspace &workspace, MessageBoxService &messages, QWidget *owner);
 
-    void setVisible(bool visible) override;
-
 private:
+    void firstShown() override;
     void load();
     void placeCaretAtEnd();
     void findNextPressed();
@@ -20,5 +19,4 @@ private:
     QLineEdit *m_search;
     QCheckBox *m_fromTop;
     QCheckBox *m_exact;
-    bool m_shown = false;
 };
