@@ -28,7 +28,12 @@ bool replaceFile(const QString &from, const QString &to)
 }
 } // namespace
 
-QtPrinter::QtPrinter(QPrinter &device, Output output) : m_device(device), m_output(output) {}
+QtPrinter::QtPrinter(QPrinter &device, Output output) : m_device(device), m_output(output)
+{
+    // Text that needs no shaping (Japanese, Latin) is then measured and drawn from the
+    // glyph advances alone, several times faster; scripts that need shaping still get it.
+    m_font.setStyleStrategy(QFont::PreferNoShaping);
+}
 
 QtPrinter::~QtPrinter()
 {

@@ -12,36 +12,52 @@ qsizetype BodyLineBreaker::nextCrLf()
     return m_crLf;
 }
 
-QStringView BodyLineBreaker::takeLine(const Fits &fits)
+QStringView BodyLineBreaker::takeLine()
 {
     const qsizetype breakAt = nextCrLf();
     const qsizetype room = breakAt - m_position;
-    const qsizetype length = adjustBreak(fittingLength(room, fits), room);
+    const qsizetype start = room == 0 ? 0 : std::clamp(predictedLength(room), qsizetype(1), room);
+    const qsizetype length = adjustBreak(fittingLength(room, start), room);
     const QStringView line = m_text.sliced(m_position, length);
-    if (length < room) {
-        m_guess = length;
-        m_position += length;
-    } else {
-        m_position = std::min(breakAt + 2, m_text.size());
-    }
+    m_position = length < room ? m_position + length : std::min(breakAt + 2, m_text.size());
     return line;
 }
 
-// The most characters of the room before the next CR LF whose prefix fits.
-qsizetype BodyLineBreaker::fittingLength(qsizetype room, const Fits &fits) const
+bool BodyLineBreaker::prefixFits(qsizetype length) const
+{
+    return m_column.fits(m_column.width(m_text.sliced(m_position, length)));
+}
+
+// How many characters would fit if widths simply added up.
+qsizetype BodyLineBreaker::predictedLength(qsizetype room)
+{
+    double width = 0;
+    for (qsizetype i = 0; i < room; ++i) {
+        const QChar c = m_text[m_position + i];
+        auto known = m_characterWidths.constFind(c.unicode());
+        if (known == m_characterWidths.cend())
+            known = m_characterWidths.insert(c.unicode(), m_column.width(QStringView(&c, 1)));
+        width += *known;
+        if (!m_column.fits(width))
+            return i;
+    }
+    return room;
+}
+
+// The most characters of the room before the next CR LF whose prefix fits, searched for
+// from the length `start`.
+qsizetype BodyLineBreaker::fittingLength(qsizetype room, qsizetype start) const
 {
     if (room == 0)
         return 0;
-    const auto prefix = [&](qsizetype length) { return m_text.sliced(m_position, length); };
     // Invariant: the prefix of length `fitting` fits (0 always does), `failing` does not
     // (room + 1 stands for "beyond the room").
     qsizetype fitting = 0;
     qsizetype failing = room + 1;
-    const qsizetype start = std::clamp(m_guess, qsizetype(1), room);
-    if (fits(prefix(start))) {
+    if (prefixFits(start)) {
         fitting = start;
         for (qsizetype step = 1; fitting + step <= room; step *= 2) {
-            if (!fits(prefix(fitting + step))) {
+            if (!prefixFits(fitting + step)) {
                 failing = fitting + step;
                 break;
             }
@@ -50,7 +66,7 @@ qsizetype BodyLineBreaker::fittingLength(qsizetype room, const Fits &fits) const
     } else {
         failing = start;
         for (qsizetype step = 1; failing - step >= 1; step *= 2) {
-            if (fits(prefix(failing - step))) {
+            if (prefixFits(failing - step)) {
                 fitting = failing - step;
                 break;
             }
@@ -59,7 +75,7 @@ qsizetype BodyLineBreaker::fittingLength(qsizetype room, const Fits &fits) const
     }
     while (failing - fitting > 1) {
         const qsizetype middle = fitting + (failing - fitting) / 2;
-        (fits(prefix(middle)) ? fitting : failing) = middle;
+        (prefixFits(middle) ? fitting : failing) = middle;
     }
     return fitting;
 }

@@ -105,10 +105,9 @@ void PrintBody(PrintContext &job, ProgressDisplay &progress)
     const PrintState &state = job.state;
     const QString text = job.document.text();
     const double lastLineTop = state.LineHeight * (state.LinesPerPage - 4);
-    const auto fits = [&](QStringView prefix) {
-        return !(LeftMargin + printer.TextWidth(prefix.toString()) > state.PageWidth);
-    };
-    BodyLineBreaker lines(text);
+    const BodyColumn column{[&](QStringView prefix) { return printer.TextWidth(prefix.toString()); },
+                            [&](double width) { return !(LeftMargin + width > state.PageWidth); }};
+    BodyLineBreaker lines(text, column);
     printer.setCurrentY(4 * state.LineHeight);
     while (!lines.atEnd()) {
         job.processEvents();
@@ -118,7 +117,7 @@ void PrintBody(PrintContext &job, ProgressDisplay &progress)
         }
         if (printer.CurrentY() > lastLineTop)
             startNextPage(job);
-        const QStringView line = lines.takeLine(fits);
+        const QStringView line = lines.takeLine();
         printer.setCurrentX(LeftMargin);
         printer.Print(line.toString());
         progress.setText(progressBar(lines.position(), text.size()));

@@ -1,0 +1,263 @@
+// The printer over QPrinter, writing real PDF files: where its millimetres land, that a
+// killed job leaves no file, and one whole job of the print command read back with
+// pdftotext.
+#include "support/testworkspace.h"
+
+#include "platform/printer.h"
+#include "platform/testing/fakes.h"
+#include "platform/testing/printfakes.h"
+#include "print/printcommands.h"
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr double kMargin = 10; // mm around the printable area of the test pages
+
+void setUpPdf(QPrinter &device, const QString &fileName)
+{
+    device.setOutputFormat(QPrinter::PdfFormat);
+    device.setOutputFileName(fileName);
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter));
+}
+
+QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// One word of a page as pdftotext places it, in millimetres from the page's top-left.
+struct Word
+{
+    QString text;
+    double left, top, right, bottom;
+};
+
+// The words of every page, by pdftotext -bbox.
+QList<QList<Word>> pdfWords(const QString &fileName)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), fileName, QStringLiteral("-")});
+    pdftotext.waitForFinished();
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    static const QRegularExpression tag(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<QList<Word>> pages;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(0) == QLatin1String("<page ")) {
+            pages.append(QList<Word>());
+            continue;
+        }
+        const auto mm = [&](int group) { return match.captured(group).toDouble() / kPointsPerMm; };
+        // The PDF maps a few ideographs to the Kangxi radicals sharing their glyph.
+        const QString text = match.captured(5).normalized(QString::NormalizationForm_KC);
+        pages.last().append({text, mm(1), mm(2), mm(3), mm(4)});
+    }
+    return pages;
+}
+
+std::optional<Word> findWord(const QList<Word> &page, const QString &text)
+{
+    for (const Word &word : page) {
+        if (word.text == text)
+            return word;
+    }
+    return std::nullopt;
+}
+
+QStringList entriesOf(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+class TestQtPrinter : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void millimetresOfThePrintableArea();
+    void printEndsTheLineByTheFaceHeight();
+    void killDocLeavesNoFile_data();
+    void killDocLeavesNoFile();
+    void endDocReplacesTheChosenFile();
+    void unwritableTargetFailsAtTheFirstDrawing();
+    void twoPageJobReadBack();
+};
+
+void TestQtPrinter::millimetresOfThePrintableArea()
+{
+    QPrinter device(QPrinter::HighResolution);
+    setUpPdf(device, QStringLiteral("unused.pdf"));
+    QtPrinter printer(device, QtPrinter::Output::Job);
+    printer.setFontName(QStringLiteral("Noto Sans CJK JP"));
+    printer.setFontSize(13.5);
+    printer.setScaleMode(PrinterScale::Millimetres);
+    // A4 less 10 mm all round; PDF page sizes are whole points.
+    QCOMPARE_LE(std::abs(printer.ScaleWidth() - 190), 0.3);
+    QCOMPARE_LE(std::abs(printer.ScaleHeight() - 277), 0.3);
+    // A full-width character is one em: 13.5 pt is 4.7625 mm.
+    QCOMPARE_LE(std::abs(printer.TextWidth(QStringLiteral("あ")) - 4.7625), 0.05);
+    QCOMPARE_LE(std::abs(printer.TextWidth(QStringLiteral("ああああ")) - 4 * 4.7625), 0.1);
+    QVERIFY_THROWS_EXCEPTION(PrintFailure, printer.setScaleMode(1));
+}
+
+void TestQtPrinter::printEndsTheLineByTheFaceHeight()
+{
+    QTemporaryDir directory;
+    QPrinter device(QPrinter::HighResolution);
+    setUpPdf(device, directory.filePath(QStringLiteral("lines.pdf")));
+    QtPrinter printer(device, QtPrinter::Output::Job);
+    printer.setFontSize(13.5);
+    const double advance = printer.TextHeight(QStringLiteral("A"));
+    printer.setCurrentX(10);
+    printer.setCurrentY(20);
+    printer.Print(QStringLiteral("abc"));
+    QCOMPARE(printer.CurrentX(), 0.0);
+    QCOMPARE(printer.CurrentY(), 20 + advance);
+    printer.Print(QString());
+    QCOMPARE(printer.CurrentY(), 20 + 2 * advance);
+    printer.EndDoc();
+}
+
+void TestQtPrinter::killDocLeavesNoFile_data()
+{
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::newRow("no_earlier_file") << QByteArray();
+    QTest::newRow("earlier_file_kept") << QByteArrayLiteral("the user's earlier file");
+}
+
+void TestQtPrinter::killDocLeavesNoFile()
+{
+    QFETCH(QByteArray, earlier);
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("job.pdf"));
+    if (!earlier.isEmpty())
+        writeFile(target, earlier);
+    QPrinter device(QPrinter::HighResolution);
+    setUpPdf(device, target);
+    {
+        QtPrinter printer(device, QtPrinter::Output::Job);
+        printer.Print(QStringLiteral("page one"));
+        printer.NewPage();
+        printer.Print(QStringLiteral("page two"));
+        printer.KillDoc();
+    }
+    QCOMPARE(readFile(target), earlier);
+    QCOMPARE(entriesOf(directory.path()), earlier.isEmpty() ? QStringList() : QStringList{QStringLiteral("job.pdf")});
+    QCOMPARE(device.outputFileName(), target);
+}
+
+void TestQtPrinter::endDocReplacesTheChosenFile()
+{
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("job.pdf"));
+    writeFile(target, "the user's earlier file");
+    QPrinter device(QPrinter::HighResolution);
+    setUpPdf(device, target);
+    QtPrinter printer(device, QtPrinter::Output::Job);
+    printer.Print(QStringLiteral("page one"));
+    QVERIFY(readFile(target).startsWith("the user's")); // nothing replaced before the end
+    printer.EndDoc();
+    QVERIFY(readFile(target).startsWith("%PDF"));
+    QCOMPARE(entriesOf(directory.path()), QStringList{QStringLiteral("job.pdf")});
+    QCOMPARE(device.outputFileName(), target);
+}
+
+void TestQtPrinter::unwritableTargetFailsAtTheFirstDrawing()
+{
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("missing/job.pdf"));
+    QPrinter device(QPrinter::HighResolution);
+    setUpPdf(device, target);
+    QtPrinter printer(device, QtPrinter::Output::Job);
+    printer.setFontSize(13.5);
+    QVERIFY(printer.TextWidth(QStringLiteral("abc")) > 0); // measuring opens nothing
+    QVERIFY_THROWS_EXCEPTION(PrintFailure, printer.Print(QStringLiteral("abc")));
+    printer.KillDoc();
+    QCOMPARE(entriesOf(directory.path()), QStringList());
+}
+
+void TestQtPrinter::twoPageJobReadBack()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("document.pdf"));
+    TestWorkspace workspace;
+    QtPrinterFactory printers;
+    setUpPdf(printers.framePrinter(), target);
+    FakePrintDialogs dialogs;
+    FakeMessageBox messages;
+    FixedClock clock;
+    PrintCommands commands(workspace, dialogs, printers, messages, clock, &workspace.window());
+
+    // More lines than one page holds, the first long enough to wrap.
+    const QString longLine = QStringLiteral("一行目") + QString(60, u'あ') + QStringLiteral("折返し");
+    QStringList lines{longLine};
+    for (int i = 2; i <= 60; ++i)
+        lines.append(QStringLiteral("本文%1行目").arg(i));
+    workspace.openDocument(lines.join(QStringLiteral("\r\n")));
+    dialogs.answers.enqueue(true);
+    commands.print();
+    QCOMPARE(messages.shown.size(), 0);
+
+    const PrintState &state = commands.state();
+    QVERIFY2(state.LinesPerPage - 7 < 61 && state.LinesPerPage - 7 >= 31, "the text should take two pages");
+    const QList<QList<Word>> pages = pdfWords(target);
+    QCOMPARE(pages.size(), 2);
+    const double h = state.LineHeight;
+    const double W = state.PageWidth;
+    for (int page = 1; page <= 2; ++page) {
+        const QList<Word> &words = pages.at(page - 1);
+        const auto caption = findWord(words, QStringLiteral("無題0"));
+        const auto label = findWord(words, QStringLiteral("%1項").arg(page));
+        const auto title = findWord(words, QStringLiteral("Mizuhane"));
+        const auto date = findWord(words, QStringLiteral("1999/03/05"));
+        QVERIFY(caption && label && title && date);
+        QCOMPARE_LE(std::abs(caption->left - (kMargin + 10)), 0.5);
+        QCOMPARE_LE(std::abs(label->right - (kMargin + W)), 0.5);
+        QCOMPARE_LE(std::abs(date->right - (kMargin + W)), 0.5);
+        QCOMPARE_LE(std::abs(title->left - (kMargin + 10)), 0.5);
+        // The footer sits h × (L - 1) below the header's h.
+        QCOMPARE_LE(std::abs((title->top - caption->top) - h * (state.LinesPerPage - 2)), 0.5);
+    }
+    // The long line comes first, in two parts: broken where its next character would
+    // pass W, each part starting at x 10, in the body face at its real size.
+    const QList<Word> &page1 = pages.at(0);
+    const qsizetype first = std::find_if(page1.begin(), page1.end(), [](const Word &word) {
+        return word.text.startsWith(QStringLiteral("一行目"));
+    }) - page1.begin();
+    QVERIFY(first + 1 < page1.size());
+    const Word &firstPart = page1.at(first);
+    const Word &secondPart = page1.at(first + 1);
+    QCOMPARE(firstPart.text + secondPart.text, longLine);
+    const double characterWidth = (firstPart.right - firstPart.left) / firstPart.text.size();
+    QCOMPARE_LE(std::abs(characterWidth - 4.7625), 0.1); // 13.5 pt
+    QCOMPARE_LE(firstPart.right, kMargin + W + 0.1);
+    QCOMPARE_GT(firstPart.right + characterWidth, kMargin + W);
+    QCOMPARE_LE(std::abs(firstPart.left - (kMargin + 10)), 0.5);
+    QCOMPARE_LE(std::abs(secondPart.left - (kMargin + 10)), 0.5);
+    QCOMPARE_LE(std::abs(firstPart.top - (kMargin + 4 * h)), 0.5);
+    QVERIFY(findWord(pages.at(1), QStringLiteral("本文60行目")));
+    QVERIFY(!findWord(pages.at(0), QStringLiteral("本文60行目")));
+}
+
+QTEST_MAIN(TestQtPrinter)
+#include "tst_qtprinter.moc"
