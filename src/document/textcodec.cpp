@@ -143,7 +143,10 @@ std::optional<QString> decodeUtf16Fast(TextEncoding encoding, QByteArrayView byt
 {
     if ((encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE) || bytes.size() % 2)
         return std::nullopt;
-    QStringDecoder decoder(*fastUnicodeEncoding(encoding), QStringConverter::Flag::Stateless);
+    // ConvertInitialBom: a U+FEFF that starts the bytes is text (the file's own mark is
+    // taken off before), so it must not vanish on the way in.
+    QStringDecoder decoder(*fastUnicodeEncoding(encoding),
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (hasLoneSurrogate(text))
         return std::nullopt;
