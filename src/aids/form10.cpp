@@ -63,6 +63,7 @@ void Form10::addBody(QGridLayout &grid, const QFont &font)
 {
     m_body = new QPlainTextEdit(this);
     m_body->setObjectName(QStringLiteral("Text1"));
+    m_body->setAccessibleName(QStringLiteral("内容"));
     m_body->setFont(font);
     m_body->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -34,6 +34,9 @@ void Form7::addRows(QFormLayout &form)
     m_system = addList(form, QStringLiteral("動作環境"), readmeSystems(), 2);
     m_processor = addList(form, QString(), readmeProcessors(), 3);
     m_memory = addList(form, QString(), readmeMemories(), 4);
+    // The two rows have no label of their own; a screen reader still names them.
+    m_processor->setAccessibleName(QStringLiteral("動作環境（CPU）"));
+    m_memory->setAccessibleName(QStringLiteral("動作環境（メモリ）"));
     // The memory row takes typed text too; what is typed does not become a row.
     m_memory->setEditable(true);
     m_memory->setInsertPolicy(QComboBox::NoInsert);

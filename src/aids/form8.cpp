@@ -17,6 +17,7 @@ Form8::Form8(DocumentWorkspace &workspace, QWidget *owner) : QDialog(owner), m_w
     setModal(false);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setAccessibleName(QStringLiteral("顔文字"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->addItems(faceMarks());
     m_list->setMinimumHeight(m_list->sizeHintForRow(0) * 12 + 2 * m_list->frameWidth());

@@ -19,9 +19,13 @@
 #include <QAction>
 
 Editor::Editor(frmMDI &frame)
-    : m_frame(frame), m_edit(frame, frame.platform().clipboard)
+    : m_frame(frame),
+      m_edit(frame, frame.platform().clipboard),
+      m_print(frame, frame.platform().printDialogs, frame.platform().printers, frame.platform().messages,
+              frame.platform().clock, &frame)
 {
     wireEditing();
+    wirePrinting();
     wireAids();
     wirePhrases();
     wireAbout();
@@ -93,6 +97,14 @@ void Editor::showPhraseCaptions()
         m_frame.action(QStringLiteral("T%1").arg(slot))->setText(caption);
         m_frame.action(QStringLiteral("MT%1").arg(slot))->setText(caption);
     }
+}
+
+void Editor::wirePrinting()
+{
+    CommandRouter &commands = m_frame.commands();
+    commands.add(QStringLiteral("mnuPageStyle"), [this] { m_print.pageSetup(); });
+    commands.add(QStringLiteral("mnuFilePrint"), [this] { m_print.print(); });
+    commands.add(QStringLiteral("mnuFilePreview"), [this] { m_print.preview(); });
 }
 
 void Editor::wireAbout()

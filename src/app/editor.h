@@ -2,6 +2,7 @@
 
 #include "aids/phrasebook.h"
 #include "editing/editcommands.h"
+#include "print/printcommands.h"
 
 #include <QPointer>
 
@@ -26,12 +27,14 @@ private:
     void wireEditing();
     void wireAids();
     void wirePhrases();
+    void wirePrinting();
     void wireAbout();
     void showPhraseCaptions();
 
     frmMDI &m_frame;
     EditCommands m_edit;
     PhraseBook m_phrases;
+    PrintCommands m_print;
     QPointer<Form2> m_find;
     QPointer<Form3> m_replace;
     QPointer<Form6> m_phraseDialog;

@@ -34,8 +34,10 @@ QAction *Toolbar::addEntry(const ToolbarEntry &entry)
         auto *gap = new QWidget(this);
         gap->setFixedSize(iconSize() + QSize(8, 8));
         gap->setToolTip(entry.tooltip);
+        gap->setAccessibleName(entry.tooltip);
         QAction *action = addWidget(gap);
         action->setObjectName(entry.key);
+        action->setText(entry.tooltip);
         action->setToolTip(entry.tooltip);
         return action;
     }

@@ -13,9 +13,15 @@ Form1::Form1(DocumentHost &host, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kUntitledPrefix + QLatin1Char('0'));
+    setCaption(kUntitledPrefix + QLatin1Char('0'));
     setWidget(m_text);
     connect(m_text, &TextControl::Change, this, [this] { m_changed = true; });
+}
+
+void Form1::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    m_text->setAccessibleName(caption); // a screen reader names the text by its document
 }
 
 bool Form1::isUntitled() const

@@ -18,7 +18,7 @@ public:
 
     // The full path of the document's file, or "無題<n>" for a document without one.
     QString caption() const { return windowTitle(); }
-    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    void setCaption(const QString &caption);
     bool isUntitled() const;
 
     bool IsChanged() const { return m_changed; }
