@@ -1,5 +1,7 @@
 #include "support/testworkspace.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -117,6 +119,21 @@ private Q_SLOTS:
         QTest::keyClick(control(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
         QTest::keyClicks(control(), QStringLiteral("x"));
         QCOMPARE(control()->Text(), QStringLiteral("a\r\nxb\ncd"));
+    }
+
+    void inputMethodPreeditThenCommit()
+    {
+        QVERIFY(control()->testAttribute(Qt::WA_InputMethodEnabled));
+        control()->setText(QStringLiteral("「」"));
+        control()->setSelStart(1);
+        QInputMethodEvent preedit(QStringLiteral("にほん"), {});
+        QApplication::sendEvent(control(), &preedit);
+        QCOMPARE(control()->Text(), QStringLiteral("「」")); // shown inline, not yet text
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("日本"));
+        QApplication::sendEvent(control(), &commit);
+        QCOMPARE(control()->Text(), QStringLiteral("「日本」"));
+        QVERIFY(m_workspace.activeDocument()->IsChanged());
     }
 
     void everyWriteRaisesChange()
