@@ -138,6 +138,9 @@ void FindReplaceDialogsTest::windowStyle()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     const QPoint offCentre = dialog->frameGeometry().center() - dialog->screen()->availableGeometry().center();
     QVERIFY2(offCentre.manhattanLength() <= 1, "centred on the screen");
+    const QFont label = control<QLabel>(dialog, "Label1")->font();
+    QCOMPARE(label.family(), u"ＭＳ ゴシック"_qs);
+    QCOMPARE(label.pointSize(), 9);
 
     QStringList chain;
     QWidget *widget = control<QWidget>(dialog, tabOrder.first().toLatin1().constData());

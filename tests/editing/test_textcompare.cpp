@@ -2,6 +2,7 @@
 #include "editing/textcompare.h"
 #include "editing/textcomparetable.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 // find() and the whole-string comparison under both modes, on bare strings.
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void comparesWholeStrings();
     void keptFoldFollowsTheText();
     void blockFoldAgreesWithTable();
+    void matchedRunsFoldLikeTheSearch();
 };
 
 void TextCompareTest::findsUnderMode_data()
@@ -132,6 +134,39 @@ void TextCompareTest::blockFoldAgreesWithTable()
         const FoldedText folded(QStringView(units).sliced(offset));
         QCOMPARE(folded.text(), QStringView(expected).sliced(offset));
     }
+}
+
+// Random texts thick with joining marks: every run find() reports must fold like the
+// search and lie on the fold's own boundaries (never cut a joined character).
+void TextCompareTest::matchedRunsFoldLikeTheSearch()
+{
+    const QStringList pieces{u"a"_qs, u"A"_qs, u"ｶ"_qs, u"ﾞ"_qs, u"か"_qs, u"が"_qs, u"\u3099"_qs, u"e"_qs,
+                             u"\u0301"_qs, u"\u0323"_qs, u"𠀋"_qs, u"ﾊ"_qs, u"ﾟ"_qs};
+    QRandomGenerator random(20240501);
+    const auto randomText = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += pieces[random.bounded(int(pieces.size()))];
+        return text;
+    };
+    int matches = 0;
+    for (int round = 0; round < 300; ++round) {
+        const QString text = randomText(60);
+        const QString search = randomText(1 + random.bounded(3));
+        const QString folded = FoldedText(text).text();
+        TextFinder finder;
+        for (FindMatch match = finder.find(1, text, search, CompareMode::Text); match.found();
+             match = finder.find(match.position + 1, text, search, CompareMode::Text)) {
+            const QStringView view(text);
+            const QStringView run = view.sliced(match.position - 1, match.length);
+            QVERIFY2(textEquals(run, search, CompareMode::Text), qPrintable(text + u" / "_qs + search));
+            const QString split = FoldedText(view.first(match.position - 1)).text() + FoldedText(run).text()
+                                  + FoldedText(view.sliced(match.position - 1 + match.length)).text();
+            QCOMPARE(split, folded);
+            ++matches;
+        }
+    }
+    QVERIFY(matches > 100); // the alphabet is small enough for the searches to hit
 }
 
 QTEST_APPLESS_MAIN(TextCompareTest)
