@@ -26,7 +26,12 @@ constexpr char16_t kCommonKanji[] =
     u"庭階段台所風呂歩走泳乗降座立話笑泣怒喜悲痛疲眠夢朝晩午今昨明毎頃宿題試験授業勉強練習"
     u"準備片付予約注文送料無料税込価格在庫発送到着確認返品交換保証期限申込登録会員入力選択"
     u"表示画面操作動作環境設定変更追加機能対応起動終了保存読込印刷開閉検索置換文字列改行記号"
-    u"番号住所氏名電話郵便様殿御中拝啓敬具前略草々謹賀新春迎";
+    u"番号住所氏名電話郵便様殿御中拝啓敬具前略草々謹賀新春迎"
+    // family and given names
+    u"佐藤鈴木高橋渡辺伊小林加吉松井口太郎次花子美恵健一誠也智和幸雄夫弘浩明秀樹典久"
+    u"裕直哲彦俊博正治清隆宏勇進浩介輔翔大輝陽菜結愛優奈真由紀香織恵理沙彩"
+    // nature and everyday things
+    u"森林鳥魚虫草木竹梅桜松葉根石岩砂波島湖池泉温光星雲晴霧雷氷";
 
 std::bitset<0x9FFF - 0x4E00 + 1> makeCommonSet()
 {
@@ -57,12 +62,18 @@ int characterScore(char32_t c)
         return 3;
     if (c >= 0x3000 && c <= 0x303F) // 、。「」 and the other Japanese punctuation
         return 3;
+    if (c >= 0x2010 && c <= 0x2BFF) // …, ※, arrows, ■, ★ and the other symbols of JIS
+        return 2;
     if (c >= 0x4E00 && c <= 0x9FFF)
         return isCommonKanji(c) ? 6 : 1;
     if (c >= 0xFF01 && c <= 0xFF5E) // full-width ASCII
-        return 2;
+        return 3;
     if (c >= 0xFF66 && c <= 0xFF9F) // half-width katakana
         return 2;
+    // Half-width ｡｢｣､･ are rare in Shift_JIS text, but they are what the lead bytes of
+    // EUC-JP's symbol and kana rows read as.
+    if (c >= 0xFF61 && c <= 0xFF65)
+        return -2;
     if (c <= 0x9F) // C1 controls: no text has them, as bad as an undecodable byte
         return -kInvalidBytePenalty;
     if (c >= 0xE000 && c <= 0xF8FF) // private use
@@ -103,6 +114,22 @@ qint64 plausibility(QByteArrayView bytes, TextEncoding encoding, TextCodec::Inpu
     return japaneseTextScore(decoded.text) - kInvalidBytePenalty * invalidByteCount(decoded);
 }
 
+// Valid UTF-8 with a sequence of three or more bytes, or with Latin-1 letters only, is
+// UTF-8. A short EUC-JP text of a few kanji can also be valid UTF-8, of two-byte
+// sequences that read as rarer letters (猫 as ǭ): that is left to the plausibility test.
+bool isSurelyUtf8(QByteArrayView bytes, QStringView decoded)
+{
+    for (char byte : bytes) {
+        if (static_cast<uchar>(byte) >= 0xE0)
+            return true;
+    }
+    for (QChar c : decoded) {
+        if (c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
 DetectedEncoding byteOrderMark(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -130,7 +157,8 @@ DetectedEncoding detectEncoding(QByteArrayView bytes, TextCodec::Input input)
         return marked;
     if (isAscii(bytes))
         return {hasJisEscape(bytes) ? TextEncoding::Iso2022Jp : TextEncoding::Cp932, 0};
-    if (TextCodec(TextEncoding::Utf8).decode(bytes, input).invalid.isEmpty())
+    if (const DecodedText utf8 = TextCodec(TextEncoding::Utf8).decode(bytes, input);
+        utf8.invalid.isEmpty() && isSurelyUtf8(bytes, utf8.text))
         return {TextEncoding::Utf8, 0};
     // In order of preference when equally plausible.
     DetectedEncoding best{TextEncoding::Cp932, 0};
