@@ -13,10 +13,10 @@ struct DetectedEncoding
 };
 
 // Tells which encoding a file's bytes are in: a UTF-8 or UTF-16 byte-order mark; then
-// ISO-2022-JP (7-bit with its escape sequences); then UTF-8 if the bytes are valid UTF-8;
-// otherwise whichever of code page 932, EUC-JP and UTF-8 reads as the most plausible
-// Japanese text with the fewest undecodable bytes. ASCII and undecided → code page 932.
-// Truncated input may end inside a character.
+// ISO-2022-JP (7-bit with its escape sequences); then valid UTF-8 that cannot be short
+// EUC-JP; otherwise whichever of code page 932, UTF-8 and EUC-JP reads as the most
+// plausible Japanese text with the fewest undecodable bytes. ASCII and undecided → code
+// page 932. Truncated input may end inside a character.
 DetectedEncoding detectEncoding(QByteArrayView bytes, TextCodec::Input input = TextCodec::Input::Complete);
 
 // How much a decoded text looks like Japanese: kana, Japanese punctuation and common
