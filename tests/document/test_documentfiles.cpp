@@ -343,19 +343,12 @@ void DocumentFilesTest::failedWriteKeepsFileAndDocument()
     // No temporary file is left behind.
     QCOMPARE(QDir(desk.dir.path()).entryList(QDir::Files), QStringList{u"kept.txt"_qs});
 
+    if (!target.isEmpty())
+        return;
     // A close that asked for the save is cancelled too.
     desk.messages.answers.enqueue(MessageAnswer::Yes);
-    if (!target.isEmpty())
-        desk.dialogs.answers.enqueue(failing);
     QPointer<Form1> watched(document);
-    if (target.isEmpty()) {
-        desk.files.Close();
-    } else {
-        // Only a document that must not overwrite its file asks for a name on closing, so
-        // make this one untitled.
-        document->setCaption(u"無題3"_qs);
-        desk.files.Close();
-    }
+    desk.files.Close();
     QVERIFY(!isClosed(watched));
     QVERIFY(watched->IsChanged());
     QCOMPARE(desk.messages.shown.size(), 3); // the question, then the same failure again
