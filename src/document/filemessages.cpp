@@ -18,6 +18,7 @@ QString readProblem(TextFileReader::Problem problem, const QString &errorString)
     switch (problem) {
     case P::Missing: return QStringLiteral("ファイルが見つかりません。");
     case P::Folder: return QStringLiteral("フォルダーはファイルとして開けません。");
+    case P::NotAFile: return QStringLiteral("通常のファイルではありません。");
     case P::NoReadAccess: return QStringLiteral("ファイルを読む権限がありません。");
     case P::ReadFailed:
     case P::None: break;

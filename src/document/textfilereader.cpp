@@ -18,8 +18,11 @@ TextFileReader::Problem TextFileReader::why() const
 
 TextFileReader::Problem TextFileReader::open()
 {
-    if (QFileInfo(m_file.fileName()).isDir())
+    const QFileInfo info(m_file.fileName());
+    if (info.isDir())
         m_problem = Problem::Folder; // QFile opens a folder on some systems
+    else if (info.exists() && !info.isFile())
+        m_problem = Problem::NotAFile; // opening a pipe or device could wait for ever
     else if (!m_file.open(QIODevice::ReadOnly))
         m_problem = why();
     else

@@ -13,7 +13,7 @@ public:
     // Files are read up to this many bytes unless the user asks for the whole file.
     static constexpr qint64 FirstPartLimit = 57000;
 
-    enum class Problem { None, Missing, Folder, NoReadAccess, ReadFailed };
+    enum class Problem { None, Missing, Folder, NotAFile, NoReadAccess, ReadFailed };
     enum class Extent { FirstPart, WholeFile };
 
     explicit TextFileReader(const QString &path);

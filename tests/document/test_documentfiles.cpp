@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A frame's worth of file commands over real document windows, with the platform's
@@ -360,6 +362,8 @@ void DocumentFilesTest::openFailureLeavesNoWindow_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing_file") << u"missing.txt"_qs << u"見つかりません"_qs;
     QTest::newRow("folder") << u"sub"_qs << u"フォルダー"_qs;
+    // Opening a pipe for reading would wait for a writer that never comes.
+    QTest::newRow("pipe") << u"pipe"_qs << u"通常のファイルではありません"_qs;
 }
 
 void DocumentFilesTest::openFailureLeavesNoWindow()
@@ -369,6 +373,8 @@ void DocumentFilesTest::openFailureLeavesNoWindow()
     Desk &desk = *m_desk;
     QVERIFY(QDir(desk.dir.path()).mkdir(u"sub"_qs));
     const QString path = desk.dir.filePath(name);
+    if (name == u"pipe")
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     desk.open(path);
     QCOMPARE(desk.windowCount(), 0);
     QCOMPARE(desk.messages.shown.size(), 1);
