@@ -6,7 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <filesystem>
 
@@ -17,6 +17,26 @@ QColor fromWindowsColour(int colour)
 {
     // 0x00BBGGRR, as the Line operation takes it.
     return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
+}
+
+// A new empty file beside target, made like any new file of the user's (the umask
+// applies), or with the permissions of the file it is to replace.
+QString createSiblingFile(const QString &target)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name = info.absoluteDir().filePath(
+            QStringLiteral(".%1.%2.pdf").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        QFile file(name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (info.exists())
+                file.setPermissions(info.permissions());
+            return name;
+        }
+        if (!QFileInfo::exists(name))
+            break; // not a clash of names: the folder takes no new file
+    }
+    return QString();
 }
 
 bool replaceFile(const QString &from, const QString &to)
@@ -165,13 +185,11 @@ void QtPrinter::redirectPdfToTemporaryFile()
     const QString target = m_device.outputFileName();
     if (target.isEmpty())
         throw PrintFailure(QStringLiteral("PDF の出力先のファイルが決まっていません。"));
-    const QFileInfo info(target);
-    QTemporaryFile reserved(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.pdf").arg(info.fileName())));
-    if (!reserved.open())
-        throw PrintFailure(QStringLiteral("「%1」のフォルダに書き込めません。").arg(target));
-    reserved.setAutoRemove(false);
+    const QString temporary = createSiblingFile(target);
+    if (temporary.isEmpty())
+        throw PrintFailure(QStringLiteral("「%1」に書き込めません。").arg(target));
     m_targetFile = target;
-    m_temporaryFile = reserved.fileName();
+    m_temporaryFile = temporary;
     m_device.setOutputFileName(m_temporaryFile);
 }
 

@@ -82,6 +82,13 @@ std::optional<Word> findWord(const QList<Word> &page, const QString &text)
     return std::nullopt;
 }
 
+QFileDevice::Permissions permissionBits(const QString &fileName)
+{
+    // Owner, group and others; the "user" bits only repeat the owner's for us.
+    const QFileDevice::Permissions ownerGroupOther(0x7777 & ~0x0700);
+    return QFileInfo(fileName).permissions() & ownerGroupOther;
+}
+
 QStringList entriesOf(const QString &directory)
 {
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -96,6 +103,7 @@ private Q_SLOTS:
     void printEndsTheLineByTheFaceHeight();
     void killDocLeavesNoFile_data();
     void killDocLeavesNoFile();
+    void endDocReplacesTheChosenFile_data();
     void endDocReplacesTheChosenFile();
     void unwritableTargetFailsAtTheFirstDrawing();
     void twoPageJobReadBack();
@@ -164,19 +172,36 @@ void TestQtPrinter::killDocLeavesNoFile()
     QCOMPARE(device.outputFileName(), target);
 }
 
+void TestQtPrinter::endDocReplacesTheChosenFile_data()
+{
+    QTest::addColumn<bool>("earlierFile");
+    // A new PDF gets the permissions of any new file; one that replaces a file keeps its.
+    QTest::newRow("new_file") << false;
+    QTest::newRow("earlier_file_replaced") << true;
+}
+
 void TestQtPrinter::endDocReplacesTheChosenFile()
 {
+    QFETCH(bool, earlierFile);
     QTemporaryDir directory;
     const QString target = directory.filePath(QStringLiteral("job.pdf"));
-    writeFile(target, "the user's earlier file");
+    const QString reference = directory.filePath(QStringLiteral("reference"));
+    writeFile(reference, "made as any new file");
+    QFileDevice::Permissions expected = permissionBits(reference);
+    if (earlierFile) {
+        writeFile(target, "the user's earlier file");
+        expected = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(target, expected));
+    }
     QPrinter device(QPrinter::HighResolution);
     setUpPdf(device, target);
     QtPrinter printer(device, QtPrinter::Output::Job);
     printer.Print(QStringLiteral("page one"));
-    QVERIFY(readFile(target).startsWith("the user's")); // nothing replaced before the end
+    QCOMPARE(QFileInfo::exists(target), earlierFile); // nothing replaced before the end
     printer.EndDoc();
     QVERIFY(readFile(target).startsWith("%PDF"));
-    QCOMPARE(entriesOf(directory.path()), QStringList{QStringLiteral("job.pdf")});
+    QCOMPARE(permissionBits(target), expected);
+    QCOMPARE(entriesOf(directory.path()), QStringList({QStringLiteral("job.pdf"), QStringLiteral("reference")}));
     QCOMPARE(device.outputFileName(), target);
 }
 
