@@ -49,6 +49,8 @@ private Q_SLOTS:
     void fixtureFiles();
     void detectsWithoutFixtures_data();
     void detectsWithoutFixtures();
+    void arbitraryBytesSurviveOpenAndSave_data();
+    void arbitraryBytesSurviveOpenAndSave();
 };
 
 void CodecTest::mapsBothWays_data()
@@ -306,6 +308,56 @@ void CodecTest::detectsWithoutFixtures()
     QFETCH(QByteArray, bytes);
     QFETCH(TextEncoding, encoding);
     QCOMPARE(encodingDisplayName(detectEncoding(bytes).encoding), encodingDisplayName(encoding));
+}
+
+void CodecTest::arbitraryBytesSurviveOpenAndSave_data()
+{
+    QTest::addColumn<QByteArray>("alphabet");
+    QTest::addColumn<bool>("exact");
+    // Bytes drawn from these, in runs of random length: text-like, invalid and cut-off
+    // sequences of every encoding. Code page 932 writes each character with one code, so
+    // bytes are kept exactly unless the rows with duplicate codes (0x87, 0xED, 0xEE, 0xFA to
+    // 0xFC) may give one character two codes; then the text must still survive.
+    QByteArray cp932;
+    for (int b = 0x20; b < 0x100; ++b) {
+        if (b != 0x87 && b != 0xED && b != 0xEE && b < 0xFA)
+            cp932 += char(b);
+    }
+    cp932 += "\r\n\t";
+    QByteArray everything;
+    for (int b = 0; b < 0x100; ++b)
+        everything += char(b);
+    QTest::newRow("cp932_without_duplicate_rows") << cp932 << true;
+    QTest::newRow("every_byte") << everything << false;
+    QTest::newRow("utf8_lead_and_continuation") << QByteArray("a\r\n\x80\x8F\xBF\xC2\xDF\xE0\xE3\xED\xEF\xF0\xF4\xF8\xFF") << true;
+    QTest::newRow("eucjp_leads") << QByteArray("a\n\x8E\x8F\xA1\xA4\xB0\xC8\xF4\xFE\x80\xFF") << false;
+}
+
+// Opening any bytes and saving them unchanged gives the same bytes back (plus the CR LF
+// of every save), or at the least the same text when opened again.
+void CodecTest::arbitraryBytesSurviveOpenAndSave()
+{
+    QFETCH(QByteArray, alphabet);
+    QFETCH(bool, exact);
+    QRandomGenerator random(932);
+    for (int sample = 0; sample < 3000; ++sample) {
+        QByteArray bytes;
+        const int length = random.bounded(1, 48);
+        for (int i = 0; i < length; ++i)
+            bytes += alphabet.at(random.bounded(int(alphabet.size())));
+        const FileContent content = decodeFileContent(bytes);
+        if (content.format.lossy)
+            continue; // told to the user, and saved only under a name they choose
+        const QByteArray written = encodeFileContent(content.text, content.format).bytes;
+        const QByteArray lineEnd = TextCodec(content.format.encoding).encode(u"\r\n").bytes;
+        QVERIFY2(written.endsWith(lineEnd), bytes.toHex().constData());
+        const QByteArray body = written.chopped(lineEnd.size());
+        if (exact)
+            QVERIFY2(body == bytes, bytes.toHex().constData());
+        const qsizetype mark = !content.format.byteOrderMark ? 0 : content.format.encoding == TextEncoding::Utf8 ? 3 : 2;
+        const QString reread = TextCodec(content.format.encoding).decode(body.sliced(mark)).text;
+        QVERIFY2(reread == content.text, bytes.toHex().constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(CodecTest)
