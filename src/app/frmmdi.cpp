@@ -127,7 +127,9 @@ void frmMDI::routeAction(QAction *action, const QString &command)
 
 Form1 *frmMDI::activeDocument() const
 {
-    return qobject_cast<Form1 *>(m_area->activeSubWindow());
+    // Not activeSubWindow(): that is null while one of the frame's dialogs is the active
+    // window, which is exactly when their buttons are pressed.
+    return qobject_cast<Form1 *>(m_area->currentSubWindow());
 }
 
 QList<Form1 *> frmMDI::documents() const

@@ -129,6 +129,8 @@ void TextControl::setSelLength(int length)
 
 void TextControl::SetFocus()
 {
+    // From a dialog's button the focus has to come back to the document's window too.
+    activateWindow();
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -145,10 +145,7 @@ void FindReplaceDialog::findAndSelect(TextControl &text, qsizetype start, const 
 
 void FindReplaceDialog::focusText(TextControl &text)
 {
-    // The control sits in another window than this dialog; it only has the keyboard
-    // focus once that window is the active one.
     text.SetFocus();
-    text.activateWindow();
 }
 
 CompareMode FindReplaceDialog::modeOf(const QCheckBox *exact)

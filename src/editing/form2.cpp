@@ -11,8 +11,8 @@ Form2::Form2(DocumentWorkspace &workspace, MessageBoxService &messages, QWidget 
     : FindReplaceDialog(workspace, messages, owner, QStringLiteral("文字列検索"), QSize(5730, 1875))
 {
     setObjectName(QStringLiteral("Form2"));
-    addLabel(QStringLiteral("Label1"), QStringLiteral("検索する文字列："), QPoint(120, 120));
     m_search = addLineEdit(QStringLiteral("Text1"), QRect(120, 360, 4215, 270));
+    addLabel(QStringLiteral("Label1"), QStringLiteral("検索する文字列："), QPoint(120, 120), m_search);
     QGroupBox *frame = addFrame(QStringLiteral("Frame1"), QStringLiteral("検索の設定"), QRect(120, 720, 4215, 1095));
     m_fromTop = addCheckBox(frame, QStringLiteral("Check1"), QStringLiteral("先頭から検索する"),
                             QRect(240, 240, 3375, 255));

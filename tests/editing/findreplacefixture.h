@@ -17,19 +17,6 @@
 
 using Selection = QPair<int, int>;
 
-// The document a dialog's press acts on while the dialog, not the frame, is the active
-// window: QMdiArea::activeSubWindow() is null then, currentSubWindow() is not.
-class CurrentDocumentWorkspace final : public DocumentWorkspace
-{
-public:
-    explicit CurrentDocumentWorkspace(TestWorkspace &frame) : m_frame(frame) {}
-    Form1 *activeDocument() const override { return qobject_cast<Form1 *>(m_frame.area().currentSubWindow()); }
-    Form1 *createDocument() override { return m_frame.createDocument(); }
-
-private:
-    TestWorkspace &m_frame;
-};
-
 // Real documents in a bare frame, the find and replace dialogs on them, and a fake
 // message box; the tests drive the dialogs through their controls.
 class FindReplaceFixture : public QObject
@@ -38,20 +25,18 @@ protected:
     void setUp()
     {
         m_workspace = std::make_unique<TestWorkspace>();
-        m_documents = std::make_unique<CurrentDocumentWorkspace>(*m_workspace);
         m_messages = std::make_unique<FakeMessageBox>();
     }
 
     void tearDown()
     {
         delete m_dialog;
-        m_documents.reset();
         m_workspace.reset();
         QCOMPARE(m_messages->unexpected, 0);
     }
 
-    Form2 *openFind() { return shown(new Form2(*m_documents, *m_messages, &m_workspace->window())); }
-    Form3 *openReplace() { return shown(new Form3(*m_documents, *m_messages, &m_workspace->window())); }
+    Form2 *openFind() { return shown(new Form2(*m_workspace, *m_messages, &m_workspace->window())); }
+    Form3 *openReplace() { return shown(new Form3(*m_workspace, *m_messages, &m_workspace->window())); }
 
     template <typename T> static T *control(QWidget *dialog, const char *name)
     {
@@ -88,7 +73,6 @@ protected:
     }
 
     std::unique_ptr<TestWorkspace> m_workspace;
-    std::unique_ptr<CurrentDocumentWorkspace> m_documents;
     std::unique_ptr<FakeMessageBox> m_messages;
     QPointer<QDialog> m_dialog;
 

@@ -17,7 +17,7 @@ TestWorkspace::~TestWorkspace()
 
 Form1 *TestWorkspace::activeDocument() const
 {
-    return qobject_cast<Form1 *>(m_area->activeSubWindow());
+    return qobject_cast<Form1 *>(m_area->currentSubWindow());
 }
 
 Form1 *TestWorkspace::createDocument()

@@ -8,7 +8,8 @@
 #include <functional>
 
 // A bare frame for tests of commands and dialogs: real Form1 windows in a QMdiArea,
-// with the active document looked up the way the real frame does.
+// with the active document looked up the way the real frame does (the current
+// sub-window, which stays while a dialog is the active window).
 class TestWorkspace final : public DocumentWorkspace, public DocumentHost
 {
 public:
