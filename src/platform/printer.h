@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QString>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 
 class QPainter;

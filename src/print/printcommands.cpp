@@ -137,11 +137,15 @@ void PrintCommands::PrintDocument(Form1 &document)
         PrintJobPages(job, progress);
     } catch (const std::exception &failure) {
         abandon(printer.get());
-        if (m_progressWindow)
-            m_progressWindow->close();
+        closeProgressWindow();
         reportFailure(QStringLiteral("印刷できませんでした。"), failure);
         return;
     }
+    closeProgressWindow();
+}
+
+void PrintCommands::closeProgressWindow()
+{
     if (m_progressWindow)
         m_progressWindow->close();
 }

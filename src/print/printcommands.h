@@ -35,6 +35,7 @@ public:
 private:
     void PrintDocument(Form1 &document);
     Form4 *showProgressWindow();
+    void closeProgressWindow();
     void reportFailure(const QString &what, const std::exception &failure);
 
     DocumentWorkspace &m_workspace;

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void progressWindowWhileAJobRuns();
     void cancelButtonStopsBeforeTheNextLine();
     void closeBoxLetsTheJobFinish();
+    void cancelJobStopsTheRunningJob_data();
+    void cancelJobStopsTheRunningJob();
     void failureAbortsClosesAndTells_data();
     void failureAbortsClosesAndTells();
     void headerKeepsTheJobsDocument_data();
@@ -198,6 +200,29 @@ void TestPrintCommands::closeBoxLetsTheJobFinish()
     QVERIFY(operations().contains(bodyPrint(80, 20 + 29 * 5)));
     QVERIFY(!operations().contains(QStringLiteral("KillDoc")));
     QVERIFY(!m_commands->state().PrintCancelled);
+}
+
+void TestPrintCommands::cancelJobStopsTheRunningJob_data()
+{
+    QTest::addColumn<bool>("windowClosed");
+    QTest::newRow("progress_window_open") << false;
+    QTest::newRow("progress_window_closed_by_its_box") << true;
+}
+
+void TestPrintCommands::cancelJobStopsTheRunningJob()
+{
+    QFETCH(bool, windowClosed);
+    onOperation(bodyPrint(1, 20), [&] {
+        if (windowClosed) {
+            progressWindow()->close();
+            QTRY_VERIFY(!progressWindow());
+        }
+        m_commands->cancelJob();
+    });
+    print(numberedLines(80));
+    QCOMPARE(operations().constLast(), QStringLiteral("KillDoc"));
+    QVERIFY(!operations().contains(bodyPrint(2, 25)));
+    QTRY_VERIFY(!progressWindow());
 }
 
 void TestPrintCommands::failureAbortsClosesAndTells_data()
