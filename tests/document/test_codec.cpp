@@ -312,6 +312,7 @@ void CodecTest::detectsWithoutFixtures()
 
 void CodecTest::arbitraryBytesSurviveOpenAndSave_data()
 {
+    QTest::addColumn<QByteArray>("prefix");
     QTest::addColumn<QByteArray>("alphabet");
     QTest::addColumn<bool>("exact");
     // Bytes drawn from these, in runs of random length: text-like, invalid and cut-off
@@ -327,21 +328,26 @@ void CodecTest::arbitraryBytesSurviveOpenAndSave_data()
     QByteArray everything;
     for (int b = 0; b < 0x100; ++b)
         everything += char(b);
-    QTest::newRow("cp932_without_duplicate_rows") << cp932 << true;
-    QTest::newRow("every_byte") << everything << false;
-    QTest::newRow("utf8_lead_and_continuation") << QByteArray("a\r\n\x80\x8F\xBF\xC2\xDF\xE0\xE3\xED\xEF\xF0\xF4\xF8\xFF") << true;
-    QTest::newRow("eucjp_leads") << QByteArray("a\n\x8E\x8F\xA1\xA4\xB0\xC8\xF4\xFE\x80\xFF") << false;
+    const QByteArray utf16("\0\x0A\x30\x42\x3D\xD8\xDC\xDE\xFF", 9); // with halves of pairs
+    QTest::newRow("cp932_without_duplicate_rows") << QByteArray() << cp932 << true;
+    QTest::newRow("every_byte") << QByteArray() << everything << false;
+    QTest::newRow("utf8_lead_and_continuation")
+        << QByteArray() << QByteArray("a\r\n\x80\x8F\xBF\xC2\xDF\xE0\xE3\xED\xEF\xF0\xF4\xF8\xFF") << true;
+    QTest::newRow("eucjp_leads") << QByteArray() << QByteArray("a\n\x8E\x8F\xA1\xA4\xB0\xC8\xF4\xFE\x80\xFF") << false;
+    QTest::newRow("utf16le") << QByteArray("\xFF\xFE") << utf16 << true;
+    QTest::newRow("utf16be") << QByteArray("\xFE\xFF") << utf16 << true;
 }
 
 // Opening any bytes and saving them unchanged gives the same bytes back (plus the CR LF
 // of every save), or at the least the same text when opened again.
 void CodecTest::arbitraryBytesSurviveOpenAndSave()
 {
+    QFETCH(QByteArray, prefix);
     QFETCH(QByteArray, alphabet);
     QFETCH(bool, exact);
     QRandomGenerator random(932);
     for (int sample = 0; sample < 3000; ++sample) {
-        QByteArray bytes;
+        QByteArray bytes = prefix;
         const int length = random.bounded(1, 48);
         for (int i = 0; i < length; ++i)
             bytes += alphabet.at(random.bounded(int(alphabet.size())));
