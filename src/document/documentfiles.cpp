@@ -49,8 +49,9 @@ void DocumentFiles::Open()
     openPath(m_dlg.FileName());
 }
 
-void DocumentFiles::openPath(const QString &path)
+void DocumentFiles::openPath(const QString &name)
 {
+    const QString path = QFileInfo(name).absoluteFilePath();
     TextFileReader reader(path);
     if (reader.open() != TextFileReader::Problem::None)
         return showOpenFailure(path, reader);
@@ -70,7 +71,7 @@ void DocumentFiles::openPath(const QString &path)
     // The window is made only once the file has been read, so that a failed open leaves
     // no document behind with a caption that names nothing.
     Form1 *document = m_workspace.createDocument();
-    document->setCaption(QFileInfo(path).absoluteFilePath());
+    document->setCaption(path);
     document->Text1()->setText(content.text);
     document->setIsChanged(false);
     document->fileFormat() = std::move(content.format);
@@ -156,7 +157,7 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
     FileFormat format = document.fileFormat();
     EncodedText encoded = encodeFileContent(text, format);
     if (!encoded.unmappable.isEmpty()) {
-        switch (askAboutUnsavable(document, encoded)) {
+        switch (askAboutUnsavable(document, text, encoded.unmappable)) {
         case UnsavableChoice::SaveInUtf8:
             format = FileFormat{TextEncoding::Utf8};
             encoded = encodeFileContent(text, format);
@@ -184,13 +185,13 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
     return true;
 }
 
-DocumentFiles::UnsavableChoice DocumentFiles::askAboutUnsavable(const Form1 &document, const EncodedText &encoded)
+DocumentFiles::UnsavableChoice DocumentFiles::askAboutUnsavable(const Form1 &document, QStringView text,
+                                                                const QList<UnmappableCharacter> &characters)
 {
     const TextEncoding encoding = document.fileFormat().encoding;
     const bool offerUtf8 = !isUnicode(encoding);
     const int answer = m_messages.show(
-        FileMessages::unsavableCharacters(document.caption(), encoding, document.Text1()->Text(),
-                                          encoded.unmappable, offerUtf8),
+        FileMessages::unsavableCharacters(document.caption(), encoding, text, characters, offerUtf8),
         FileMessages::unsavableTitle(), MessageStyle::YesNoCancelQuestion);
     if (answer == MessageAnswer::Yes)
         return offerUtf8 ? UnsavableChoice::SaveInUtf8 : UnsavableChoice::Replace;

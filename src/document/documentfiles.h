@@ -24,8 +24,9 @@ public:
                   QObject *parent = nullptr);
 
     void Open();
-    // Opens the file at path in a new document, as Open does after its dialog.
-    void openPath(const QString &path);
+    // Opens the file named in a new document, as Open does after its dialog (for a file
+    // dropped on the frame); a relative name is taken from the current folder.
+    void openPath(const QString &name);
     void Save();
     void SaveAs();
     void FileMizuhane();
@@ -57,7 +58,8 @@ private:
     // Whether a save must ask for a name instead of writing the caption's file.
     bool mustAskForName(const Form1 &document) const;
     bool saveForClose(Form1 &document);
-    UnsavableChoice askAboutUnsavable(const Form1 &document, const EncodedText &encoded);
+    UnsavableChoice askAboutUnsavable(const Form1 &document, QStringView text,
+                                      const QList<UnmappableCharacter> &characters);
     void showCharacter(Form1 &document, const UnmappableCharacter &character);
     void showOpenFailure(const QString &path, const TextFileReader &reader);
 
