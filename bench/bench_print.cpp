@@ -8,6 +8,7 @@
 // on a QPrinter writing a PDF, events processed once a line as in the print command.
 // `bench_print --sample-pdf=FILE` writes the sample's PDF to FILE and exits.
 #include "../tests/print/literalbody.h"
+#include "../tests/print/measuringprinter.h"
 
 #include "platform/clock.h"
 #include "platform/printer.h"
@@ -114,42 +115,6 @@ struct NoProgress final : ProgressDisplay
 {
     void setText(const QString &) override {}
     void repaintNow() override {}
-};
-
-// Measures in the real face on the device, draws nothing.
-class MeasuringPrinter final : public Printer
-{
-public:
-    explicit MeasuringPrinter(QPrinter &device) : m_face(device, QtPrinter::Output::Preview) {}
-    void setFontName(const QString &name) override { m_face.setFontName(name); }
-    void setFontSize(double points) override { m_face.setFontSize(points); }
-    void setFontBold(bool bold) override { m_face.setFontBold(bold); }
-    void setFontItalic(bool italic) override { m_face.setFontItalic(italic); }
-    void setScaleMode(int mode) override { m_face.setScaleMode(mode); }
-    double ScaleHeight() override { return m_face.ScaleHeight(); }
-    double ScaleWidth() override { return m_face.ScaleWidth(); }
-    double TextHeight(const QString &text) override { return m_face.TextHeight(text); }
-    double TextWidth(const QString &text) override { return m_face.TextWidth(text); }
-    double CurrentX() const override { return m_x; }
-    double CurrentY() const override { return m_y; }
-    void setCurrentX(double x) override { m_x = x; }
-    void setCurrentY(double y) override { m_y = y; }
-    void Print(const QString &text) override
-    {
-        benchmark::DoNotOptimize(text.size());
-        m_x = 0;
-        m_y += m_face.TextHeight(text);
-    }
-    void setDrawWidth(int) override {}
-    void Line(double, double, double, double, int) override {}
-    void NewPage() override {}
-    void KillDoc() override {}
-    void EndDoc() override {}
-
-private:
-    QtPrinter m_face;
-    double m_x = 0;
-    double m_y = 0;
 };
 
 enum class Output { Layout, Pdf };

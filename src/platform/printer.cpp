@@ -61,38 +61,29 @@ QtPrinter::~QtPrinter()
         KillDoc();
 }
 
-void QtPrinter::setFont(const QFont &font)
-{
-    m_font = font;
-    m_metrics.reset();
-}
-
+// Every face change also drops the measurements of the old face.
 void QtPrinter::setFontName(const QString &name)
 {
-    QFont font = m_font;
-    font.setFamilies({name});
-    setFont(font);
+    m_font.setFamilies({name});
+    m_metrics.reset();
 }
 
 void QtPrinter::setFontSize(double points)
 {
-    QFont font = m_font;
-    font.setPointSizeF(points);
-    setFont(font);
+    m_font.setPointSizeF(points);
+    m_metrics.reset();
 }
 
 void QtPrinter::setFontBold(bool bold)
 {
-    QFont font = m_font;
-    font.setBold(bold);
-    setFont(font);
+    m_font.setBold(bold);
+    m_metrics.reset();
 }
 
 void QtPrinter::setFontItalic(bool italic)
 {
-    QFont font = m_font;
-    font.setItalic(italic);
-    setFont(font);
+    m_font.setItalic(italic);
+    m_metrics.reset();
 }
 
 void QtPrinter::setScaleMode(int mode)

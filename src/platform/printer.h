@@ -108,7 +108,6 @@ public:
 private:
     double pixelsPerMm() const;
     const QFontMetricsF &metrics();
-    void setFont(const QFont &font);
     void openDocument();
     void redirectPdfToTemporaryFile();
     void restoreOutputFileName();

@@ -1,6 +1,7 @@
 // The page layout against a test printer whose every character is 2 mm wide and whose
 // lines are 5 mm high: h = 5, L = 57, P = 285, W = 190, so a column holds 90 characters.
 #include "literalbody.h"
+#include "measuringprinter.h"
 
 #include "platform/testing/fakes.h"
 #include "platform/testing/printfakes.h"
@@ -133,43 +134,6 @@ FakePrinterMetrics unevenWidths()
     return metrics;
 }
 
-// Measures with the real printer face and records what it would print, drawing nothing.
-class RealFaceMeasures final : public Printer
-{
-public:
-    RealFaceMeasures(QPrinter &device, QStringList &log) : m_measure(device, QtPrinter::Output::Preview), m_log(log) {}
-
-    void setFontName(const QString &name) override { m_measure.setFontName(name); }
-    void setFontSize(double points) override { m_measure.setFontSize(points); }
-    void setFontBold(bool bold) override { m_measure.setFontBold(bold); }
-    void setFontItalic(bool italic) override { m_measure.setFontItalic(italic); }
-    void setScaleMode(int mode) override { m_measure.setScaleMode(mode); }
-    double ScaleHeight() override { return m_measure.ScaleHeight(); }
-    double ScaleWidth() override { return m_measure.ScaleWidth(); }
-    double TextHeight(const QString &text) override { return m_measure.TextHeight(text); }
-    double TextWidth(const QString &text) override { return m_measure.TextWidth(text); }
-    double CurrentX() const override { return m_x; }
-    double CurrentY() const override { return m_y; }
-    void setCurrentX(double x) override { m_x = x; }
-    void setCurrentY(double y) override { m_y = y; }
-    void Print(const QString &text) override
-    {
-        m_log.append(QStringLiteral("Print(%1,%2) %3").arg(m_x).arg(m_y).arg(text));
-        m_x = 0;
-        m_y += m_measure.TextHeight(text);
-    }
-    void setDrawWidth(int) override {}
-    void Line(double, double, double, double, int) override { m_log.append(QStringLiteral("Line")); }
-    void NewPage() override { m_log.append(QStringLiteral("NewPage")); }
-    void KillDoc() override { m_log.append(QStringLiteral("KillDoc")); }
-    void EndDoc() override { m_log.append(QStringLiteral("EndDoc")); }
-
-private:
-    QtPrinter m_measure;
-    QStringList &m_log;
-    double m_x = 0;
-    double m_y = 0;
-};
 } // namespace
 
 class TestPageLayout : public QObject
@@ -413,12 +377,12 @@ void TestPageLayout::fastBreaksEqualMeasuringEveryPrefixInTheRealFace()
     QPrinter device(QPrinter::HighResolution);
     device.setOutputFormat(QPrinter::PdfFormat);
     QStringList fastLog;
-    RealFaceMeasures fastPrinter(device, fastLog);
+    MeasuringPrinter fastPrinter(device, &fastLog);
     Job fast({}, &fastPrinter);
     fast.document.font = QStringLiteral("Noto Sans CJK JP");
     fast.printBody(text);
     QStringList literalLog;
-    RealFaceMeasures literalPrinter(device, literalLog);
+    MeasuringPrinter literalPrinter(device, &literalLog);
     Job literal({}, &literalPrinter);
     literal.document.font = fast.document.font;
     literal.document.body = text;
