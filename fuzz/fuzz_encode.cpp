@@ -1,0 +1,70 @@
+// Any text written in each encoding: every character it cannot hold is reported at its
+// place, and the bytes read back give the text with exactly those characters as "?".
+#include "fuzzinput.h"
+#include "japanesealphabet.h"
+
+#include "document/textcodec.h"
+
+namespace {
+
+constexpr TextEncoding kEncodings[] = {TextEncoding::Cp932,   TextEncoding::Utf8,  TextEncoding::Utf16LE,
+                                       TextEncoding::Utf16BE, TextEncoding::EucJp, TextEncoding::Iso2022Jp};
+
+char32_t codePointAt(const QString &text, qsizetype at, qsizetype *width)
+{
+    *width = 1;
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+        *width = 2;
+        return QChar::surrogateToUcs4(text[at], text[at + 1]);
+    }
+    return text[at].unicode();
+}
+
+bool hasEscapes(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (ByteEscape::isAt(text, i))
+            return true;
+    }
+    return false;
+}
+
+// The text as a reader sees it after the save: each unmappable character a "?".
+QString withQuestionMarks(const QString &text, const QList<UnmappableCharacter> &unmappable)
+{
+    QString expected;
+    qsizetype copied = 0;
+    for (const UnmappableCharacter &character : unmappable) {
+        qsizetype width = 0;
+        FUZZ_CHECK(character.position >= copied && character.position < text.size());
+        FUZZ_CHECK(codePointAt(text, character.position, &width) == character.character);
+        expected.append(QStringView(text).sliced(copied, character.position - copied));
+        expected.append(u'?');
+        copied = character.position + width;
+    }
+    expected.append(QStringView(text).sliced(copied));
+    return expected;
+}
+
+void checkEncoding(TextEncoding encoding, const QString &text)
+{
+    const TextCodec codec(encoding);
+    const EncodedText encoded = codec.encode(text);
+    const QString expected = withQuestionMarks(text, encoded.unmappable);
+    if (hasEscapes(text))
+        return; // escapes are raw bytes, which may join their neighbours into characters
+    const DecodedText decoded = codec.decode(encoded.bytes);
+    FUZZ_CHECK(decoded.invalid.isEmpty());
+    FUZZ_CHECK(decoded.text == expected);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzInput input(data, size);
+    const QString text = input.text(4096, japaneseAlphabet());
+    for (const TextEncoding encoding : kEncodings)
+        checkEncoding(encoding, text);
+    return 0;
+}

@@ -1,0 +1,131 @@
+// Outside bytes read as a file: detection, decoding in every encoding, and the promise that
+// writing an unedited text back gives the very bytes that were read.
+#include "fuzzinput.h"
+
+#include "document/codevariants.h"
+#include "document/encodingdetector.h"
+#include "document/filecontent.h"
+#include "document/textcodec.h"
+
+namespace {
+
+constexpr TextEncoding kEncodings[] = {TextEncoding::Cp932,   TextEncoding::Utf8,  TextEncoding::Utf16LE,
+                                       TextEncoding::Utf16BE, TextEncoding::EucJp, TextEncoding::Iso2022Jp};
+
+qsizetype escapeCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        count += ByteEscape::isAt(text, i) ? 1 : 0;
+    return count;
+}
+
+void checkReport(const DecodedText &decoded, const QList<qint32> &offsets, QByteArrayView bytes)
+{
+    FUZZ_CHECK(offsets.size() == decoded.text.size());
+    for (qsizetype i = 0; i < offsets.size(); ++i) {
+        FUZZ_CHECK(offsets[i] >= 0 && offsets[i] < bytes.size());
+        FUZZ_CHECK(i == 0 || offsets[i - 1] <= offsets[i]);
+    }
+    qsizetype end = 0;
+    for (const InvalidBytes &invalid : decoded.invalid) {
+        FUZZ_CHECK(invalid.length > 0 && invalid.offset >= end);
+        end = invalid.offset + invalid.length;
+        FUZZ_CHECK(end <= bytes.size());
+    }
+}
+
+// Whether every character of the bytes is stored under one code. A document keeps one
+// code per character, so bytes that mix two (code page 932's NEC and IBM copies of the
+// same kanji) can only come back as the same text.
+bool oneCodePerCharacter(const TextCodec &codec, QByteArrayView bytes)
+{
+    QList<qint32> offsets;
+    const QString text = codec.decode(bytes, TextCodec::Input::Complete, &offsets).text;
+    QHash<QChar, QByteArrayView> codes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype end = i + 1 < text.size() ? offsets[i + 1] : bytes.size();
+        const QByteArrayView code = bytes.sliced(offsets[i], end - offsets[i]);
+        if (!code.isEmpty() && codes.value(text[i], code) != code)
+            return false;
+        if (!code.isEmpty())
+            codes.insert(text[i], code);
+    }
+    return true;
+}
+
+// Every undecodable byte is kept as its escape, and the escapes with the codes the bytes
+// used write the same bytes again.
+void checkLosslessRoundTrip(const TextCodec &codec, QByteArrayView bytes, const DecodedText &decoded)
+{
+    qsizetype invalidBytes = 0;
+    for (const InvalidBytes &invalid : decoded.invalid)
+        invalidBytes += invalid.length;
+    FUZZ_CHECK(escapeCount(decoded.text) == invalidBytes);
+    const auto preferred = findPreferredCodes(bytes, decoded.text, codec);
+    const EncodedText encoded = codec.encode(decoded.text, preferred);
+    FUZZ_CHECK(encoded.unmappable.isEmpty());
+    if (oneCodePerCharacter(codec, bytes))
+        FUZZ_CHECK(encoded.bytes == bytes);
+    else
+        FUZZ_CHECK(codec.decode(encoded.bytes).text == decoded.text);
+}
+
+void checkEncoding(TextEncoding encoding, QByteArrayView bytes)
+{
+    const TextCodec codec(encoding);
+    QList<qint32> offsets;
+    const DecodedText whole = codec.decode(bytes, TextCodec::Input::Complete, &offsets);
+    checkReport(whole, offsets, bytes);
+    if (codec.keepsInvalidBytes())
+        checkLosslessRoundTrip(codec, bytes, whole);
+
+    const qsizetype wholeCharacters = codec.wholeCharacterLength(bytes);
+    FUZZ_CHECK(wholeCharacters >= 0 && wholeCharacters <= bytes.size());
+    offsets.clear();
+    const DecodedText part = codec.decode(bytes, TextCodec::Input::Truncated, &offsets);
+    checkReport(part, offsets, bytes);
+}
+
+// What Open and Save do with a whole file: unless reading replaced bytes, the save of the
+// unedited text is the file's bytes followed by the one line break a save adds. Where that
+// cannot be (JIS, which has several ways to write the same text, and mixed codes) the text
+// must survive; half-width katakana, which standard JIS cannot hold, must be reported.
+void checkFileRoundTrip(QByteArrayView bytes)
+{
+    const FileContent content = decodeFileContent(bytes);
+    FUZZ_CHECK(!content.format.truncated);
+    if (content.format.lossy)
+        return;
+    const EncodedText saved = encodeFileContent(content.text, content.format);
+    const TextCodec codec(content.format.encoding);
+    const qsizetype byteOrderMark = detectEncoding(bytes).byteOrderMarkLength;
+    const QByteArrayView body = bytes.sliced(byteOrderMark);
+    const QString savedText = codec.decode(QByteArrayView(saved.bytes).sliced(byteOrderMark)).text;
+    if (content.format.encoding == TextEncoding::Iso2022Jp) {
+        if (saved.unmappable.isEmpty())
+            FUZZ_CHECK(savedText == content.text + QStringLiteral("\r\n"));
+    } else if (oneCodePerCharacter(codec, body)) {
+        FUZZ_CHECK(saved.unmappable.isEmpty());
+        FUZZ_CHECK(saved.bytes == bytes.toByteArray() + codec.encode(u"\r\n").bytes);
+    } else {
+        FUZZ_CHECK(saved.unmappable.isEmpty());
+        FUZZ_CHECK(savedText == content.text + QStringLiteral("\r\n"));
+    }
+    const FileContent firstPart = decodeFileContent(bytes, TextCodec::Input::Truncated);
+    FUZZ_CHECK(firstPart.format.truncated);
+    // The first part of a file is the start of the whole file's text.
+    if (firstPart.format.encoding == content.format.encoding)
+        FUZZ_CHECK(content.text.startsWith(firstPart.text));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    for (const TextEncoding encoding : kEncodings)
+        checkEncoding(encoding, bytes);
+    checkFileRoundTrip(bytes);
+    return 0;
+}
