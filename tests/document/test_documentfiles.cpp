@@ -439,12 +439,23 @@ void DocumentFilesTest::saveFollowsTheChosenPath()
     QCOMPARE(Desk::read(path), QByteArray("x\r\n"));
     QCOMPARE(desk.dialogs.saveRequests.size(), 1);
 
+    // Save of a changed untitled document is Save As.
+    Form1 *other = desk.workspace.openDocument();
+    other->setCaption(u"無題2"_qs);
+    text1(other)->setText(u"y"_qs);
+    const QString otherPath = desk.dir.filePath(u"other.txt"_qs);
+    desk.dialogs.answers.enqueue(otherPath);
+    desk.files.Save();
+    QCOMPARE(desk.dialogs.saveRequests.size(), 2);
+    QCOMPARE(Desk::read(otherPath), QByteArray("y\r\n"));
+    QCOMPARE(other->caption(), otherPath);
+
     // Each Open makes a window of its own, even for the same file.
     Form1 *first = desk.open(path);
     Form1 *second = desk.open(path);
     QVERIFY(first != second);
     QCOMPARE(second->caption(), first->caption());
-    QCOMPARE(desk.windowCount(), 3);
+    QCOMPARE(desk.windowCount(), 4);
 }
 
 void DocumentFilesTest::unsavableCharacters_data()
