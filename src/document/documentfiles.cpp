@@ -159,7 +159,8 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
     if (!encoded.unmappable.isEmpty()) {
         switch (askAboutUnsavable(document, text, encoded.unmappable)) {
         case UnsavableChoice::SaveInUtf8:
-            format = FileFormat{TextEncoding::Utf8};
+            format = FileFormat();
+            format.encoding = TextEncoding::Utf8;
             encoded = encodeFileContent(text, format);
             break;
         case UnsavableChoice::Replace:
