@@ -105,6 +105,12 @@ void Editor::wirePrinting()
     commands.add(QStringLiteral("mnuPageStyle"), [this] { m_print.pageSetup(); });
     commands.add(QStringLiteral("mnuFilePrint"), [this] { m_print.print(); });
     commands.add(QStringLiteral("mnuFilePreview"), [this] { m_print.preview(); });
+    m_frame.setStopRunningJob([this] {
+        if (!m_print.isPrinting())
+            return false;
+        m_print.cancelJob();
+        return true;
+    });
 }
 
 void Editor::wireAbout()

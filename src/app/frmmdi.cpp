@@ -202,6 +202,10 @@ bool frmMDI::closeRequested(Form1 &document)
 
 bool frmMDI::shutdown()
 {
+    // A print job processes events while it runs; closing under it would pull the
+    // documents and the frame out from under the job.
+    if (m_stopRunningJob && m_stopRunningJob())
+        return false;
     for (const auto &hook : m_closeHooks)
         hook();
     const QList<Form1 *> open = documents();

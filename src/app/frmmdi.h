@@ -47,6 +47,9 @@ public:
     void setUnsavedChangesStep(std::function<bool(Form1 &)> step) { m_unsavedChangesStep = std::move(step); }
     // What the fourth status-bar panel shows for a document when it is activated.
     void setFormatLabel(std::function<QString(const Form1 &)> label) { m_formatLabel = std::move(label); }
+    // Whether a job is running that must end before the frame may close (it is asked to
+    // stop, and the close is refused).
+    void setStopRunningJob(std::function<bool()> stop) { m_stopRunningJob = std::move(stop); }
     // The close request of the frame, before any document is asked; hooks never cancel.
     void addCloseRequestHook(std::function<void()> hook) { m_closeHooks.push_back(std::move(hook)); }
     // Asks every document; false when one cancelled (then nothing has closed).
@@ -91,6 +94,7 @@ private:
     CommandRouter m_commands;
     std::vector<std::function<void()>> m_closeHooks;
     std::function<bool(Form1 &)> m_unsavedChangesStep;
+    std::function<bool()> m_stopRunningJob;
     std::function<QString(const Form1 &)> m_formatLabel;
     QList<QAction *> m_windowListActions;
     qint64 m_untitledCount = 0;

@@ -1,7 +1,7 @@
 #include "app/qtplatform.h"
 
 QtPlatform::QtPlatform()
-    : m_printDialogs(m_printers.framePrinter()),
+    : m_printDialogs(m_printers),
       m_services{m_messages, m_fileDialogs, m_clipboard, m_settings, m_clock, m_printDialogs, m_printers, m_browser}
 {
 }

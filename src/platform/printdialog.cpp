@@ -10,13 +10,13 @@
 
 void QtPrintDialogs::showPageSetup()
 {
-    QPageSetupDialog dialog(&m_printer, m_owner);
+    QPageSetupDialog dialog(&printer(), m_owner);
     dialog.exec();
 }
 
 bool QtPrintDialogs::showPrint(const PrintDialogRequest &request)
 {
-    QPrintDialog dialog(&m_printer, m_owner);
+    QPrintDialog dialog(&printer(), m_owner);
     // Here printing to a file is the PDF "printer": without an installed printer it is
     // the only way to print at all, so it is offered then.
     const bool offerFile = request.printToFileOffered || QPrinterInfo::availablePrinterNames().isEmpty();
@@ -32,16 +32,21 @@ bool QtPrintDialogs::showPrint(const PrintDialogRequest &request)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // The job prints every page whatever range was entered.
-    m_printer.setPrintRange(QPrinter::AllPages);
+    printer().setPrintRange(QPrinter::AllPages);
     return true;
 }
 
 void QtPrintDialogs::showPreview(const std::function<void(Printer &)> &drawPages)
 {
-    QPrintPreviewDialog dialog(&m_printer, m_owner);
+    QPrintPreviewDialog dialog(&printer(), m_owner);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&drawPages](QPrinter *device) {
         QtPrinter printer(*device, QtPrinter::Output::Preview);
         drawPages(printer);
     });
     dialog.exec();
+}
+
+QPrinter &QtPrintDialogs::printer()
+{
+    return m_printers.framePrinter();
 }

@@ -4,6 +4,7 @@
 
 class Printer;
 class QPrinter;
+class QtPrinterFactory;
 class QWidget;
 
 // What the print dialog offers. The job never reads the choices back: it prints the whole
@@ -36,8 +37,8 @@ public:
 class QtPrintDialogs final : public PrintDialogService
 {
 public:
-    explicit QtPrintDialogs(QPrinter &printer, QWidget *owner = nullptr)
-        : m_printer(printer), m_owner(owner) {}
+    explicit QtPrintDialogs(QtPrinterFactory &printers, QWidget *owner = nullptr)
+        : m_printers(printers), m_owner(owner) {}
     void setOwner(QWidget *owner) { m_owner = owner; }
 
     void showPageSetup() override;
@@ -45,6 +46,8 @@ public:
     void showPreview(const std::function<void(Printer &)> &drawPages) override;
 
 private:
-    QPrinter &m_printer;
+    QPrinter &printer();
+
+    QtPrinterFactory &m_printers;
     QWidget *m_owner;
 };

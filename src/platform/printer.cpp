@@ -225,11 +225,18 @@ void QtPrinter::EndDoc()
                                             : QStringLiteral("「%1」に書き込めません。").arg(target));
 }
 
-QtPrinterFactory::QtPrinterFactory() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+QtPrinterFactory::QtPrinterFactory() = default;
+
+QPrinter &QtPrinterFactory::framePrinter()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
 
 QtPrinterFactory::~QtPrinterFactory() = default;
 
 std::unique_ptr<Printer> QtPrinterFactory::createPrinter()
 {
-    return std::make_unique<QtPrinter>(*m_printer, QtPrinter::Output::Job);
+    return std::make_unique<QtPrinter>(framePrinter(), QtPrinter::Output::Job);
 }

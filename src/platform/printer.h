@@ -132,7 +132,8 @@ class QtPrinterFactory final : public PrinterFactory
 public:
     QtPrinterFactory();
     ~QtPrinterFactory() override;
-    QPrinter &framePrinter() { return *m_printer; }
+    // Made at the first use: asking the print system for its printers can wait until then.
+    QPrinter &framePrinter();
     std::unique_ptr<Printer> createPrinter() override;
 
 private:

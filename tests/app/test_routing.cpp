@@ -131,6 +131,26 @@ private Q_SLOTS:
         QCOMPARE(f.text()->Text(), QStringLiteral("abc"));
     }
 
+    void exitDuringAPrintJobStopsTheJobFirst()
+    {
+        FrameFixture f;
+        f.text()->setText(QString(400, u'あ').replace(QStringLiteral("ああああ"), QStringLiteral("ああ\r\n")));
+        f.platform.printDialogs.answers.enqueue(true);
+        bool exitTried = false;
+        f.platform.printers.record.onOperation = [&](const QString &operation) {
+            if (!exitTried && operation.startsWith(u"Print")) {
+                exitTried = true;
+                f.trigger(QStringLiteral("mnuEnd")); // as a click handled between two lines
+            }
+        };
+        f.trigger(QStringLiteral("mnuFilePrint"));
+        QVERIFY(exitTried);
+        QVERIFY(f.platform.printers.record.operations.contains(QStringLiteral("KillDoc")));
+        QVERIFY(!f.platform.printers.record.operations.contains(QStringLiteral("EndDoc")));
+        QVERIFY(f.frame.isVisible());
+        QCOMPARE(f.frame.documents().size(), 1);
+    }
+
     void everyCommandWithoutADocumentDoesNothing()
     {
         FrameFixture f;
