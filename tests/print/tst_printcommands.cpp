@@ -13,19 +13,6 @@
 #include <QtTest>
 
 namespace {
-// While the progress window is the active window QMdiArea::activeSubWindow() is null;
-// the frame's commands still act on the document that was active, currentSubWindow().
-class CurrentDocumentWorkspace final : public DocumentWorkspace
-{
-public:
-    explicit CurrentDocumentWorkspace(TestWorkspace &frame) : m_frame(frame) {}
-    Form1 *activeDocument() const override { return qobject_cast<Form1 *>(m_frame.area().currentSubWindow()); }
-    Form1 *createDocument() override { return m_frame.createDocument(); }
-
-private:
-    TestWorkspace &m_frame;
-};
-
 QString numberedLines(int count)
 {
     QStringList lines;
@@ -72,7 +59,6 @@ private:
     void print(const QString &text);
 
     std::unique_ptr<TestWorkspace> m_workspace;
-    std::unique_ptr<CurrentDocumentWorkspace> m_documents;
     std::unique_ptr<FakePrintDialogs> m_dialogs;
     std::unique_ptr<FakePrinterFactory> m_printers;
     std::unique_ptr<FakeMessageBox> m_messages;
@@ -83,11 +69,10 @@ private:
 void TestPrintCommands::init()
 {
     m_workspace = std::make_unique<TestWorkspace>();
-    m_documents = std::make_unique<CurrentDocumentWorkspace>(*m_workspace);
     m_dialogs = std::make_unique<FakePrintDialogs>();
     m_printers = std::make_unique<FakePrinterFactory>();
     m_messages = std::make_unique<FakeMessageBox>();
-    m_commands = std::make_unique<PrintCommands>(*m_documents, *m_dialogs, *m_printers, *m_messages, m_clock,
+    m_commands = std::make_unique<PrintCommands>(*m_workspace, *m_dialogs, *m_printers, *m_messages, m_clock,
                                                  &m_workspace->window());
 }
 
@@ -95,7 +80,6 @@ void TestPrintCommands::cleanup()
 {
     QCOMPARE(m_dialogs->unexpected, 0);
     m_commands.reset();
-    m_documents.reset();
     m_workspace.reset();
 }
 
@@ -137,7 +121,7 @@ void TestPrintCommands::dialogOffersPagesOneToTenAndCancelPrintsNothing()
 void TestPrintCommands::finishedJobRunsInOrderAndEnds()
 {
     print(QStringLiteral("a\r\nb"));
-    const QFont face = m_documents->activeDocument()->Text1()->Font();
+    const QFont face = m_workspace->activeDocument()->Text1()->Font();
     QCOMPARE(operations().mid(0, 3), QStringList({QStringLiteral("FontName ") + face.family(),
                                                   QStringLiteral("FontSize ") + QString::number(face.pointSizeF()),
                                                   QStringLiteral("ScaleMode 6")}));
