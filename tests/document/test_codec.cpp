@@ -72,6 +72,9 @@ void CodecTest::mapsBothWays_data()
     QTest::newRow("eucjp_kana_and_jisx0212") << E::EucJp << QByteArray("\xA4\xA2\x8E\xB1\x8F\xEC\xBF") << u"あｱ鷗"_qs;
     QTest::newRow("jis_kanji_then_ascii") << E::Iso2022Jp << QByteArray("\x1b$B0!\x1b(Ba") << u"亜a"_qs;
     QTest::newRow("utf16le_surrogate_pair") << E::Utf16LE << QByteArray("\x3D\xD8\x00\xDE", 4) << u"😀"_qs;
+    // After the file's own mark is taken off, a second U+FEFF is text.
+    QTest::newRow("utf16le_leading_feff_is_text") << E::Utf16LE << QByteArray("\xFF\xFE" "a\0", 4) << u"\uFEFFa"_qs;
+    QTest::newRow("utf8_leading_feff_is_text") << E::Utf8 << QByteArray("\xEF\xBB\xBF" "a") << u"\uFEFFa"_qs;
     QTest::newRow("utf16be_kana") << E::Utf16BE << QByteArray("\x30\x42") << u"あ"_qs;
     QTest::newRow("utf8_kana") << E::Utf8 << QByteArray("\xE3\x81\x82") << u"あ"_qs;
 }
