@@ -10,6 +10,8 @@
 #include "aids/form8.h"
 #include "aids/stamps.h"
 #include "app/frmmdi.h"
+#include "document/fileformat.h"
+#include "document/form1.h"
 #include "document/textcontrol.h"
 #include "editing/conversions.h"
 #include "editing/form2.h"
@@ -20,10 +22,12 @@
 
 Editor::Editor(frmMDI &frame)
     : m_frame(frame),
+      m_files(frame, frame.platform().messages, frame.platform().fileDialogs),
       m_edit(frame, frame.platform().clipboard),
       m_print(frame, frame.platform().printDialogs, frame.platform().printers, frame.platform().messages,
               frame.platform().clock, &frame)
 {
+    wireFiles();
     wireEditing();
     wirePrinting();
     wireAids();
@@ -32,6 +36,23 @@ Editor::Editor(frmMDI &frame)
 }
 
 Editor::~Editor() = default;
+
+void Editor::wireFiles()
+{
+    CommandRouter &commands = m_frame.commands();
+    commands.add(QStringLiteral("mnuFileOpen"), [this] { m_files.Open(); });
+    commands.add(QStringLiteral("mnuFileSave"), [this] { m_files.Save(); });
+    commands.add(QStringLiteral("mnuFileSaveAs"), [this] { m_files.SaveAs(); });
+    commands.add(QStringLiteral("FileMizuhane"), [this] { m_files.FileMizuhane(); });
+    commands.add(QStringLiteral("FileUnload"), [this] { m_files.Close(); });
+    m_frame.setUnsavedChangesStep([this](Form1 &document) { return m_files.confirmClose(document); });
+    m_frame.setFormatLabel([](const Form1 &document) { return encodingDisplayName(document.fileFormat()); });
+    m_frame.setFileDropped([this](const QString &path) { m_files.openPath(path); });
+    QObject::connect(&m_files, &DocumentFiles::fileFormatChanged, &m_frame, [this](Form1 *document) {
+        if (document == m_frame.activeDocument())
+            m_frame.setFormatPanelText(encodingDisplayName(document->fileFormat()));
+    });
+}
 
 void Editor::wireEditing()
 {

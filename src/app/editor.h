@@ -1,6 +1,7 @@
 #pragma once
 
 #include "aids/phrasebook.h"
+#include "document/documentfiles.h"
 #include "editing/editcommands.h"
 #include "print/printcommands.h"
 
@@ -22,8 +23,10 @@ public:
     ~Editor();
 
     PhraseBook &phrases() { return m_phrases; }
+    DocumentFiles &files() { return m_files; }
 
 private:
+    void wireFiles();
     void wireEditing();
     void wireAids();
     void wirePhrases();
@@ -32,6 +35,7 @@ private:
     void showPhraseCaptions();
 
     frmMDI &m_frame;
+    DocumentFiles m_files;
     EditCommands m_edit;
     PhraseBook m_phrases;
     PrintCommands m_print;

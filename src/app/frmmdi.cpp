@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -66,6 +68,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
     resize(Twips::toPixels(kDesignWidthTwips, kDesignHeightTwips, this));
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    setAcceptDrops(true);
     qApp->installEventFilter(this);
 }
 
@@ -327,4 +330,35 @@ void frmMDI::fillWindowMenu()
         });
         m_windowListActions.append(entry);
     }
+}
+
+namespace {
+QStringList droppedFiles(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data)
+        return paths;
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+}
+
+void frmMDI::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_fileDropped && !droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmMDI::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedFiles(event->mimeData());
+    if (paths.isEmpty() || !m_fileDropped)
+        return;
+    event->acceptProposedAction();
+    for (const QString &path : paths)
+        m_fileDropped(path);
 }

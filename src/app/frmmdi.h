@@ -47,6 +47,8 @@ public:
     void setUnsavedChangesStep(std::function<bool(Form1 &)> step) { m_unsavedChangesStep = std::move(step); }
     // What the fourth status-bar panel shows for a document when it is activated.
     void setFormatLabel(std::function<QString(const Form1 &)> label) { m_formatLabel = std::move(label); }
+    // Opens a file dropped on the frame, as the Open command would.
+    void setFileDropped(std::function<void(const QString &path)> open) { m_fileDropped = std::move(open); }
     // Whether a job is running that must end before the frame may close (it is asked to
     // stop, and the close is refused).
     void setStopRunningJob(std::function<bool()> stop) { m_stopRunningJob = std::move(stop); }
@@ -67,6 +69,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildMenus();
@@ -95,6 +99,7 @@ private:
     std::vector<std::function<void()>> m_closeHooks;
     std::function<bool(Form1 &)> m_unsavedChangesStep;
     std::function<bool()> m_stopRunningJob;
+    std::function<void(const QString &)> m_fileDropped;
     std::function<QString(const Form1 &)> m_formatLabel;
     QList<QAction *> m_windowListActions;
     qint64 m_untitledCount = 0;

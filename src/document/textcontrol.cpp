@@ -218,6 +218,17 @@ void TextControl::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
+bool TextControl::canInsertFromMimeData(const QMimeData *source) const
+{
+    // Dropped files are for the frame to open, not their names for the text.
+    if (source && source->hasUrls()) {
+        const QList<QUrl> urls = source->urls();
+        if (std::all_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); }))
+            return false;
+    }
+    return QPlainTextEdit::canInsertFromMimeData(source);
+}
+
 void TextControl::insertFromMimeData(const QMimeData *source)
 {
     if (source && source->hasText())

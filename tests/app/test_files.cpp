@@ -1,0 +1,165 @@
+#include "framefixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+namespace {
+QString fixture(const QString &name)
+{
+    return qEnvironmentVariable("MIZUHANE_FIXTURES") + QStringLiteral("/encoding/") + name;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray encodedTail(const QString &suffix)
+{
+    if (suffix == QLatin1String("utf16le"))
+        return QByteArray("x\0\r\0\n\0", 6);
+    if (suffix == QLatin1String("utf16be"))
+        return QByteArray("\0x\0\r\0\n", 6);
+    return QByteArrayLiteral("x\r\n");
+}
+
+QString formatPanel(const frmMDI &frame)
+{
+    return frame.findChild<QLabel *>(QStringLiteral("PanelEncoding"))->text();
+}
+}
+
+class TestFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString copyOfFixture(const QString &name)
+    {
+        const QString copy = m_dir.filePath(name);
+        QFile::remove(copy);
+        QFile::copy(fixture(name), copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        return copy;
+    }
+
+private Q_SLOTS:
+    // Open, type one character at the end, save: every other byte stays as it was, and
+    // the file gains the character and the one CR LF every save appends.
+    void savingChangesOnlyWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QStringList names = QDir(qEnvironmentVariable("MIZUHANE_FIXTURES") + QStringLiteral("/encoding"))
+                                      .entryList({QStringLiteral("*_short.*"), QStringLiteral("*_long.*"),
+                                                  QStringLiteral("memo_cr.*")}, QDir::Files);
+        for (const QString &name : names) {
+            if (!name.endsWith(QLatin1String(".py")))
+                QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+    void savingChangesOnlyWhatWasTyped()
+    {
+        QFETCH(QString, name);
+        const QString path = copyOfFixture(name);
+        const QByteArray before = bytesOf(path);
+        FrameFixture f;
+        f.platform.fileDialogs.answers.enqueue(path);
+        f.trigger(QStringLiteral("btnOpen"));
+        QCOMPARE(f.active()->caption(), path);
+        QVERIFY(!f.active()->IsChanged());
+        f.trigger(QStringLiteral("mnuFileSave")); // unchanged: nothing written
+        QCOMPARE(bytesOf(path), before);
+        f.text()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f.text(), QStringLiteral("x"));
+        f.trigger(QStringLiteral("mnuFileSave"));
+        QCOMPARE(f.platform.messages.shown.size(), 0);
+        QVERIFY(!f.active()->IsChanged());
+        QCOMPARE(bytesOf(path), before + encodedTail(QFileInfo(name).suffix()));
+    }
+
+    void openShowsTheEncodingOnActivation()
+    {
+        FrameFixture f;
+        f.platform.fileDialogs.answers.enqueue(copyOfFixture(QStringLiteral("letter_short.utf8")));
+        f.trigger(QStringLiteral("mnuFileOpen"));
+        QCOMPARE(formatPanel(f.frame), QStringLiteral("UTF-8"));
+        f.frame.mdiArea()->setActiveSubWindow(f.frame.documents().first());
+        QCOMPARE(formatPanel(f.frame), QStringLiteral("Shift_JIS"));
+    }
+
+    void droppedFileOpensAsOpenWould()
+    {
+        const QString path = copyOfFixture(QStringLiteral("letter_short.sjis"));
+        FrameFixture f;
+        f.platform.fileDialogs.answers.enqueue(path);
+        f.trigger(QStringLiteral("mnuFileOpen"));
+        const QString opened = f.text()->Text();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        data.setText(path); // file managers send the name as text too
+        // Dropped on a document's text, the file still goes to the frame to be opened.
+        QWidget *target = f.text()->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QCOMPARE(f.frame.documents().size(), 3);
+        QCOMPARE(f.active()->caption(), path);
+        QCOMPARE(f.text()->Text(), opened);
+        QVERIFY(!f.active()->IsChanged());
+    }
+
+    void openOfAMissingFileLeavesNoWindow()
+    {
+        FrameFixture f;
+        f.platform.fileDialogs.answers.enqueue(m_dir.filePath(QStringLiteral("missing.txt")));
+        f.trigger(QStringLiteral("mnuFileOpen"));
+        QCOMPARE(f.frame.documents().size(), 1);
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        QVERIFY(f.platform.messages.shown[0].text.contains(QStringLiteral("missing.txt")));
+    }
+
+    void shutdownSavesOrStopsAtTheQuestion_data()
+    {
+        QTest::addColumn<bool>("titled");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("yes_writes_the_file_then_ends") << true << true;
+        QTest::newRow("yes_then_cancelled_dialog_stops_the_shutdown") << false << false;
+    }
+    void shutdownSavesOrStopsAtTheQuestion()
+    {
+        QFETCH(bool, titled);
+        QFETCH(bool, ends);
+        const QString path = copyOfFixture(QStringLiteral("letter_short.sjis"));
+        FrameFixture f;
+        if (titled) {
+            f.platform.fileDialogs.answers.enqueue(path);
+            f.trigger(QStringLiteral("mnuFileOpen"));
+            f.frame.documents().first()->close();
+        }
+        f.text()->setText(QStringLiteral("新しい本文"));
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes);
+        f.platform.fileDialogs.answers.enqueue(std::nullopt); // the untitled one's dialog
+        f.trigger(QStringLiteral("mnuEnd"));
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        QCOMPARE(f.platform.messages.shown[0].title, QStringLiteral("保存確認"));
+        QCOMPARE(f.frame.isVisible(), !ends);
+        if (titled)
+            QCOMPARE(bytesOf(path), QByteArray("\x90\x56\x82\xb5\x82\xa2\x96\x7b\x95\xb6\r\n"));
+        else
+            QVERIFY(f.active() && f.active()->IsChanged());
+    }
+};
+
+QTEST_MAIN(TestFiles)
+#include "test_files.moc"
