@@ -3,13 +3,11 @@
 #include "app/editor.h"
 #include "app/frmmdi.h"
 #include "app/qtplatform.h"
+#include "app/translations.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSessionManager>
-#include <QTranslator>
 
 namespace {
 QIcon programIcon()
@@ -18,15 +16,6 @@ QIcon programIcon()
     for (int size : {16, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/mizuhane.png").arg(size), QSize(size, size));
     return icon;
-}
-
-// The dialogs Qt draws for us speak Japanese like the rest of the editor, whatever
-// the user's locale.
-void installJapaneseTranslations(QApplication &app, QTranslator &translator)
-{
-    if (translator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&translator);
 }
 }
 
@@ -37,8 +26,7 @@ int runMizuhane(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QString());
     Q_INIT_RESOURCE(icons);
     QApplication::setWindowIcon(programIcon());
-    QTranslator translator;
-    installJapaneseTranslations(app, translator);
+    installJapaneseTranslations(app);
 
     QtPlatform platform;
     frmMDI frame(platform.services());
