@@ -303,6 +303,26 @@ private Q_SLOTS:
         QVERIFY(f.frame.isVisible());
     }
 
+    void phrasesAreSavedBeforeAnyDocumentIsAsked()
+    {
+        FrameFixture f;
+        QStringList phrases(10, QStringLiteral("なし"));
+        phrases[0] = QString();
+        phrases[2] = QStringLiteral("三番目");
+        f.editor.phrases().setPhrases(phrases);
+        QTest::keyClicks(f.text(), QStringLiteral("x"));
+        f.platform.messages.onShow = [&](const FakeMessageBox::Shown &) {
+            QCOMPARE(f.platform.settings.writes.size(), 10); // already written when asked
+        };
+        f.platform.messages.answers.enqueue(MessageAnswer::Cancel);
+        f.trigger(QStringLiteral("mnuEnd"));
+        QVERIFY(f.frame.isVisible());
+        for (int slot = 1; slot <= 10; ++slot) {
+            QCOMPARE(f.platform.settings.values.value(QStringLiteral("Mizuhane/Tanbun/T%1").arg(slot)),
+                     phrases[slot - 1]);
+        }
+    }
+
     void shutdownWithUnchangedDocumentsAsksNothing()
     {
         FrameFixture f;
