@@ -8,8 +8,26 @@
 
 #include <algorithm>
 
-CrLfView::CrLfView(QTextDocument &document) : m_document(document), m_blockCount(document.blockCount())
+CrLfView::CrLfView(QTextDocument &document)
+    : m_document(document), m_blockCount(document.blockCount()), m_usualCode(LineBreak::CrLfCode)
 {
+}
+
+void CrLfView::setUsualCode(int code)
+{
+    m_usualCode = code;
+    breaksChanged();
+}
+
+int CrLfView::codeOf(const QTextBlock &block) const
+{
+    const int code = block.userState();
+    return code == LineBreak::UnsetCode ? m_usualCode : code;
+}
+
+QStringView CrLfView::breakOf(const QTextBlock &block) const
+{
+    return LineBreak::fromCode(codeOf(block));
 }
 
 const QString &CrLfView::text()
@@ -21,11 +39,11 @@ const QString &CrLfView::text()
     return m_text;
 }
 
-void CrLfView::appendBlock(QString &out, const QTextBlock &block, bool withBreak)
+void CrLfView::appendBlock(QString &out, const QTextBlock &block, bool withBreak) const
 {
     out.append(block.text());
     if (withBreak && block.next().isValid())
-        out.append(LineBreak::fromCode(block.userState()));
+        out.append(breakOf(block));
 }
 
 QString CrLfView::text(int documentStart, int documentEnd)
@@ -107,7 +125,7 @@ int CrLfView::crlfBefore(int blockNumber)
         int count = 0;
         for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
             m_crlfBefore.push_back(count);
-            count += LineBreak::width(block.userState()) - 1;
+            count += LineBreak::width(codeOf(block)) - 1;
         }
     }
     return m_crlfBefore[std::clamp<std::size_t>(blockNumber, 0, m_crlfBefore.size() - 1)];
@@ -124,7 +142,7 @@ void CrLfView::rebuildText()
     for (qsizetype i = raw.indexOf(QChar::ParagraphSeparator); i >= 0;
          i = raw.indexOf(QChar::ParagraphSeparator, lineStart)) {
         m_text.append(QStringView(raw).mid(lineStart, i - lineStart));
-        m_text.append(LineBreak::fromCode(block.userState()));
+        m_text.append(breakOf(block));
         block = block.next();
         lineStart = i + 1;
     }

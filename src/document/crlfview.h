@@ -7,8 +7,8 @@ class QTextBlock;
 class QTextDocument;
 
 // The document as the whole text with its own line breaks. Each paragraph's break code
-// lives in its block's userState (-1, a new block's state, is CR LF; anything else the
-// single break character). Maps positions between the document (one unit per break) and
+// lives in its block's userState; a block the text layer made by itself (an undo that
+// restores a deleted break) has none and takes the document's usual break. Maps positions between the document (one unit per break) and
 // the text (two units for CR LF), and keeps the text and the map up to date by patching
 // them on edits inside a line, so that no keystroke rebuilds either.
 class CrLfView
@@ -28,9 +28,13 @@ public:
     // Call after break codes were assigned to blocks.
     void breaksChanged();
 
-    static void appendBlock(QString &out, const QTextBlock &block, bool withBreak);
+    // The break most of the document's lines end with, for blocks without a code.
+    void setUsualCode(int code);
+    QStringView breakOf(const QTextBlock &block) const;
 
 private:
+    int codeOf(const QTextBlock &block) const;
+    void appendBlock(QString &out, const QTextBlock &block, bool withBreak) const;
     int crlfBefore(int blockNumber);
     int textStart(int blockNumber);
     void rebuildText();
@@ -40,4 +44,5 @@ private:
     bool m_textValid = false;
     std::vector<int> m_crlfBefore; // CR LF breaks before each block; empty when stale
     int m_blockCount = 0;
+    int m_usualCode;
 };

@@ -1,5 +1,7 @@
 #include "document/linebreaks.h"
 
+#include <QHash>
+
 namespace {
 // Characters on which QTextCursor::insertText starts a new paragraph.
 bool isParagraphBreak(QChar c)
@@ -40,10 +42,22 @@ int code(QStringView lineBreak)
 
 QStringView fromCode(int code)
 {
-    if (code <= 0)
+    if (code == CrLfCode)
         return CrLf;
     const qsizetype at = kSingleBreaks.indexOf(QChar(code));
     return at < 0 ? CrLf : QStringView(kSingleBreaks).mid(at, 1);
+}
+
+int usualCode(const SplitText &split)
+{
+    QHash<int, qsizetype> counts;
+    int usual = CrLfCode;
+    for (const QStringView lineBreak : split.breaks) {
+        const int c = code(lineBreak);
+        if (++counts[c] > counts.value(usual))
+            usual = c;
+    }
+    return usual;
 }
 
 }

@@ -20,11 +20,15 @@ namespace LineBreak {
 inline constexpr QStringView CrLf = u"\r\n";
 
 SplitText split(QStringView text);
-// A break code as stored per paragraph: -1 (a new paragraph's state) for CR LF,
-// otherwise the single break character.
-constexpr int CrLfCode = -1;
+// A break code as stored per paragraph: CrLfCode for CR LF, otherwise the single break
+// character. A paragraph that the text layer made by itself (an undo restoring a deleted
+// break) has UnsetCode and takes the document's usual break.
+constexpr int UnsetCode = -1;
+constexpr int CrLfCode = 0x0D0A;
 int code(QStringView lineBreak);
 QStringView fromCode(int code);
 // The number of UTF-16 units a break code stands for in the whole text.
-inline int width(int code) { return code > 0 ? 1 : 2; }
+inline int width(int code) { return code == CrLfCode ? 2 : 1; }
+// The break the text uses most; CR LF for a text without breaks and on a tie.
+int usualCode(const SplitText &split);
 }

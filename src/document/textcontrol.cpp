@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <vector>
 
 QFont TextControl::documentFont()
 {
@@ -29,9 +30,8 @@ QFont TextControl::documentFont()
 
 namespace {
 
-void insertWithBreaks(QTextCursor &cursor, const QString &text)
+void insertWithBreaks(QTextCursor &cursor, const SplitText &split)
 {
-    const SplitText split = LineBreak::split(text);
     // The paragraph that ends after the inserted text keeps the break it had.
     const int trailingCode = cursor.document()->findBlock(cursor.selectionEnd()).userState();
     cursor.insertText(split.joined);
@@ -41,6 +41,59 @@ void insertWithBreaks(QTextCursor &cursor, const QString &text)
         block = block.previous();
         block.setUserState(LineBreak::code(split.breaks[i]));
     }
+}
+
+bool sameBreaks(const QTextDocument &document, const CrLfView &view, const SplitText &split)
+{
+    if (split.breaks.size() != document.blockCount() - 1)
+        return false;
+    QTextBlock block = document.begin();
+    for (const QStringView lineBreak : split.breaks) {
+        if (view.breakOf(block) != lineBreak)
+            return false;
+        block = block.next();
+    }
+    return true;
+}
+
+// The lines of the new text, each with the block it replaces, where they differ.
+struct ChangedLine
+{
+    QTextBlock block;
+    QStringView text;
+};
+
+std::vector<ChangedLine> changedLines(const QTextDocument &document, const SplitText &split)
+{
+    std::vector<ChangedLine> changed;
+    qsizetype lineStart = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        qsizetype lineEnd = split.joined.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = split.joined.size();
+        const QStringView line = QStringView(split.joined).mid(lineStart, lineEnd - lineStart);
+        if (block.text() != line)
+            changed.push_back({block, line});
+        lineStart = lineEnd + 1;
+    }
+    return changed;
+}
+
+// Where the new text keeps every line break (a conversion, a replacement throughout),
+// only the lines that differ are rewritten. The paragraphs stay, so their breaks survive
+// an undo too, and replacing a rare word in a large text rebuilds nothing else.
+bool rewriteChangedLines(QTextCursor &cursor, const CrLfView &view, const SplitText &split)
+{
+    const QTextDocument &document = *cursor.document();
+    if (!sameBreaks(document, view, split))
+        return false;
+    const std::vector<ChangedLine> changed = changedLines(document, split);
+    for (const ChangedLine &line : changed) {
+        cursor.setPosition(line.block.position());
+        cursor.setPosition(line.block.position() + line.block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.insertText(line.text.toString());
+    }
+    return true;
 }
 }
 
@@ -72,10 +125,16 @@ void TextControl::setText(const QString &text)
     // recording it would cost a third of the time on a large file.
     const bool undoable = !document()->isEmpty();
     document()->setUndoRedoEnabled(undoable);
+    m_view->breaksChanged(); // nothing to patch line by line: the whole text is new
     QTextCursor cursor(document());
     cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    insertWithBreaks(cursor, text);
+    const SplitText split = LineBreak::split(text);
+    if (!undoable)
+        m_view->setUsualCode(LineBreak::usualCode(split));
+    if (!undoable || !rewriteChangedLines(cursor, *m_view, split)) {
+        cursor.select(QTextCursor::Document);
+        insertWithBreaks(cursor, split);
+    }
     cursor.endEditBlock();
     document()->setUndoRedoEnabled(true);
     m_view->breaksChanged();
@@ -94,7 +153,7 @@ void TextControl::setSelText(const QString &text)
 {
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    insertWithBreaks(cursor, text);
+    insertWithBreaks(cursor, LineBreak::split(text));
     cursor.endEditBlock();
     m_view->breaksChanged();
     setTextCursor(cursor);

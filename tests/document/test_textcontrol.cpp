@@ -38,6 +38,37 @@ private Q_SLOTS:
         QCOMPARE(control()->Text(), text);
     }
 
+    void wholeTextWriteAndItsUndoKeepBreaks_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QString mixed = QStringLiteral("1\n2\r\n3\r4\n5\n6");
+        QTest::newRow("one_line_changed") << mixed << QStringLiteral("1\n二\r\n3\r4\n5\n6");
+        QTest::newRow("every_line_changed") << mixed << QStringLiteral("a\nb\r\nc\rd\ne\nf");
+        // Undo rebuilds the paragraphs a changed break replaced; they take the file's usual break.
+        QTest::newRow("unix_file_break_changed") << QStringLiteral("1\n2\n3\n4") << QStringLiteral("1\r\n2\n3\r4");
+    }
+    void wholeTextWriteAndItsUndoKeepBreaks()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        control()->setText(before);
+        control()->setText(after);
+        QCOMPARE(control()->Text(), after);
+        control()->undo();
+        QCOMPARE(control()->Text(), before);
+    }
+
+    void undoOfADeletedBreakRestoresTheFilesBreak()
+    {
+        control()->setText(QStringLiteral("a\nb\nc"));
+        control()->setSelStart(1);
+        QTest::keyClick(control(), Qt::Key_Delete);
+        QCOMPARE(control()->Text(), QStringLiteral("ab\nc"));
+        QTest::keyClick(control(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(control()->Text(), QStringLiteral("a\nb\nc"));
+    }
+
     void selectionCountsCrLfAsTwo()
     {
         control()->setText(QStringLiteral("ab\r\ncd\nef"));
