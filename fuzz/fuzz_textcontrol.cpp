@@ -4,7 +4,7 @@
 #include "fuzzinput.h"
 #include "japanesealphabet.h"
 
-#include "document/crlfview.h"
+#include "document/linebreaks.h"
 #include "document/textcontrol.h"
 
 #include <QApplication>
@@ -15,32 +15,42 @@
 
 namespace {
 
-QString rebuiltText(const QTextDocument &document)
+// The break code of a paragraph; one without its own takes the text's usual break, the
+// break most lines had when the text was first written into the empty control.
+int breakCode(const QTextBlock &block, int usualCode)
+{
+    return block.userState() == LineBreak::UnsetCode ? usualCode : block.userState();
+}
+
+QString rebuiltText(const QTextDocument &document, int usualCode)
 {
     QString text;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        CrLfView::appendBlock(text, block, true);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        text += block.text();
+        if (block.next().isValid())
+            text += LineBreak::fromCode(breakCode(block, usualCode));
+    }
     return text;
 }
 
 // A document position in the text: one more unit for each CR LF break before its line.
-int textPosition(const QTextDocument &document, int documentPosition)
+int textPosition(const QTextDocument &document, int usualCode, int documentPosition)
 {
     const QTextBlock target = document.findBlock(documentPosition);
     int crLfs = 0;
     for (QTextBlock block = document.begin(); block != target; block = block.next())
-        crLfs += block.userState() == -1 ? 1 : 0;
+        crLfs += breakCode(block, usualCode) == LineBreak::CrLfCode ? 1 : 0;
     return documentPosition + crLfs;
 }
 
-void checkConsistent(TextControl &control)
+void checkConsistent(TextControl &control, int usualCode)
 {
     const QString text = control.Text();
-    FUZZ_CHECK(text == rebuiltText(*control.document()));
+    FUZZ_CHECK(text == rebuiltText(*control.document(), usualCode));
     const QTextCursor cursor = control.textCursor();
-    FUZZ_CHECK(control.SelStart() == textPosition(*control.document(), cursor.selectionStart()));
+    FUZZ_CHECK(control.SelStart() == textPosition(*control.document(), usualCode, cursor.selectionStart()));
     FUZZ_CHECK(control.SelStart() + control.SelLength()
-               == textPosition(*control.document(), cursor.selectionEnd()));
+               == textPosition(*control.document(), usualCode, cursor.selectionEnd()));
     FUZZ_CHECK(control.SelText() == text.mid(control.SelStart(), control.SelLength()));
 }
 
@@ -88,12 +98,21 @@ void pressKey(TextControl &control, FuzzInput &input, const QString &alphabet)
 
 } // namespace
 
+// Made once for all inputs. Left to the end of the process it would be destroyed after
+// Qt's own statics, so the replay frees it in time and a fuzzing run leaves it.
+static QApplication *application = nullptr;
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Never destroyed: Qt's own statics may go first at exit.
-    new QApplication(*argc, *argv);
+    application = new QApplication(*argc, *argv);
     return 0;
+}
+
+extern "C" void fuzzReplayFinished()
+{
+    delete application;
+    application = nullptr;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -101,10 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzInput input(data, size);
     const QString alphabet = input.byte() % 2 ? QStringLiteral("a\r\n\r\n\r\n\u2029") : japaneseAlphabet();
     TextControl control;
+    int usualCode = LineBreak::CrLfCode;
     for (int step = 0; step < 40 && !input.atEnd(); ++step) {
         switch (input.byte() % 6) {
         case 0: {
             const QString text = input.text(60, alphabet);
+            if (control.document()->isEmpty())
+                usualCode = LineBreak::usualCode(LineBreak::split(text));
             control.setText(text);
             FUZZ_CHECK(control.Text() == text);
             break;
@@ -126,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             control.undo();
             break;
         }
-        checkConsistent(control);
+        checkConsistent(control, usualCode);
     }
     return 0;
 }
