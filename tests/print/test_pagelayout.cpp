@@ -393,4 +393,4 @@ void TestPageLayout::fastBreaksEqualMeasuringEveryPrefixInTheRealFace()
 }
 
 QTEST_MAIN(TestPageLayout)
-#include "tst_pagelayout.moc"
+#include "test_pagelayout.moc"

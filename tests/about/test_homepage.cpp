@@ -135,4 +135,4 @@ void HomepageTest::browserMissingTold()
 }
 
 QTEST_MAIN(HomepageTest)
-#include "tst_homepage.moc"
+#include "test_homepage.moc"

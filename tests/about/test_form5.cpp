@@ -371,4 +371,4 @@ void Form5Test::failingLaunchTellsAndKeepsLastWindow()
 }
 
 QTEST_MAIN(Form5Test)
-#include "tst_form5.moc"
+#include "test_form5.moc"

@@ -285,4 +285,4 @@ void TestQtPrinter::twoPageJobReadBack()
 }
 
 QTEST_MAIN(TestQtPrinter)
-#include "tst_qtprinter.moc"
+#include "test_qtprinter.moc"

@@ -83,4 +83,4 @@ void IconsTest::programIcon()
 }
 
 QTEST_MAIN(IconsTest)
-#include "tst_icons.moc"
+#include "test_icons.moc"

@@ -332,4 +332,4 @@ void TestPrintCommands::nothingWithoutADocument()
 }
 
 QTEST_MAIN(TestPrintCommands)
-#include "tst_printcommands.moc"
+#include "test_printcommands.moc"
