@@ -18,7 +18,7 @@ PACKAGES=(
 )
 # Only on request: a desktop normally has its own input method.
 INPUT_METHOD_PACKAGES=(fcitx5 fcitx5-mozc fcitx5-frontend-qt6)
-TEST_PACKAGES=(clang libclang-rt-14-dev)     # the sanitizer build of the tests
+TEST_PACKAGES=(clang libclang-rt-14-dev)     # the fuzz targets (fuzz/run.sh)
 
 missing_packages() {
   local p
@@ -62,6 +62,10 @@ test)
   build build
   export QT_QPA_PLATFORM=offscreen
   ctest --test-dir build --output-on-failure -j"$(nproc)"
+  # The same suite, corpus replays of the fuzz targets included, under AddressSanitizer
+  # and UndefinedBehaviorSanitizer.
+  build build-asan -DMIZUHANE_SANITIZE=ON -DMIZUHANE_BENCHMARKS=OFF
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
   ;;
 *)
   echo "usage: $0 run [--with-input-method] | test" >&2

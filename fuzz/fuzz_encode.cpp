@@ -55,7 +55,10 @@ void checkEncoding(TextEncoding encoding, const QString &text)
         return; // escapes are raw bytes, which may join their neighbours into characters
     const DecodedText decoded = codec.decode(encoded.bytes);
     FUZZ_CHECK(decoded.invalid.isEmpty());
-    FUZZ_CHECK(decoded.text == expected);
+    // ICU writes the private-use U+F86F with the code of № in code page 932 and JIS and
+    // does not report it; the one such character in the BMP.
+    const QString readBack = QString(decoded.text).replace(QChar(0x2116), QChar(0xF86F));
+    FUZZ_CHECK(decoded.text == expected || readBack == QString(expected).replace(QChar(0x2116), QChar(0xF86F)));
 }
 
 } // namespace

@@ -42,14 +42,18 @@ bool oneCodePerCharacter(const TextCodec &codec, QByteArrayView bytes)
 {
     QList<qint32> offsets;
     const QString text = codec.decode(bytes, TextCodec::Input::Complete, &offsets).text;
-    QHash<QChar, QByteArrayView> codes;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype end = i + 1 < text.size() ? offsets[i + 1] : bytes.size();
+    QHash<char32_t, QByteArrayView> codes;
+    for (qsizetype i = 0, width = 1; i < text.size(); i += width) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        width = pair ? 2 : 1;
+        if (ByteEscape::isAt(text, i))
+            continue; // a byte of its own, not a code
+        const char32_t character = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        const qsizetype end = i + width < text.size() ? offsets[i + width] : bytes.size();
         const QByteArrayView code = bytes.sliced(offsets[i], end - offsets[i]);
-        if (!code.isEmpty() && codes.value(text[i], code) != code)
+        if (codes.value(character, code) != code)
             return false;
-        if (!code.isEmpty())
-            codes.insert(text[i], code);
+        codes.insert(character, code);
     }
     return true;
 }

@@ -12,6 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *argc, char ***argv);
+// A target that made something for all its inputs in LLVMFuzzerInitialize frees it here,
+// so that the leak check of the sanitizer build sees only real leaks. (libFuzzer has no such
+// call: a fuzzing run just ends.)
+extern "C" __attribute__((weak)) void fuzzReplayFinished();
 
 namespace {
 QStringList inputFiles(const QString &path)
@@ -44,6 +48,8 @@ int main(int argc, char **argv)
             ++replayed;
         }
     }
+    if (fuzzReplayFinished)
+        fuzzReplayFinished();
     std::printf("%d inputs replayed\n", replayed);
     return replayed > 0 ? 0 : 1;
 }
