@@ -1,5 +1,7 @@
 #include "editing/findreplacedialog.h"
 
+#include "platform/twips.h"
+
 #include "document/documenthost.h"
 #include "document/form1.h"
 #include "document/textcontrol.h"
@@ -12,10 +14,27 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+
+#include <algorithm>
 
 namespace {
 
-constexpr int kTwipsPerInch = 1440;
+// Where the design's first row of check boxes starts inside a frame.
+constexpr int kFirstRowTop = 240;
+
+// The lowest pixel row of the frame's top line, as the style draws it under its caption.
+int frameLineBottom(const QGroupBox &frame)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&frame);
+    option.text = frame.title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect line = frame.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &frame);
+    return line.top() + option.lineWidth;
+}
 
 QFont dialogFont()
 {
@@ -29,9 +48,8 @@ QFont dialogFont()
 
 FindReplaceDialog::FindReplaceDialog(DocumentWorkspace &workspace, MessageBoxService &messages, QWidget *owner,
                                      const QString &caption, QSize clientTwips)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                         | Qt::WindowCloseButtonHint),
-      m_workspace(workspace), m_messages(messages), m_dpi(screen()->logicalDotsPerInch())
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_workspace(workspace), m_messages(messages)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -96,7 +114,12 @@ QCheckBox *FindReplaceDialog::addCheckBox(QGroupBox *frame, const QString &name,
 {
     auto *box = new QCheckBox(caption, frame);
     box->setObjectName(name);
-    box->setGeometry(pixels(twips));
+    // The design's first row sits just under a caption drawn across the frame's top line;
+    // where the style draws the line lower, the boxes move down to clear it. A caption
+    // longer than the design's width in the face really used widens its box.
+    QRect geometry = pixels(twips).translated(0, std::max(0, frameLineBottom(*frame) - pixels(kFirstRowTop)));
+    geometry.setWidth(std::max(geometry.width(), box->sizeHint().width()));
+    box->setGeometry(geometry);
     return box;
 }
 
@@ -170,5 +193,5 @@ QRect FindReplaceDialog::pixels(QRect twips) const
 
 int FindReplaceDialog::pixels(int twips) const
 {
-    return qRound(twips * m_dpi / kTwipsPerInch);
+    return Twips::toPixels(twips, this);
 }

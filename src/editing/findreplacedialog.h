@@ -59,7 +59,6 @@ private:
 
     DocumentWorkspace &m_workspace;
     MessageBoxService &m_messages;
-    qreal m_dpi;
     TextFinder m_finder;
     bool m_shown = false;
 };

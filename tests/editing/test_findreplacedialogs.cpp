@@ -93,10 +93,16 @@ void FindReplaceDialogsTest::controlsFollowTheDesign()
     const qreal dpi = dialog->screen()->logicalDotsPerInch();
     const auto px = [dpi](int t) { return qRound(t * dpi / 1440); };
     QCOMPARE(widget->pos(), QPoint(px(twips.x()), px(twips.y())));
-    if (twips.width() > 0)
-        QCOMPARE(widget->size(), QSize(px(twips.width()), px(twips.height())));
-    else
+    if (twips.width() == 0) {
         QCOMPARE(widget->size(), widget->sizeHint());
+    } else if (qobject_cast<QCheckBox *>(widget)) {
+        // A caption wider than the design in the face really used widens its box, never clipped.
+        QCOMPARE(widget->width(), std::max(px(twips.width()), widget->sizeHint().width()));
+        QCOMPARE(widget->height(), px(twips.height()));
+        QVERIFY(widget->geometry().right() <= widget->parentWidget()->contentsRect().right());
+    } else {
+        QCOMPARE(widget->size(), QSize(px(twips.width()), px(twips.height())));
+    }
     if (auto *button = qobject_cast<QPushButton *>(widget)) {
         QVERIFY(!button->autoDefault());
         QVERIFY(!button->isDefault());
