@@ -23,7 +23,6 @@
 
 namespace {
 const QString kFrameCaption = QStringLiteral("Mizuhane-Version1.27");
-const QString kUntitledPrefix = QStringLiteral("無題");
 constexpr int kDesignWidthTwips = 8040;
 constexpr int kDesignHeightTwips = 6060;
 
@@ -52,15 +51,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
     buildMenus();
     buildStatusBar();
     registerFrameCommands();
-    connect(m_toolbar, &Toolbar::buttonClicked, this, [this](const QString &key) {
-        const auto routes = MenuTree::toolbarCommands();
-        for (const auto &[routeKey, command] : routes) {
-            if (routeKey == key) {
-                m_commands.run(command);
-                return;
-            }
-        }
-    });
+    connect(m_toolbar, &Toolbar::buttonClicked, this, &frmMDI::runToolbarButton);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         if (auto *document = qobject_cast<Form1 *>(window))
             documentActivated(document);
@@ -106,7 +97,7 @@ void frmMDI::buildStatusBar()
     statusBar()->addPermanentWidget(m_formatPanel);
     statusBar()->addPermanentWidget(caps);
     statusBar()->addPermanentWidget(num);
-    m_locks = new LockIndicators(caps, num, this);
+    new LockIndicators(caps, num, this);
 }
 
 void frmMDI::registerFrameCommands()
@@ -118,6 +109,18 @@ void frmMDI::registerFrameCommands()
     m_commands.add(QStringLiteral("WindowHorizontal"), [this] { Arrangement::tileHorizontally(*m_area); });
     m_commands.add(QStringLiteral("WindowVertical"), [this] { Arrangement::tileVertically(*m_area); });
     m_commands.add(QStringLiteral("WindowArrangeIcon"), [this] { Arrangement::arrangeIcons(*m_area); });
+}
+
+void frmMDI::runToolbarButton(const QString &key)
+{
+    // Exact keys, compared in the table's order; an unknown key (btnRedo) runs nothing.
+    const auto routes = MenuTree::toolbarCommands();
+    for (const auto &[routeKey, command] : routes) {
+        if (routeKey == key) {
+            m_commands.run(command);
+            return;
+        }
+    }
 }
 
 void frmMDI::routeAction(QAction *action, const QString &command)
@@ -175,7 +178,7 @@ void frmMDI::newDocument()
     // Counted in 64 bits: numbers are never reused and never overflow in a run.
     ++m_untitledCount;
     Form1 *document = loadDocument();
-    document->setCaption(kUntitledPrefix + QString::number(m_untitledCount));
+    document->setCaption(Form1::untitledCaption(m_untitledCount));
     showDocument(document);
 }
 

@@ -15,7 +15,6 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class Toolbar;
-class LockIndicators;
 struct PlatformServices;
 
 // The frame: menus, toolbar, status bar and the document windows in its client area.
@@ -76,6 +75,7 @@ private:
     void buildMenus();
     void buildStatusBar();
     void registerFrameCommands();
+    void runToolbarButton(const QString &key);
     void routeAction(QAction *action, const QString &command);
     Form1 *loadDocument();
     void showDocument(Form1 *document);
@@ -92,7 +92,6 @@ private:
     QMenu *m_popup = nullptr;
     QLabel *m_panel1;
     QLabel *m_formatPanel;
-    LockIndicators *m_locks;
     MenuBuilder m_menus;
     Availability m_availability;
     CommandRouter m_commands;

@@ -13,7 +13,7 @@ Form1::Form1(DocumentHost &host, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setCaption(kUntitledPrefix + QLatin1Char('0'));
+    setCaption(untitledCaption(0));
     setWidget(m_text);
     connect(m_text, &TextControl::Change, this, [this] { m_changed = true; });
 }
@@ -22,6 +22,11 @@ void Form1::setCaption(const QString &caption)
 {
     setWindowTitle(caption);
     m_text->setAccessibleName(caption); // a screen reader names the text by its document
+}
+
+QString Form1::untitledCaption(qint64 number)
+{
+    return kUntitledPrefix + QString::number(number);
 }
 
 bool Form1::isUntitled() const

@@ -20,6 +20,8 @@ public:
     QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption);
     bool isUntitled() const;
+    // "無題" and the number, the caption of a document without a file.
+    static QString untitledCaption(qint64 number);
 
     bool IsChanged() const { return m_changed; }
     void setIsChanged(bool changed) { m_changed = changed; }
