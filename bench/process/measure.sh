@@ -16,7 +16,10 @@ if [ -z "${MEASURE_IN_XVFB:-}" ]; then
     command -v $tool > /dev/null || { echo "needs $tool: apt-get install xvfb xdotool" >&2; exit 2; }
   done
   cmake --build "$build" --target mizuhane bench_bareqt bench_mapwait > /dev/null
-  exec env MEASURE_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  # A desktop session has its bus; without one each program would start its own.
+  session=()
+  command -v dbus-run-session > /dev/null && session=(dbus-run-session --)
+  exec env MEASURE_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "${session[@]}" "$0" "$@"
 fi
 
 # Nothing of the user's own settings is read or written.
@@ -86,6 +89,7 @@ measure() {
 
 rows=()
 rows+=("$(measure "bare Qt 6 window with a QPlainTextEdit (the floor)" bareqt 0 "$build/bench/process/bench_bareqt")")
+rows+=("$(measure "bare Qt 6 window showing one Japanese word" bareqt 0 "$build/bench/process/bench_bareqt" japanese)")
 rows+=("$(measure "Mizuhane" "Mizuhane-Version1.27" $extra_documents "$build/src/mizuhane")")
 for peer in "featherpad:FeatherPad" "gedit:gedit" "mousepad:Mousepad" "kwrite:KWrite"; do
   program=${peer%%:*}
