@@ -55,17 +55,12 @@ void checkSame(const FindMatch &found, const FindMatch &expected)
     FUZZ_CHECK(!found.found() || found.length == expected.length);
 }
 
-QString pickAlphabet(FuzzInput &input)
-{
-    return input.byte() % 2 ? QStringLiteral("aAａかカｶﾞガ\u3099") : japaneseAlphabet();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const QString alphabet = pickAlphabet(input);
+    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("aAａかカｶﾞガ\u3099"));
     TextFinder finder;
     QString texts[2];
     while (!input.atEnd()) {

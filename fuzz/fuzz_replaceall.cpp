@@ -31,18 +31,12 @@ Replaced naiveReplaceAll(const QString &text, const QString &search, const QStri
     return out;
 }
 
-QString pickAlphabet(FuzzInput &input)
-{
-    // Few letters give many overlapping occurrences; the wide set gives surrogates and breaks.
-    return input.byte() % 2 ? QStringLiteral("aab\r\n") : japaneseAlphabet();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const QString alphabet = pickAlphabet(input);
+    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("aab\r\n"));
     const int limit = input.below(40) - 2; // 0 and below: no limit
     const QString search = input.text(6, alphabet);
     const QString replacement = input.text(8, alphabet);

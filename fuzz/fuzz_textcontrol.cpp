@@ -118,7 +118,7 @@ extern "C" void fuzzReplayFinished()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const QString alphabet = input.byte() % 2 ? QStringLiteral("a\r\n\r\n\r\n\u2029") : japaneseAlphabet();
+    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029"));
     TextControl control;
     int usualCode = LineBreak::CrLfCode;
     for (int step = 0; step < 40 && !input.atEnd(); ++step) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fuzzinput.h"
+
 #include <QString>
 
 // Characters that Japanese text and the editor's own code treat specially: breaks, ASCII
@@ -19,4 +21,11 @@ inline QString japaneseAlphabet()
                           "\u0301\u3099\u309A\u00A0\u2028\u2029\uFEFF\uFFFD\uFDD0\uE000"
                           "😀𠮷🇯🇵")
            + QChar(0xDC80) + QChar(0xDCFF) + QChar(0xD800) + QChar(0xDFFF) + QChar(u'\0');
+}
+
+// The first byte chooses: a few characters, which make many overlapping matches, or the
+// whole alphabet.
+inline QString fewOrJapaneseAlphabet(FuzzInput &input, const QString &few)
+{
+    return input.byte() % 2 ? few : japaneseAlphabet();
 }
