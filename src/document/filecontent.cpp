@@ -31,6 +31,11 @@ QByteArray byteOrderMark(TextEncoding encoding)
     }
 }
 
+bool isUtf16(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
 } // namespace
 
 FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input)
@@ -45,10 +50,20 @@ FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input)
         body = body.first(codec.wholeCharacterLength(body));
         content.format.truncated = true;
     }
+    // A stray last byte of UTF-16 cannot be kept as it came: text typed after it would be
+    // written one byte out of step. It reads as U+FFFD, and the file is saved under a new name.
+    const bool strayByte = isUtf16(detected.encoding) && body.size() % 2 != 0;
+    if (strayByte)
+        body = body.first(body.size() - 1);
     DecodedText decoded = codec.decode(body);
     for (const InvalidBytes &invalid : decoded.invalid)
         content.undecodableBytes += invalid.length;
     content.format.lossy = content.undecodableBytes > 0 && !codec.keepsInvalidBytes();
+    if (strayByte) {
+        decoded.text.append(QChar::ReplacementCharacter);
+        ++content.undecodableBytes;
+        content.format.lossy = true;
+    }
     if (hasCodeVariants(detected.encoding))
         content.format.preferredCodes = findPreferredCodes(body, decoded.text, codec);
     content.text = std::move(decoded.text);

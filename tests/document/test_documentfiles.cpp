@@ -116,7 +116,8 @@ private Q_SLOTS:
     void saveFollowsTheChosenPath();
     void unsavableCharacters_data();
     void unsavableCharacters();
-    void undecodableJisAsksForNameOnSave();
+    void undecodableBytesAskForNameOnSave_data();
+    void undecodableBytesAskForNameOnSave();
     void openPathTakesTheFullPath();
     void commandsWithoutDocumentDoNothing();
 
@@ -500,18 +501,31 @@ void DocumentFilesTest::unsavableCharacters()
     }
 }
 
-void DocumentFilesTest::undecodableJisAsksForNameOnSave()
+void DocumentFilesTest::undecodableBytesAskForNameOnSave_data()
 {
-    Desk &desk = *m_desk;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("text");
     // 0x29 0x21 is no JIS X 0208 character: a stateful file cannot keep such bytes.
-    const QByteArray bytes("\x1b$B0!\x29\x21\x1b(B");
+    QTest::newRow("jis_invalid_pair") << QByteArray("\x1b$B0!\x29\x21\x1b(B") << u"JIS"_qs << u"亜\uFFFD"_qs;
+    // Kept as it came, the stray byte would put everything typed after it out of step.
+    QTest::newRow("utf16_stray_last_byte") << QByteArray("\xFF\xFE" "A\0B\0C", 7) << u"UTF-16LE"_qs
+                                           << u"AB\uFFFD"_qs;
+}
+
+void DocumentFilesTest::undecodableBytesAskForNameOnSave()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(QString, text);
+    Desk &desk = *m_desk;
     const QString path = desk.write(u"mail.txt"_qs, bytes);
     Form1 *document = desk.open(path);
     QCOMPARE(desk.messages.shown.size(), 1);
     QCOMPARE(desk.messages.shown[0].style, MessageStyle::Warning);
     QVERIFY(desk.messages.shown[0].text.contains(path));
-    QCOMPARE(encodingDisplayName(document->fileFormat()), u"JIS"_qs);
-    QCOMPARE(text1(document)->Text(), u"亜\uFFFD"_qs);
+    QCOMPARE(encodingDisplayName(document->fileFormat()), encoding);
+    QCOMPARE(text1(document)->Text(), text);
 
     touch(document);
     desk.dialogs.answers.enqueue(std::nullopt);
