@@ -1,13 +1,13 @@
 #include "app/toolbar.h"
 
 #include <QIcon>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
-QIcon entryIcon(const ToolbarEntry &entry)
+QIcon ownIcon(const ToolbarEntry &entry)
 {
-    // The desktop's theme first; our own pictures where the theme has none.
-    return QIcon::fromTheme(entry.icon, QIcon(QStringLiteral(":/icons/toolbar/%1.png").arg(entry.key)));
+    return QIcon(QStringLiteral(":/icons/toolbar/%1.png").arg(entry.key));
 }
 }
 
@@ -22,6 +22,18 @@ Toolbar::Toolbar(QWidget *parent) : QToolBar(parent)
     const QList<ToolbarEntry> entries = MenuTree::toolbar();
     for (const ToolbarEntry &entry : entries)
         m_entries.append(addEntry(entry));
+    // Looking the desktop's icon theme up scans its folders (a quarter of the start-up
+    // time): the frame shows first with our own pictures, then takes the theme's.
+    QTimer::singleShot(0, this, &Toolbar::adoptThemeIcons);
+}
+
+void Toolbar::adoptThemeIcons()
+{
+    const QList<ToolbarEntry> entries = MenuTree::toolbar();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind == ToolbarEntry::Kind::Button && QIcon::hasThemeIcon(entries[i].icon))
+            m_entries[i]->setIcon(QIcon::fromTheme(entries[i].icon));
+    }
 }
 
 QAction *Toolbar::addEntry(const ToolbarEntry &entry)
@@ -44,7 +56,7 @@ QAction *Toolbar::addEntry(const ToolbarEntry &entry)
     case ToolbarEntry::Kind::Button:
         break;
     }
-    QAction *action = addAction(entryIcon(entry), entry.tooltip);
+    QAction *action = addAction(ownIcon(entry), entry.tooltip);
     action->setObjectName(entry.key);
     action->setToolTip(entry.tooltip);
     const QString key = entry.key;

@@ -22,5 +22,6 @@ Q_SIGNALS:
 
 private:
     QAction *addEntry(const ToolbarEntry &entry);
+    void adoptThemeIcons();
     QList<QAction *> m_entries;
 };
