@@ -27,6 +27,8 @@ public:
     void contentsChanged(int position, int removed, int added);
     // Call after break codes were assigned to blocks.
     void breaksChanged();
+    // Call before a write that replaces the whole text: no use patching it.
+    void invalidateText();
 
     // The break most of the document's lines end with, for blocks without a code.
     void setUsualCode(int code);
@@ -35,14 +37,20 @@ public:
 private:
     int codeOf(const QTextBlock &block) const;
     void appendBlock(QString &out, const QTextBlock &block, bool withBreak) const;
-    int crlfBefore(int blockNumber);
-    int textStart(int blockNumber);
+    void appendRange(QString &out, int documentStart, int documentEnd) const;
+    // 1 when the block ends with a CR LF break, else 0 (the last block has no break).
+    int crlfOf(const QTextBlock &block) const;
+    int crlfBeforeOld(int blockNumber) const;
+    int crlfBefore(int blockNumber) const;
+    int textStart(int blockNumber) const;
+    void rebuildMap();
     void rebuildText();
 
     QTextDocument &m_document;
     QString m_text;
     bool m_textValid = false;
-    std::vector<int> m_crlfBefore; // CR LF breaks before each block; empty when stale
+    std::vector<int> m_crlfBefore; // CR LF breaks before each block
     int m_blockCount = 0;
+    int m_crlfTotal = 0;
     int m_usualCode;
 };

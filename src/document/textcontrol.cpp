@@ -125,7 +125,7 @@ void TextControl::setText(const QString &text)
     // recording it would cost a third of the time on a large file.
     const bool undoable = !document()->isEmpty();
     document()->setUndoRedoEnabled(undoable);
-    m_view->breaksChanged(); // nothing to patch line by line: the whole text is new
+    m_view->invalidateText(); // no use patching the old text: all of it is new
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     const SplitText split = LineBreak::split(text);
@@ -137,7 +137,6 @@ void TextControl::setText(const QString &text)
     }
     cursor.endEditBlock();
     document()->setUndoRedoEnabled(true);
-    m_view->breaksChanged();
     moveCursor(QTextCursor::Start);
 }
 
@@ -155,7 +154,6 @@ void TextControl::setSelText(const QString &text)
     cursor.beginEditBlock();
     insertWithBreaks(cursor, LineBreak::split(text));
     cursor.endEditBlock();
-    m_view->breaksChanged();
     setTextCursor(cursor);
 }
 
@@ -201,7 +199,6 @@ bool TextControl::canUndo() const
 void TextControl::undo()
 {
     QPlainTextEdit::undo();
-    m_view->breaksChanged();
 }
 
 QFont TextControl::Font() const
