@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "japanesetext.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -23,22 +25,7 @@ QString prose(qsizetype units)
 {
     static const QString pieces[] = {u"今日は"_qs, u"天気が"_qs, u"よいので"_qs, u"散歩に"_qs, u"出かけた。"_qs,
                                      u"カタカナ"_qs, u"Version 1.27 "_qs, u"日記を"_qs, u"書く"_qs, u"、"_qs};
-    QString text;
-    text.reserve(units + 16);
-    quint32 state = 12345;
-    qsizetype column = 0;
-    while (text.size() < units) {
-        state = state * 1103515245u + 12345u;
-        const QString &piece = pieces[(state >> 16) % std::size(pieces)];
-        text += piece;
-        column += piece.size();
-        if (column >= 40) {
-            text += u"\r\n"_qs;
-            column = 0;
-        }
-    }
-    text.truncate(units);
-    return text;
+    return shuffledLines(units, pieces);
 }
 
 const QString &text()

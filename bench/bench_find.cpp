@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "japanesetext.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -30,22 +32,7 @@ QString filler(qsizetype units, bool halfWidth = true)
 {
     const QString pieces[] = {u"今日は"_qs, u"天気が"_qs, u"よいので"_qs, u"散歩に"_qs, u"出かけた。"_qs,
                               u"カタカナ"_qs, halfWidth ? u"ｶﾞｲﾄﾞ"_qs : u"ガイド"_qs, u"日記を"_qs, u"書く"_qs, u"、"_qs};
-    QString text;
-    text.reserve(units + 16);
-    quint32 state = 12345;
-    qsizetype column = 0;
-    while (text.size() < units) {
-        state = state * 1103515245u + 12345u;
-        const QString &piece = pieces[(state >> 16) % std::size(pieces)];
-        text += piece;
-        column += piece.size();
-        if (column >= 40) {
-            text += u"\r\n"_qs;
-            column = 0;
-        }
-    }
-    text.truncate(units);
-    return text;
+    return shuffledLines(units, pieces);
 }
 
 // units of filler with the word spread evenly, occurrences times.
@@ -222,14 +209,3 @@ void BM_ReplaceAllThroughDialog(benchmark::State &state)
 BENCHMARK(BM_ReplaceAllThroughDialog)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

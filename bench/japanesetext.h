@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <span>
+
 // A deterministic Japanese diary of about `utf8Bytes` bytes in UTF-8: kana, kanji, digits
 // and punctuation in CR LF lines of about 40 characters, as a real 20 MB file would be.
 inline QString japaneseDiary(qsizetype utf8Bytes)
@@ -27,6 +29,28 @@ inline QString japaneseDiary(qsizetype utf8Bytes)
             column = 0;
         }
     }
+    return text;
+}
+
+// Exactly `units` UTF-16 units of the pieces in a fixed pseudo-random order, in CR LF lines
+// of about 40 characters.
+inline QString shuffledLines(qsizetype units, std::span<const QString> pieces)
+{
+    QString text;
+    text.reserve(units + 16);
+    quint32 state = 12345;
+    qsizetype column = 0;
+    while (text.size() < units) {
+        state = state * 1103515245u + 12345u;
+        const QString &piece = pieces[(state >> 16) % pieces.size()];
+        text += piece;
+        column += piece.size();
+        if (column >= 40) {
+            text += u"\r\n";
+            column = 0;
+        }
+    }
+    text.truncate(units);
     return text;
 }
 
