@@ -43,17 +43,23 @@ void insertWithBreaks(QTextCursor &cursor, const SplitText &split)
     }
 }
 
-bool sameBreaks(const QTextDocument &document, const CrLfView &view, const SplitText &split)
+enum class Breaks { Changed, Kept, KeptAllUsual };
+
+// Whether the new text keeps the document's line breaks, and whether they are all the
+// document's usual one.
+Breaks compareBreaks(const QTextDocument &document, const CrLfView &view, const SplitText &split)
 {
     if (split.breaks.size() != document.blockCount() - 1)
-        return false;
+        return Breaks::Changed;
+    bool allUsual = true;
     QTextBlock block = document.begin();
     for (const QStringView lineBreak : split.breaks) {
         if (view.breakOf(block) != lineBreak)
-            return false;
+            return Breaks::Changed;
+        allUsual = allUsual && lineBreak == view.usualBreak();
         block = block.next();
     }
-    return true;
+    return allUsual ? Breaks::KeptAllUsual : Breaks::Kept;
 }
 
 // The lines of the new text, each with the block it replaces, where they differ.
@@ -81,13 +87,18 @@ std::vector<ChangedLine> changedLines(const QTextDocument &document, const Split
 
 // Where the new text keeps every line break (a conversion, a replacement throughout),
 // only the lines that differ are rewritten. The paragraphs stay, so their breaks survive
-// an undo too, and replacing a rare word in a large text rebuilds nothing else.
+// an undo too, and replacing a rare word in a large text rebuilds nothing else. When most
+// lines change and all breaks are the usual one, a whole rewrite is faster, and its undo
+// still gives every rebuilt paragraph its break back; then this returns false.
 bool rewriteChangedLines(QTextCursor &cursor, const CrLfView &view, const SplitText &split)
 {
     const QTextDocument &document = *cursor.document();
-    if (!sameBreaks(document, view, split))
+    const Breaks breaks = compareBreaks(document, view, split);
+    if (breaks == Breaks::Changed)
         return false;
     const std::vector<ChangedLine> changed = changedLines(document, split);
+    if (breaks == Breaks::KeptAllUsual && 2 * changed.size() > std::size_t(document.blockCount()))
+        return false;
     for (const ChangedLine &line : changed) {
         cursor.setPosition(line.block.position());
         cursor.setPosition(line.block.position() + line.block.length() - 1, QTextCursor::KeepAnchor);

@@ -45,6 +45,7 @@ private Q_SLOTS:
         const QString mixed = QStringLiteral("1\n2\r\n3\r4\n5\n6");
         QTest::newRow("one_line_changed") << mixed << QStringLiteral("1\n二\r\n3\r4\n5\n6");
         QTest::newRow("every_line_changed") << mixed << QStringLiteral("a\nb\r\nc\rd\ne\nf");
+        QTest::newRow("unix_file_every_line_changed") << QStringLiteral("1\n2\n3\n4") << QStringLiteral("a\nb\nc\nd");
         // Undo rebuilds the paragraphs a changed break replaced; they take the file's usual break.
         QTest::newRow("unix_file_break_changed") << QStringLiteral("1\n2\n3\n4") << QStringLiteral("1\r\n2\n3\r4");
     }
