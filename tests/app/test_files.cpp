@@ -129,6 +129,55 @@ private Q_SLOTS:
         QVERIFY(f.platform.messages.shown[0].text.contains(QStringLiteral("missing.txt")));
     }
 
+    // Whatever the file, Open gives a clear message or an editable document, and nothing on
+    // disk changes.
+    void badFilesThroughOpen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("documents");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("binary_with_nul") << "binary" << 2 << 0;
+        QTest::newRow("empty") << "empty" << 2 << 0;
+        QTest::newRow("folder") << "folder" << 1 << 1;
+        QTest::newRow("vanished_after_the_dialog") << "vanished" << 1 << 1;
+        QTest::newRow("200_mb_read_in_part") << "huge" << 2 << 1;
+    }
+    void badFilesThroughOpen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, documents);
+        QFETCH(int, messages);
+        const QString path = m_dir.filePath(kind);
+        QByteArray bytes;
+        if (kind == QLatin1String("folder")) {
+            QDir(m_dir.path()).mkdir(kind);
+        } else if (kind != QLatin1String("vanished")) {
+            if (kind == QLatin1String("binary"))
+                bytes = QByteArray("\x00\x01\xff\xfe\x00ELF\x7f\x80\x00", 11).repeated(1000);
+            else if (kind == QLatin1String("huge"))
+                bytes = QByteArray(200 * 1000 * 1000, 'a');
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        FrameFixture f;
+        f.platform.fileDialogs.answers.enqueue(path);
+        f.platform.messages.answers.enqueue(MessageAnswer::No); // for the huge one: read only the first part
+        f.trigger(QStringLiteral("mnuFileOpen"));
+        QCOMPARE(f.frame.documents().size(), documents);
+        QCOMPARE(f.platform.messages.shown.size(), messages);
+        if (messages > 0)
+            QVERIFY(f.platform.messages.shown[0].text.contains(path));
+        if (documents == 2) {
+            QVERIFY(!f.active()->IsChanged());
+            QVERIFY(f.text()->Text().size() <= 57000);
+            QTest::keyClicks(f.text(), QStringLiteral("x")); // editable
+            QVERIFY(f.active()->IsChanged());
+        }
+        if (kind != QLatin1String("folder") && kind != QLatin1String("vanished"))
+            QCOMPARE(bytesOf(path), bytes);
+    }
+
     void shutdownSavesOrStopsAtTheQuestion_data()
     {
         QTest::addColumn<bool>("titled");
