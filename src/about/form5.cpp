@@ -2,6 +2,7 @@
 
 #include "about/homepage.h"
 #include "about/linklabel.h"
+#include "platform/screenplacement.h"
 #include "platform/browser.h"
 #include "platform/twips.h"
 
@@ -205,8 +206,7 @@ void Form5::fitClientArea()
 void Form5::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *shownOn = screen())
-        move(shownOn->availableGeometry().center() - frameGeometry().center() + frameGeometry().topLeft());
+    centreOnScreen(*this);
 }
 
 void Form5::launchFromLink()

@@ -1,11 +1,11 @@
 #include "aids/dialogframe.h"
 
+#include "platform/screenplacement.h"
+
 #include <QDialog>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include <limits>
 
@@ -23,14 +23,8 @@ void makeFixed(QDialog &dialog, CloseBox closeBox)
 
 void centreOnScreen(QDialog &dialog)
 {
-    const QWidget *owner = dialog.parentWidget();
-    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    dialog.adjustSize();
-    QRect frame = dialog.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    dialog.move(frame.topLeft());
+    dialog.adjustSize(); // laid out, so that its size is known
+    ::centreOnScreen(dialog);
 }
 
 QPushButton *button(const QString &caption, const QString &objectName, QWidget *parent)

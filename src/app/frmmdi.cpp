@@ -4,6 +4,7 @@
 #include "app/lockindicators.h"
 #include "app/toolbar.h"
 #include "document/form1.h"
+#include "platform/screenplacement.h"
 #include "platform/clipboard.h"
 #include "platform/services.h"
 #include "platform/twips.h"
@@ -18,7 +19,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 
 namespace {
@@ -57,8 +57,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
             documentActivated(document);
     });
     resize(Twips::toPixels(kDesignWidthTwips, kDesignHeightTwips, this));
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
     setAcceptDrops(true);
     qApp->installEventFilter(this);
 }

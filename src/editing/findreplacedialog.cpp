@@ -1,5 +1,6 @@
 #include "editing/findreplacedialog.h"
 
+#include "platform/screenplacement.h"
 #include "platform/twips.h"
 
 #include "document/documenthost.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
@@ -56,7 +56,7 @@ FindReplaceDialog::FindReplaceDialog(DocumentWorkspace &workspace, MessageBoxSer
     setWindowTitle(caption);
     setFont(dialogFont());
     setFixedSize(pixels(clientTwips.width()), pixels(clientTwips.height()));
-    centreOnScreen();
+    centreOnScreen(*this);
 }
 
 void FindReplaceDialog::setVisible(bool visible)
@@ -64,16 +64,9 @@ void FindReplaceDialog::setVisible(bool visible)
     QDialog::setVisible(visible);
     if (visible && !m_shown) {
         m_shown = true;
-        centreOnScreen(); // now with the window frame known
+        centreOnScreen(*this); // now with the window frame known
         firstShown();
     }
-}
-
-void FindReplaceDialog::centreOnScreen()
-{
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->availableGeometry().center());
-    move(frame.topLeft());
 }
 
 TextControl *FindReplaceDialog::activeText() const

@@ -53,7 +53,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void centreOnScreen();
     QRect pixels(QRect twips) const;
     int pixels(int twips) const;
 

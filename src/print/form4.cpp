@@ -1,12 +1,11 @@
 #include "print/form4.h"
 
+#include "platform/screenplacement.h"
 #include "platform/twips.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 Form4::Form4(QWidget *frame)
     : QWidget(frame, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -35,8 +34,6 @@ Form4::Form4(QWidget *frame)
 
 void Form4::showEvent(QShowEvent *event)
 {
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    centreOnScreen(*this);
     QWidget::showEvent(event);
 }
