@@ -27,6 +27,15 @@ private:
     QTimer m_timer;
 };
 
+// Slot 1 with an access-key marker in it, slot 10 on F11, the others unregistered.
+void registerPhrases(FrameFixture &f)
+{
+    QStringList phrases(10, QStringLiteral("なし"));
+    phrases[0] = QStringLiteral("一&番");
+    phrases[9] = QStringLiteral("十番");
+    f.editor.phrases().setPhrases(phrases);
+}
+
 QList<QAction *> allItems(const QList<QAction *> &actions)
 {
     QList<QAction *> items;
@@ -68,9 +77,7 @@ private Q_SLOTS:
         QFETCH(QString, item);
         QFETCH(QString, inserted);
         FrameFixture f;
-        QStringList phrases(10, QStringLiteral("なし"));
-        phrases[9] = QStringLiteral("十番");
-        f.editor.phrases().setPhrases(phrases);
+        registerPhrases(f);
         f.trigger(item);
         QCOMPARE(f.text()->Text(), inserted);
         QVERIFY(f.active()->IsChanged());
@@ -90,10 +97,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(QString, inserted);
         FrameFixture f;
-        QStringList phrases(10, QStringLiteral("なし"));
-        phrases[0] = QStringLiteral("一&番");
-        phrases[9] = QStringLiteral("十番");
-        f.editor.phrases().setPhrases(phrases);
+        registerPhrases(f);
         QCOMPARE(f.action(QStringLiteral("T1"))->text(), QStringLiteral("一&&番"));
         QVERIFY(f.activateFrame());
         QTest::keyClick(f.text(), Qt::Key(key));
