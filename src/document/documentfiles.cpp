@@ -36,9 +36,8 @@ DocumentFiles::DocumentFiles(DocumentWorkspace &workspace, MessageBoxService &me
     : QObject(parent),
       m_workspace(workspace),
       m_messages(messages),
-      m_dialogs(dialogs),
-      m_dlg(m_dialogs, kDlgFilter, QStringLiteral("txt"), kDialogFlags),
-      m_dlgFile(m_dialogs, kDlgFileFilter, QStringLiteral("mzh"), kDialogFlags)
+      m_dlg(dialogs, kDlgFilter, QStringLiteral("txt"), kDialogFlags),
+      m_dlgFile(dialogs, kDlgFileFilter, QStringLiteral("mzh"), kDialogFlags)
 {
 }
 
@@ -134,9 +133,7 @@ bool DocumentFiles::mustAskForName(const Form1 &document) const
 
 QString DocumentFiles::chooseSaveName(CommonFileDialog &dialog, const QString &offeredName)
 {
-    if (!offeredName.isEmpty())
-        m_dialogs.offerAtNextShowing(offeredName);
-    if (dialog.ShowSave() == CommonFileDialog::Result::Cancelled)
+    if (dialog.ShowSave(offeredName) == CommonFileDialog::Result::Cancelled)
         return QString();
     return dialog.FileName();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "document/offerednamedialogs.h"
 #include "document/textcodec.h"
 #include "platform/filedialog.h"
 
@@ -65,7 +64,6 @@ private:
 
     DocumentWorkspace &m_workspace;
     MessageBoxService &m_messages;
-    OfferedNameDialogs m_dialogs;
     CommonFileDialog m_dlg;
     CommonFileDialog m_dlgFile;
 };

@@ -48,12 +48,12 @@ QString CommonFileDialog::toQtFilter(const QString &windowsFilter)
     return entries.join(QStringLiteral(";;"));
 }
 
-FileDialogRequest CommonFileDialog::request() const
+FileDialogRequest CommonFileDialog::request(const QString &offeredName) const
 {
     FileDialogRequest r;
     r.qtFilter = m_qtFilter;
     r.defaultSuffix = m_defaultExt;
-    r.initialName = m_fileName;
+    r.initialName = offeredName.isEmpty() ? m_fileName : offeredName;
     r.overwritePrompt = m_flags & FileDialogFlags::OverwritePrompt;
     r.pathMustExist = m_flags & FileDialogFlags::PathMustExist;
     return r;
@@ -75,7 +75,7 @@ CommonFileDialog::Result CommonFileDialog::ShowOpen()
     return accept(m_service.showOpen(request()));
 }
 
-CommonFileDialog::Result CommonFileDialog::ShowSave()
+CommonFileDialog::Result CommonFileDialog::ShowSave(const QString &offeredName)
 {
-    return accept(m_service.showSave(request()));
+    return accept(m_service.showSave(request(offeredName)));
 }

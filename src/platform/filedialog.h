@@ -56,7 +56,8 @@ public:
 
     enum class Result { Chosen, Cancelled };
     Result ShowOpen();
-    Result ShowSave();
+    // offeredName, when given, is offered instead of the remembered name this once.
+    Result ShowSave(const QString &offeredName = QString());
 
     QString FileName() const { return m_fileName; }
     static constexpr int MaxFileSize = 260;
@@ -66,7 +67,7 @@ public:
 
 private:
     Result accept(const std::optional<QString> &chosen);
-    FileDialogRequest request() const;
+    FileDialogRequest request(const QString &offeredName = QString()) const;
 
     FileDialogService &m_service;
     QString m_qtFilter;
