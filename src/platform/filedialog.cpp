@@ -63,9 +63,6 @@ CommonFileDialog::Result CommonFileDialog::accept(const std::optional<QString> &
 {
     if (!chosen || chosen->isEmpty())
         return Result::Cancelled;
-    // The dialog's buffer holds MaxFileSize characters; a longer path cannot be chosen.
-    if (chosen->size() > MaxFileSize)
-        return Result::Cancelled;
     m_fileName = *chosen;
     return Result::Chosen;
 }

@@ -60,7 +60,6 @@ public:
     Result ShowSave(const QString &offeredName = QString());
 
     QString FileName() const { return m_fileName; }
-    static constexpr int MaxFileSize = 260;
 
     // "a|*.a|b|*.b|" → "a (*.a);;b (*.b)", the same entries in the same order.
     static QString toQtFilter(const QString &windowsFilter);
