@@ -4,16 +4,21 @@
 #include "app/frmmdi.h"
 #include "app/qtplatform.h"
 #include "app/translations.h"
+#include "platform/freedmemory.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QSessionManager>
+#include <QTimer>
 
 namespace {
+// Window managers draw a window's own icon at 64 pixels at most; launchers and docks take
+// the larger sizes from the installed theme through the desktop entry. Loading 128 and 256
+// here would keep a third of a megabyte of pixels for nothing.
 QIcon programIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/mizuhane.png").arg(size), QSize(size, size));
     return icon;
 }
@@ -38,5 +43,8 @@ int runMizuhane(int argc, char *argv[])
     });
     frame.show();
     frame.createDocument();
+    // Start-up parses font and icon tables and then drops them; their pages go back as
+    // soon as the event loop runs.
+    QTimer::singleShot(0, &frame, returnFreedMemory);
     return app.exec();
 }

@@ -43,66 +43,89 @@ void insertWithBreaks(QTextCursor &cursor, const SplitText &split)
     }
 }
 
-enum class Breaks { Changed, Kept, KeptAllUsual };
-
-// Whether the new text keeps the document's line breaks, and whether they are all the
-// document's usual one.
-Breaks compareBreaks(const QTextDocument &document, const CrLfView &view, const SplitText &split)
+// Whether the new text has the document's line breaks, each where it is.
+bool keepsBreaks(const QTextDocument &document, const CrLfView &view, const SplitText &split)
 {
     if (split.breaks.size() != document.blockCount() - 1)
-        return Breaks::Changed;
-    bool allUsual = true;
+        return false;
     QTextBlock block = document.begin();
     for (const QStringView lineBreak : split.breaks) {
         if (view.breakOf(block) != lineBreak)
-            return Breaks::Changed;
-        allUsual = allUsual && lineBreak == view.usualBreak();
+            return false;
         block = block.next();
     }
-    return allUsual ? Breaks::KeptAllUsual : Breaks::Kept;
+    return true;
 }
 
-// The lines of the new text, each with the block it replaces, where they differ.
-struct ChangedLine
+// Where a line of the new text differs from its block: the characters between the ends
+// the two have in common. Rewriting only those keeps each edit small on long lines.
+struct LineEdit
 {
-    QTextBlock block;
-    QStringView text;
+    int position;
+    int removed;
+    QStringView inserted;
 };
 
-std::vector<ChangedLine> changedLines(const QTextDocument &document, const SplitText &split)
+// The lengths of the start and the end that both lines share, never splitting a
+// surrogate pair.
+std::pair<qsizetype, qsizetype> commonEnds(QStringView before, QStringView after)
 {
-    std::vector<ChangedLine> changed;
-    qsizetype lineStart = 0;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = std::mismatch(before.begin(), before.begin() + shorter, after.begin()).first - before.begin();
+    if (prefix > 0 && before[prefix - 1].isHighSurrogate())
+        --prefix;
+    qsizetype suffix = std::mismatch(before.rbegin(), before.rbegin() + (shorter - prefix), after.rbegin()).first
+                     - before.rbegin();
+    if (suffix > 0 && before[before.size() - suffix].isLowSurrogate())
+        --suffix;
+    return {prefix, suffix};
+}
+
+// The edits that turn the document's lines into the new text's, whose breaks are the
+// same. The lines as they were are read from previous, the text as the view gave it.
+std::vector<LineEdit> lineEdits(const QTextDocument &document, const CrLfView &view, QStringView previous,
+                                const SplitText &split)
+{
+    std::vector<LineEdit> edits;
+    qsizetype oldStart = 0, newStart = 0;
+    int position = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        qsizetype lineEnd = split.joined.indexOf(u'\n', lineStart);
-        if (lineEnd < 0)
-            lineEnd = split.joined.size();
-        const QStringView line = QStringView(split.joined).mid(lineStart, lineEnd - lineStart);
-        if (block.text() != line)
-            changed.push_back({block, line});
-        lineStart = lineEnd + 1;
+        const int oldLength = block.length() - 1;
+        qsizetype newEnd = split.joined.indexOf(u'\n', newStart);
+        if (newEnd < 0)
+            newEnd = split.joined.size();
+        const QStringView before = previous.mid(oldStart, oldLength);
+        const QStringView after = QStringView(split.joined).mid(newStart, newEnd - newStart);
+        if (before != after) {
+            const auto [prefix, suffix] = commonEnds(before, after);
+            edits.push_back({position + int(prefix), oldLength - int(prefix + suffix),
+                             after.mid(prefix, after.size() - prefix - suffix)});
+        }
+        oldStart += oldLength + view.breakOf(block).size();
+        newStart = newEnd + 1;
+        position += block.length();
     }
-    return changed;
+    return edits;
 }
 
 // Where the new text keeps every line break (a conversion, a replacement throughout),
-// only the lines that differ are rewritten. The paragraphs stay, so their breaks survive
-// an undo too, and replacing a rare word in a large text rebuilds nothing else. When most
-// lines change and all breaks are the usual one, a whole rewrite is faster, and its undo
-// still gives every rebuilt paragraph its break back; then this returns false.
-bool rewriteChangedLines(QTextCursor &cursor, const CrLfView &view, const SplitText &split)
+// only the characters that differ are rewritten: the paragraphs stay, so their breaks
+// survive an undo too, and replacing a rare word in a large text rebuilds nothing else.
+// Even with every line changed this is no slower than rebuilding the whole document.
+bool rewriteChangedLines(QTextCursor &cursor, const CrLfView &view, QStringView previous, const SplitText &split)
 {
     const QTextDocument &document = *cursor.document();
-    const Breaks breaks = compareBreaks(document, view, split);
-    if (breaks == Breaks::Changed)
+    if (!keepsBreaks(document, view, split))
         return false;
-    const std::vector<ChangedLine> changed = changedLines(document, split);
-    if (breaks == Breaks::KeptAllUsual && 2 * changed.size() > std::size_t(document.blockCount()))
-        return false;
-    for (const ChangedLine &line : changed) {
-        cursor.setPosition(line.block.position());
-        cursor.setPosition(line.block.position() + line.block.length() - 1, QTextCursor::KeepAnchor);
-        cursor.insertText(line.text.toString());
+    const std::vector<LineEdit> edits = lineEdits(document, view, previous, split);
+    // From the end, so that the positions of the edits still to come stay as they were.
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+        cursor.setPosition(edit->position);
+        cursor.setPosition(edit->position + edit->removed, QTextCursor::KeepAnchor);
+        if (edit->removed > 0)
+            cursor.removeSelectedText();
+        if (!edit->inserted.isEmpty())
+            cursor.insertText(edit->inserted.toString());
     }
     return true;
 }
@@ -136,13 +159,14 @@ void TextControl::setText(const QString &text)
     // recording it would cost a third of the time on a large file.
     const bool undoable = !document()->isEmpty();
     document()->setUndoRedoEnabled(undoable);
+    const QString previous = undoable ? m_view->text() : QString();
     m_view->invalidateText(); // no use patching the old text: all of it is new
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     const SplitText split = LineBreak::split(text);
     if (!undoable)
         m_view->setUsualCode(LineBreak::usualCode(split));
-    if (!undoable || !rewriteChangedLines(cursor, *m_view, split)) {
+    if (!undoable || !rewriteChangedLines(cursor, *m_view, previous, split)) {
         cursor.select(QTextCursor::Document);
         insertWithBreaks(cursor, split);
     }

@@ -68,7 +68,7 @@ void IconsTest::toolbarPicturesDiffer()
 void IconsTest::programIcon_data()
 {
     QTest::addColumn<int>("size");
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         QTest::newRow(qPrintable(QStringLiteral("%1px").arg(size))) << size;
 }
 
