@@ -6,6 +6,7 @@
 #include "document/form1.h"
 #include "platform/screenplacement.h"
 #include "platform/clipboard.h"
+#include "platform/freedmemory.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 const QString kFrameCaption = QStringLiteral("Mizuhane-Version1.27");
@@ -154,6 +156,8 @@ Form1 *frmMDI::loadDocument()
     m_availability.documentLoaded();
     document->setIsChanged(false);
     connect(document->Text1(), &TextControl::popupRequested, this, &frmMDI::showPopup);
+    // A closed large file leaves tens of megabytes of freed blocks in the heap.
+    connect(document, &QObject::destroyed, this, [] { QTimer::singleShot(0, returnFreedMemory); });
     m_area->addSubWindow(document);
     return document;
 }
