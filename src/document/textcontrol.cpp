@@ -122,10 +122,10 @@ bool rewriteChangedLines(QTextCursor &cursor, const CrLfView &view, QStringView 
     for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
         cursor.setPosition(edit->position);
         cursor.setPosition(edit->position + edit->removed, QTextCursor::KeepAnchor);
-        if (edit->removed > 0)
+        if (edit->inserted.isEmpty())
             cursor.removeSelectedText();
-        if (!edit->inserted.isEmpty())
-            cursor.insertText(edit->inserted.toString());
+        else
+            cursor.insertText(edit->inserted.toString()); // in place of the selection
     }
     return true;
 }
