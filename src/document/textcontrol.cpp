@@ -57,29 +57,15 @@ bool keepsBreaks(const QTextDocument &document, const CrLfView &view, const Spli
     return true;
 }
 
-// Where a line of the new text differs from its block: the characters between the ends
-// the two have in common. Rewriting only those keeps each edit small on long lines.
+// A line of the new text that differs from its block. The whole line is written: an
+// edit that ends where the block's text ends splits none of the document's pieces, and
+// that costs less than the characters a narrower edit would save.
 struct LineEdit
 {
     int position;
     int removed;
     QStringView inserted;
 };
-
-// The lengths of the start and the end that both lines share, never splitting a
-// surrogate pair.
-std::pair<qsizetype, qsizetype> commonEnds(QStringView before, QStringView after)
-{
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype prefix = std::mismatch(before.begin(), before.begin() + shorter, after.begin()).first - before.begin();
-    if (prefix > 0 && before[prefix - 1].isHighSurrogate())
-        --prefix;
-    qsizetype suffix = std::mismatch(before.rbegin(), before.rbegin() + (shorter - prefix), after.rbegin()).first
-                     - before.rbegin();
-    if (suffix > 0 && before[before.size() - suffix].isLowSurrogate())
-        --suffix;
-    return {prefix, suffix};
-}
 
 // The edits that turn the document's lines into the new text's, whose breaks are the
 // same. The lines as they were are read from previous, the text as the view gave it.
@@ -96,11 +82,8 @@ std::vector<LineEdit> lineEdits(const QTextDocument &document, const CrLfView &v
             newEnd = split.joined.size();
         const QStringView before = previous.mid(oldStart, oldLength);
         const QStringView after = QStringView(split.joined).mid(newStart, newEnd - newStart);
-        if (before != after) {
-            const auto [prefix, suffix] = commonEnds(before, after);
-            edits.push_back({position + int(prefix), oldLength - int(prefix + suffix),
-                             after.mid(prefix, after.size() - prefix - suffix)});
-        }
+        if (before != after)
+            edits.push_back({position, oldLength, after});
         oldStart += oldLength + view.breakOf(block).size();
         newStart = newEnd + 1;
         position += block.length();
@@ -109,7 +92,7 @@ std::vector<LineEdit> lineEdits(const QTextDocument &document, const CrLfView &v
 }
 
 // Where the new text keeps every line break (a conversion, a replacement throughout),
-// only the characters that differ are rewritten: the paragraphs stay, so their breaks
+// only the lines that differ are rewritten: the paragraphs stay, so their breaks
 // survive an undo too, and replacing a rare word in a large text rebuilds nothing else.
 // Even with every line changed this is no slower than rebuilding the whole document.
 bool rewriteChangedLines(QTextCursor &cursor, const CrLfView &view, QStringView previous, const SplitText &split)

@@ -49,10 +49,6 @@ private Q_SLOTS:
         QTest::newRow("middle_of_a_line") << QStringLiteral("今日は鰻丼を食べた\r\n二行目") << QStringLiteral("今日は天丼を食べた\r\n二行目");
         QTest::newRow("lines_grow_and_shrink") << QStringLiteral("abc\r\nabcdef\r\nx") << QStringLiteral("abXYc\r\nabf\r\nx");
         QTest::newRow("line_emptied_and_filled") << QStringLiteral("abc\r\n\r\nz") << QStringLiteral("\r\nnew\r\nz");
-        QTest::newRow("repeated_character_added") << QStringLiteral("aaaa\r\nb") << QStringLiteral("aaaaa\r\nb");
-        // The two characters share one half of their surrogate pairs.
-        QTest::newRow("pair_shares_high_half") << QStringLiteral("x\U0002000By") << QStringLiteral("x\U0002000Cy");
-        QTest::newRow("pair_shares_low_half") << QStringLiteral("x\U0002000By") << QStringLiteral("x\U0002100By");
         // Undo rebuilds the paragraphs a changed break replaced; they take the file's usual break.
         QTest::newRow("unix_file_break_changed") << QStringLiteral("1\n2\n3\n4") << QStringLiteral("1\r\n2\n3\r4");
     }
