@@ -1,6 +1,6 @@
 // Find and replace on a 20 MB Japanese text: ReplaceAll against the literal
-// rebuild-per-occurrence loop, the Text comparison against the exact one, and the
-// whole-text write of Replace all into a document.
+// rebuild-per-occurrence loop, the Text comparison against the exact one, and Replace all
+// through the dialog against a plain Qt editor's find-and-replace loop.
 #include "document/documenthost.h"
 #include "document/form1.h"
 #include "editing/find.h"
@@ -11,7 +11,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "japanesetext.h"
 
@@ -207,5 +210,33 @@ void BM_ReplaceAllThroughDialog(benchmark::State &state)
     setBytes(state, fullText().size());
 }
 BENCHMARK(BM_ReplaceAllThroughDialog)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The baseline: what a plain Qt editor does, each occurrence found in the document and
+// replaced through a cursor, all in one undoable step.
+void BM_ReplaceAllByCursorLoop(benchmark::State &state)
+{
+    QPlainTextEdit edit;
+    QString lfText = fullText();
+    lfText.replace(u"\r\n"_qs, u"\n"_qs);
+    qsizetype replaced = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit.setPlainText(lfText);
+        state.ResumeTiming();
+        QTextDocument &document = *edit.document();
+        QTextCursor step(&document);
+        step.beginEditBlock();
+        replaced = 0;
+        for (QTextCursor found = document.find(kWord); !found.isNull(); found = document.find(kWord, found)) {
+            found.insertText(kReplacement);
+            ++replaced;
+        }
+        step.endEditBlock();
+    }
+    if (replaced != kFullOccurrences)
+        state.SkipWithError("unexpected count");
+    setBytes(state, fullText().size());
+}
+BENCHMARK(BM_ReplaceAllByCursorLoop)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,32 +1,62 @@
 #!/usr/bin/env bash
-# Whole-process figures as a user sees them, under Xvfb: the time from exec to the first
-# mapped window, and the resident memory (the process and its helpers) two seconds later;
-# medians of 7 runs. For the editor, a bare Qt window with a QPlainTextEdit (the floor) and
-# whichever peer editors are installed. Prints a markdown table.
+# Whole-process figures as a user sees them, under Xvfb, medians of 7 runs, for the editor,
+# a bare Qt window with a QPlainTextEdit (the floor) and whichever peer editors are
+# installed: the time from exec to the first mapped window and the resident memory (the
+# process and its helpers) two seconds later; the memory with a 57 KB Japanese file; the
+# time until a 20 MB UTF-8 Japanese file is open and the program idle, and its memory; the
+# time from the key press of replace all (101,796 hits in that file) until idle. Prints a
+# markdown table.
 #   bench/process/measure.sh [build folder, default: build]
-# Needs xvfb-run (Debian's xvfb) and, for the extra-document figure, xdotool.
+# Needs xvfb-run (Debian's xvfb) and xdotool, which types into the programs as a user would.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
 runs=${RUNS:-7}
 extra_documents=10
+hits=101796
+search=鰻丼
+replacement=天丼
 
 if [ -z "${MEASURE_IN_XVFB:-}" ]; then
   for tool in xvfb-run xdotool; do
     command -v $tool > /dev/null || { echo "needs $tool: apt-get install xvfb xdotool" >&2; exit 2; }
   done
-  cmake --build "$build" --target mizuhane bench_bareqt bench_mapwait > /dev/null
+  cmake --build "$build" --target mizuhane bench_bareqt bench_mapwait bench_untilidle > /dev/null
   # A desktop session has its bus; without one each program would start its own.
   session=()
   command -v dbus-run-session > /dev/null && session=(dbus-run-session --)
-  exec env MEASURE_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "${session[@]}" "$0" "$@"
+  # The table comes through a file: helpers the session bus starts write to its output.
+  table=$(mktemp)
+  trap 'rm -f "$table"' EXIT
+  env MEASURE_IN_XVFB=1 MEASURE_TABLE="$table" xvfb-run -a -s "-screen 0 1280x1024x24" "${session[@]}" "$0" "$@" >&2
+  cat "$table"
+  exit
 fi
+exec > "$MEASURE_TABLE"
 
+tools=$build/bench/process
 # Nothing of the user's own settings is read or written.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# 20,000,000 bytes of Japanese prose in CR LF lines of 38 characters, the search word at
+# the end of 101,796 lines spread evenly; and its first 57 KB in whole lines.
+make_texts() {
+  LC_ALL=C awk -v hits=$hits -v word="$search" 'BEGIN {
+    split("今日は 天気が よいので 散歩に 出かけた。 カタカナ ガイド 日記を 書く 、 川沿いの 道を 歩いて 桜が 咲いていた。 帰りに 店で", piece, " ")
+    n = length(piece); srand(7); target = 20000000 - hits * length(word)
+    for (bytes = 0; bytes < target; bytes += length(line) + 2) {
+      line = ""
+      while (length(line) < 114) line = line piece[int(rand() * n) + 1]
+      lines[count++] = line
+    }
+    for (i = 0; i < count; i++)
+      printf "%s%s\r\n", lines[i], (int((i + 1) * hits / count) > int(i * hits / count)) ? word : ""
+  }' > "$scratch/20mb.txt"
+  head -c 57000 "$scratch/20mb.txt" | LC_ALL=C awk '{ if (NR > 1) print previous; previous = $0 }' > "$scratch/57kb.txt"
+}
 
 # KiB resident in pid and every process below it.
 rss_kib() {
@@ -54,56 +84,148 @@ stop() {
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-# One start: "<ms> <KiB>" and, with extra documents, "<KiB after them>".
+# Starts a program; sets ms (to its first window), pid and window.
+start() {
+  local title=$1; shift
+  read -r ms pid window < <("$tools/bench_mapwait" "$title" "$@")
+  xdotool windowfocus --sync "$window" 2> /dev/null || xdotool windowfocus "$window"
+}
+
+# Milliseconds from pressing the keys given until pid is idle.
+timed_keys() {
+  local pid=$1; shift
+  "$tools/bench_untilidle" "$pid" > "$scratch/idle" &
+  local waiter=$!
+  xdotool key --clearmodifiers "$@"
+  wait $waiter
+  cat "$scratch/idle"
+}
+
+settle() { "$tools/bench_untilidle" "$1" > /dev/null; }
+
+type_text() { xdotool type --delay 20 "$1"; }
+
+# How each program opens a file and replaces all. A program that takes the file on its
+# command line opens it at start; "open_<kind>" prints the milliseconds from the key that
+# confirms the open until idle, for one that opens it through its dialog.
+open_mizuhane() {
+  local file=$1 size
+  size=$(stat -c %s "$file")
+  xdotool key ctrl+o && sleep 0.7
+  xdotool type --delay 0 "$file"
+  if [ "$size" -le 57000 ]; then
+    timed_keys "$pid" Return
+  else
+    xdotool key Return && sleep 0.7
+    timed_keys "$pid" Return # "yes" to reading the whole file
+  fi
+}
+replace_mizuhane() {
+  xdotool key ctrl+r && sleep 0.7
+  type_text "$search" && xdotool key Tab && type_text "$replacement"
+  xdotool key Tab Tab Tab Tab Tab && sleep 0.3 # to すべて置換
+  timed_keys "$pid" space
+}
+replace_kwrite() {
+  xdotool key ctrl+r && sleep 0.7
+  type_text "$search" && xdotool key Tab && type_text "$replacement" && sleep 0.3
+  timed_keys "$pid" alt+a
+}
+
+# One row's samples: "<start ms> <empty KiB> <KiB after the extra documents>
+# <57 KB KiB> <20 MB ms> <20 MB KiB> <replace ms>"; "-" where not measured.
 measure_once() {
-  local title=$1 extra=$2; shift 2
-  local ms pid window
-  read -r ms pid window < <("$build/bench/process/bench_mapwait" "$title" "$@")
+  local kind=$1 title=$2 extra=$3; shift 3
+  local empty more=- small=- open_ms=- large=- replace=-
+  start "$title" "$@"
+  local start_ms=$ms
   sleep 2
-  local empty more=""
   empty=$(rss_kib "$pid")
   if [ "$extra" -gt 0 ]; then
-    xdotool windowfocus --sync "$window" 2> /dev/null || xdotool windowfocus "$window"
     for _ in $(seq "$extra"); do xdotool key --clearmodifiers ctrl+n; done
     sleep 2
     more=$(rss_kib "$pid")
   fi
   stop "$pid"
-  echo "$ms $empty $more"
-}
+  [ "$kind" = none ] && { echo "$start_ms $empty $more $small $open_ms $large $replace"; return; }
 
-# A table row: program, median start, median RSS, and the per-document cost if measured.
-measure() {
-  local name=$1 title=$2 extra=$3; shift 3
-  local samples=()
-  for _ in $(seq "$runs"); do samples+=("$(measure_once "$title" "$extra" "$@")"); done
-  local ms kib per_document="—"
-  ms=$(printf '%s\n' "${samples[@]}" | awk '{print $1}' | median)
-  kib=$(printf '%s\n' "${samples[@]}" | awk '{print $2}' | median)
-  if [ "$extra" -gt 0 ]; then
-    per_document=$(printf '%s\n' "${samples[@]}" | awk -v n="$extra" '{print ($3 - $2) / n / 1024}' | median)
-    per_document=$(printf '%.2f MiB' "$per_document")
+  if [ "$kind" = mizuhane ]; then
+    start "$title" "$@" && settle "$pid"
+    open_mizuhane "$scratch/57kb.txt" > /dev/null && sleep 1
+    small=$(rss_kib "$pid")
+    stop "$pid"
+    start "$title" "$@" && settle "$pid"
+    open_ms=$(awk -v a="$ms" -v b="$(open_mizuhane "$scratch/20mb.txt")" 'BEGIN {print a + b}')
+  else
+    start "$title" "$@" "$scratch/57kb.txt" && settle "$pid" && sleep 1
+    small=$(rss_kib "$pid")
+    stop "$pid"
+    start "$title" "$@" "$scratch/20mb.txt"
+    open_ms=$(awk -v a="$ms" -v b="$("$tools/bench_untilidle" "$pid")" 'BEGIN {print a + b}')
   fi
-  echo "$name|$ms|$kib|$per_document"
+  sleep 1
+  large=$(rss_kib "$pid")
+  if declare -F "replace_$kind" > /dev/null; then replace=$("replace_$kind"); fi
+  stop "$pid"
+  echo "$start_ms $empty $more $small $open_ms $large $replace"
 }
 
+# A table row's medians: name|start ms|empty KiB|per-document MiB|57 KB KiB|20 MB ms|20 MB KiB|replace ms
+measure() {
+  local name=$1; shift
+  local samples=()
+  for _ in $(seq "$runs"); do samples+=("$(measure_once "$@")"); done
+  local column values=("$name")
+  for column in 1 2 4 5 6 7; do
+    if printf '%s\n' "${samples[@]}" | awk -v c=$column '$c == "-" {missing = 1} END {exit !missing}'; then
+      values+=("-")
+    else
+      values+=("$(printf '%s\n' "${samples[@]}" | awk -v c=$column '{print $c}' | median)")
+    fi
+    if [ $column -eq 2 ]; then # the cost of each further document
+      if [ "$3" -gt 0 ]; then
+        values+=("$(printf '%s\n' "${samples[@]}" | awk -v n="$3" '{print ($3 - $2) / n / 1024}' | median)")
+      else
+        values+=("-")
+      fi
+    fi
+  done
+  (IFS='|'; echo "${values[*]}")
+}
+
+make_texts
 rows=()
-rows+=("$(measure "bare Qt 6 window with a QPlainTextEdit (the floor)" bareqt 0 "$build/bench/process/bench_bareqt")")
-rows+=("$(measure "bare Qt 6 window showing one Japanese word" bareqt 0 "$build/bench/process/bench_bareqt" japanese)")
-rows+=("$(measure "Mizuhane" "Mizuhane-Version1.27" $extra_documents "$build/src/mizuhane")")
+rows+=("$(measure "bare Qt 6 window with a QPlainTextEdit (the floor)" bare bareqt 0 "$tools/bench_bareqt")")
+rows+=("$(measure "bare Qt 6 window showing one Japanese word" none bareqt 0 "$tools/bench_bareqt" japanese)")
+rows+=("$(measure "Mizuhane" mizuhane "Mizuhane-Version1.27" $extra_documents "$build/src/mizuhane")")
 for peer in "featherpad:FeatherPad" "gedit:gedit" "mousepad:Mousepad" "kwrite:KWrite"; do
   program=${peer%%:*}
-  command -v "$program" > /dev/null && rows+=("$(measure "$program" "${peer#*:}" 0 "$program")")
+  command -v "$program" > /dev/null && rows+=("$(measure "$program" "$program" "${peer#*:}" 0 "$program")")
 done
 
-floor_ms=$(echo "${rows[0]}" | cut -d'|' -f2)
-floor_kib=$(echo "${rows[0]}" | cut -d'|' -f3)
-echo "| program | start → first window | memory (RSS) with an empty document | each further empty document |"
-echo "|---|---|---|---|"
+IFS='|' read -r _ floor_ms floor_kib _ floor_small floor_open floor_large _ <<< "${rows[0]}"
+echo "| program | start → first window | memory (RSS) with an empty document | each further empty document | with a 57 KB Japanese file | 20 MB UTF-8 file: until idle / RSS | replace all, $hits hits in 20 MB |"
+echo "|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do
-  IFS='|' read -r name ms kib per_document <<< "$row"
-  awk -v n="$name" -v ms="$ms" -v kib="$kib" -v fm="$floor_ms" -v fk="$floor_kib" -v pd="$per_document" \
-    'BEGIN {printf "| %s | %.0f ms (%.2f×) | %.1f MiB (%.2f×) | %s |\n", n, ms, ms / fm, kib / 1024, kib / fk, pd}'
+  IFS='|' read -r name ms kib per_document small open_ms large replace <<< "$row"
+  awk -v n="$name" -v ms="$ms" -v kib="$kib" -v pd="$per_document" -v small="$small" -v open_ms="$open_ms" \
+      -v large="$large" -v replace="$replace" -v fm="$floor_ms" -v fk="$floor_kib" -v fs="$floor_small" \
+      -v fo="$floor_open" -v fl="$floor_large" '
+    function mib(k) { return sprintf("%.1f MiB", k / 1024) }
+    function ratio(v, f) { return (f == "-" || f == 0) ? "" : sprintf(" (%.2f×)", v / f) }
+    BEGIN {
+      printf "| %s | %.0f ms%s | %s%s | %s |", n, ms, ratio(ms, fm), mib(kib), ratio(kib, fk), pd == "-" ? "—" : sprintf("%.2f MiB", pd)
+      printf " %s |", small == "-" ? "—" : mib(small) ratio(small, fs)
+      printf " %s |", open_ms == "-" ? "—" : sprintf("%.2f s%s / %s%s", open_ms / 1000, ratio(open_ms, fo), mib(large), ratio(large, fl))
+      printf " %s |\n", replace == "-" ? "—" : sprintf("%.2f s", replace / 1000)
+    }'
 done
 echo
 echo "Medians of $runs runs under Xvfb on $(nproc) cores; × is the ratio to the bare Qt window in the same run."
+ours=$(printf '%s\n' "${rows[@]}" | awk -F'|' '$1 == "Mizuhane" {print $8}')
+for row in "${rows[@]}"; do
+  IFS='|' read -r name _ _ _ _ _ _ replace <<< "$row"
+  if [ "$name" != Mizuhane ] && [ "$replace" != - ] && [ "$ours" != - ]; then
+    awk -v n="$name" -v r="$replace" -v o="$ours" 'BEGIN {printf "Replace all: %s takes %.2f× as long as Mizuhane.\n", n, r / o}'
+  fi
+done
