@@ -39,6 +39,9 @@ tools=$build/bench/process
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb
+# The settings service the bus starts has the user's own home; GTK programs keep their
+# settings in memory instead, so every run starts from the defaults.
+export GSETTINGS_BACKEND=memory
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # 20,000,000 bytes of Japanese prose in CR LF lines of 38 characters, the search word at
@@ -105,9 +108,32 @@ settle() { "$tools/bench_untilidle" "$1" > /dev/null; }
 
 type_text() { xdotool type --delay 20 "$1"; }
 
-# How each program opens a file and replaces all. A program that takes the file on its
-# command line opens it at start; "open_<kind>" prints the milliseconds from the key that
-# confirms the open until idle, for one that opens it through its dialog.
+# Gives the keyboard to pid's visible window whose title matches; a dialog of a program
+# without a window manager does not take it by itself.
+focus_window() {
+  local title=$1 dialog
+  for _ in $(seq 50); do
+    dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name "$title" 2> /dev/null | head -1 || true)
+    if [ -n "$dialog" ]; then
+      xdotool windowfocus "$dialog" 2> /dev/null || true
+      [ "$(xdotool getwindowfocus)" = "$dialog" ] && { sleep 0.3; return 0; }
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Types the search word, the next field's key and the replacement, then waits until the
+# program has done what typing made it do (gedit marks every match as it goes).
+fill_replace_fields() {
+  type_text "$search" && xdotool key Tab && type_text "$replacement"
+  settle "$pid"
+}
+
+# How each program opens a file and replaces all, printing the milliseconds from the last
+# key until idle. Mizuhane reads no command line: it opens through its dialog. The peers
+# take the file as an argument; their replace all is the one key or button that replaces
+# in the whole document.
 open_mizuhane() {
   local file=$1 size
   size=$(stat -c %s "$file")
@@ -122,14 +148,32 @@ open_mizuhane() {
 }
 replace_mizuhane() {
   xdotool key ctrl+r && sleep 0.7
-  type_text "$search" && xdotool key Tab && type_text "$replacement"
+  fill_replace_fields
   xdotool key Tab Tab Tab Tab Tab && sleep 0.3 # to すべて置換
   timed_keys "$pid" space
 }
 replace_kwrite() {
   xdotool key ctrl+r && sleep 0.7
-  type_text "$search" && xdotool key Tab && type_text "$replacement" && sleep 0.3
+  fill_replace_fields
   timed_keys "$pid" alt+a
+}
+replace_featherpad() {
+  xdotool key ctrl+r && sleep 0.7
+  fill_replace_fields
+  timed_keys "$pid" F10
+}
+replace_gedit() {
+  xdotool key ctrl+h
+  focus_window '^Find and Replace$' || { echo -; return; }
+  fill_replace_fields
+  timed_keys "$pid" alt+a
+}
+replace_mousepad() {
+  xdotool key ctrl+r
+  focus_window '^Find and Replace$' || { echo -; return; }
+  fill_replace_fields
+  xdotool key alt+a && settle "$pid" # "Replace all in: document"
+  timed_keys "$pid" alt+r
 }
 
 # One row's samples: "<start ms> <empty KiB> <KiB after the extra documents>
@@ -157,10 +201,13 @@ measure_once() {
     start "$title" "$@" && settle "$pid"
     open_ms=$(awk -v a="$ms" -v b="$(open_mizuhane "$scratch/20mb.txt")" 'BEGIN {print a + b}')
   else
-    start "$title" "$@" "$scratch/57kb.txt" && settle "$pid" && sleep 1
+    # A peer's window shows the file's name; the bare window keeps its own title.
+    local small_title=57kb.txt large_title=20mb.txt
+    [ "$kind" = bare ] && small_title=$title large_title=$title
+    start "$small_title" "$@" "$scratch/57kb.txt" && settle "$pid" && sleep 1
     small=$(rss_kib "$pid")
     stop "$pid"
-    start "$title" "$@" "$scratch/20mb.txt"
+    start "$large_title" "$@" "$scratch/20mb.txt"
     open_ms=$(awk -v a="$ms" -v b="$("$tools/bench_untilidle" "$pid")" 'BEGIN {print a + b}')
   fi
   sleep 1
@@ -198,7 +245,8 @@ rows=()
 rows+=("$(measure "bare Qt 6 window with a QPlainTextEdit (the floor)" bare bareqt 0 "$tools/bench_bareqt")")
 rows+=("$(measure "bare Qt 6 window showing one Japanese word" none bareqt 0 "$tools/bench_bareqt" japanese)")
 rows+=("$(measure "Mizuhane" mizuhane "Mizuhane-Version1.27" $extra_documents "$build/src/mizuhane")")
-for peer in "featherpad:FeatherPad" "gedit:gedit" "mousepad:Mousepad" "kwrite:KWrite"; do
+# Each peer with the title its empty window has.
+for peer in "featherpad:Untitled" "gedit:gedit" "mousepad:Mousepad" "kwrite:KWrite"; do
   program=${peer%%:*}
   command -v "$program" > /dev/null && rows+=("$(measure "$program" "$program" "${peer#*:}" 0 "$program")")
 done

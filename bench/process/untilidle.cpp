@@ -1,11 +1,13 @@
 // Tells how long a running process goes on working: from this program's start until the
-// process last used the processor, once it has been quiet for a while.
-//   bench_untilidle <pid> [quiet milliseconds, default 700]
+// process last kept a quarter of a processor busy, once it has been quiet for a while.
+//   bench_untilidle <pid> [quiet milliseconds, default 2000]
 // prints "<milliseconds>". CPU time is read per thread from /proc in nanoseconds, so the
-// figure is not rounded to the kernel's 10 ms ticks.
+// figure is not rounded to the kernel's 10 ms ticks. A caret blinking or a timer ticking
+// uses far less than a quarter and does not count as work.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <dirent.h>
 #include <string>
 #include <thread>
@@ -43,27 +45,32 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int pid = std::atoi(argv[1]);
-    const std::chrono::milliseconds quiet(argc > 2 ? std::atoi(argv[2]) : 700);
-    // Threads that wake now and then (a timer, a cursor blink) use microseconds; only more
-    // than this in one poll counts as work.
-    constexpr long long kWorkNanoseconds = 1'000'000;
+    const std::chrono::milliseconds quiet(argc > 2 ? std::atoi(argv[2]) : 2000);
+    using Clock = std::chrono::steady_clock;
     constexpr auto kPoll = std::chrono::milliseconds(2);
+    // Busy: more than a quarter of a processor over the last 20 ms. A caret blink's paint
+    // (under a millisecond twice a second) stays far below that.
+    constexpr auto kWindow = std::chrono::milliseconds(20);
+    constexpr double kBusyShare = 0.25;
 
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = Clock::now();
     auto lastWork = started;
-    long long previous = cpuNanoseconds(pid);
-    long long sinceWork = 0;
-    while (previous >= 0 && std::chrono::steady_clock::now() - lastWork < quiet) {
+    auto lastActive = started; // the last poll in which the process ran at all
+    std::deque<std::pair<Clock::time_point, long long>> window{{started, cpuNanoseconds(pid)}};
+    while (window.back().second >= 0 && window.back().first - lastWork < quiet) {
         std::this_thread::sleep_for(kPoll);
-        const long long now = cpuNanoseconds(pid);
-        if (now < 0)
+        const auto polled = Clock::now();
+        const long long ran = cpuNanoseconds(pid);
+        if (ran < 0)
             break;
-        sinceWork += now - previous;
-        previous = now;
-        if (sinceWork > kWorkNanoseconds) {
-            lastWork = std::chrono::steady_clock::now();
-            sinceWork = 0;
-        }
+        if (ran > window.back().second)
+            lastActive = polled;
+        window.emplace_back(polled, ran);
+        while (window.size() > 2 && polled - window[1].first >= kWindow)
+            window.pop_front();
+        const std::chrono::duration<double, std::nano> span = polled - window.front().first;
+        if (span >= kWindow && double(ran - window.front().second) > kBusyShare * span.count())
+            lastWork = lastActive;
     }
     const std::chrono::duration<double, std::milli> busy = lastWork - started;
     std::printf("%.0f\n", busy.count());
