@@ -252,7 +252,8 @@ for peer in "featherpad:Untitled" "gedit:gedit" "mousepad:Mousepad" "kwrite:KWri
 done
 
 IFS='|' read -r _ floor_ms floor_kib _ floor_small floor_open floor_large _ <<< "${rows[0]}"
-echo "| program | start → first window | memory (RSS) with an empty document | each further empty document | with a 57 KB Japanese file | 20 MB UTF-8 file: until idle / RSS | replace all, $hits hits in 20 MB |"
+hits_shown=$(echo $hits | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')
+echo "| program | start → first window | memory (RSS) with an empty document | each further empty document | with a 57 KB Japanese file | 20 MB UTF-8 file: until idle / RSS | replace all, $hits_shown hits in 20 MB |"
 echo "|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do
   IFS='|' read -r name ms kib per_document small open_ms large replace <<< "$row"

@@ -25,11 +25,6 @@ int CrLfView::codeOf(const QTextBlock &block) const
     return code == LineBreak::UnsetCode ? m_usualCode : code;
 }
 
-QStringView CrLfView::usualBreak() const
-{
-    return LineBreak::fromCode(m_usualCode);
-}
-
 QStringView CrLfView::breakOf(const QTextBlock &block) const
 {
     return LineBreak::fromCode(codeOf(block));

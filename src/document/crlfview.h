@@ -33,7 +33,6 @@ public:
     // The break most of the document's lines end with, for blocks without a code.
     void setUsualCode(int code);
     QStringView breakOf(const QTextBlock &block) const;
-    QStringView usualBreak() const;
 
 private:
     int codeOf(const QTextBlock &block) const;
