@@ -44,7 +44,7 @@ export HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/ru
 export GSETTINGS_BACKEND=memory
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# 20,000,000 bytes of Japanese prose in CR LF lines of 38 characters, the search word at
+# 20 MB of Japanese prose in CR LF lines of about 40 characters, the search word at
 # the end of 101,796 lines spread evenly; and its first 57 KB in whole lines.
 make_texts() {
   LC_ALL=C awk -v hits=$hits -v word="$search" 'BEGIN {
