@@ -176,11 +176,11 @@ replace_mousepad() {
   timed_keys "$pid" alt+r
 }
 
-# One row's samples: "<start ms> <empty KiB> <KiB after the extra documents>
+# One row's samples: "<start ms> <empty KiB> <MiB each extra document adds>
 # <57 KB KiB> <20 MB ms> <20 MB KiB> <replace ms>"; "-" where not measured.
 measure_once() {
   local kind=$1 title=$2 extra=$3; shift 3
-  local empty more=- small=- open_ms=- large=- replace=-
+  local empty per_document=- small=- open_ms=- large=- replace=-
   start "$title" "$@"
   local start_ms=$ms
   sleep 2
@@ -188,10 +188,10 @@ measure_once() {
   if [ "$extra" -gt 0 ]; then
     for _ in $(seq "$extra"); do xdotool key --clearmodifiers ctrl+n; done
     sleep 2
-    more=$(rss_kib "$pid")
+    per_document=$(awk -v empty="$empty" -v more="$(rss_kib "$pid")" -v n="$extra" 'BEGIN {print (more - empty) / n / 1024}')
   fi
   stop "$pid"
-  [ "$kind" = none ] && { echo "$start_ms $empty $more $small $open_ms $large $replace"; return; }
+  [ "$kind" = none ] && { echo "$start_ms $empty $per_document $small $open_ms $large $replace"; return; }
 
   if [ "$kind" = mizuhane ]; then
     start "$title" "$@" && settle "$pid"
@@ -214,7 +214,7 @@ measure_once() {
   large=$(rss_kib "$pid")
   if declare -F "replace_$kind" > /dev/null; then replace=$("replace_$kind"); fi
   stop "$pid"
-  echo "$start_ms $empty $more $small $open_ms $large $replace"
+  echo "$start_ms $empty $per_document $small $open_ms $large $replace"
 }
 
 # A table row's medians: name|start ms|empty KiB|per-document MiB|57 KB KiB|20 MB ms|20 MB KiB|replace ms
@@ -223,18 +223,11 @@ measure() {
   local samples=()
   for _ in $(seq "$runs"); do samples+=("$(measure_once "$@")"); done
   local column values=("$name")
-  for column in 1 2 4 5 6 7; do
+  for column in 1 2 3 4 5 6 7; do
     if printf '%s\n' "${samples[@]}" | awk -v c=$column '$c == "-" {missing = 1} END {exit !missing}'; then
       values+=("-")
     else
       values+=("$(printf '%s\n' "${samples[@]}" | awk -v c=$column '{print $c}' | median)")
-    fi
-    if [ $column -eq 2 ]; then # the cost of each further document
-      if [ "$3" -gt 0 ]; then
-        values+=("$(printf '%s\n' "${samples[@]}" | awk -v n="$3" '{print ($3 - $2) / n / 1024}' | median)")
-      else
-        values+=("-")
-      fi
     fi
   done
   (IFS='|'; echo "${values[*]}")
