@@ -70,7 +70,7 @@ void BM_OpenWholeFile(benchmark::State &state)
 
         state.PauseTiming();
         Form1 *opened = frame->activeDocument();
-        if (!opened || opened->Text1()->document()->characterCount() < kTwentyMegabytes / 4)
+        if (!opened || opened->Text1()->Text().size() < kTwentyMegabytes / 4)
             state.SkipWithError("File › Open did not open the whole file");
         state.counters["rss_MiB"] = residentMiB();
         editor.reset();

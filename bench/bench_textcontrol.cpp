@@ -6,6 +6,7 @@
 #include "document/textcontrol.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -32,7 +33,7 @@ struct Loaded
         control.setText(diary());
         control.resize(800, 600);
         control.show();
-        control.moveCursor(QTextCursor::End);
+        control.setSelStart(int(control.Text().size()));
         QCoreApplication::processEvents();
     }
 };
@@ -56,7 +57,7 @@ void BM_SetText(benchmark::State &state)
     for (auto _ : state) {
         TextControl control;
         control.setText(diary());
-        benchmark::DoNotOptimize(control.document()->blockCount());
+        benchmark::DoNotOptimize(control.Text().size());
     }
 }
 BENCHMARK(BM_SetText)->Iterations(3)->Unit(benchmark::kMillisecond);

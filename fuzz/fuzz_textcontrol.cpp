@@ -1,76 +1,85 @@
-// The text control against a plain string: whatever is written, selected, typed or undone,
-// Text() is the text rebuilt afresh from the editor's paragraphs, the positions it reports
-// are those of that text, and writes do to it what they do to a string.
+// The text control against a plain string. The line index of the text under any edit is
+// the one a fresh scan gives; whatever is written, selected, typed, undone or redone,
+// Text() is what the same writes do to a string, the selection stays inside it and off
+// the middle of a CR LF, and undo goes back to a text the control held before.
 #include "fuzzinput.h"
 #include "japanesealphabet.h"
 
-#include "document/linebreaks.h"
+#include "document/textbuffer.h"
 #include "document/textcontrol.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTextBlock>
+#include <QSet>
 
 #include <cstdlib>
 
 namespace {
 
-// The break code of a paragraph; one without its own takes the text's usual break, the
-// break most lines had when the text was first written into the empty control.
-int breakCode(const QTextBlock &block, int usualCode)
+std::vector<qsizetype> scannedLineStarts(const QString &text)
 {
-    return block.userState() == LineBreak::UnsetCode ? usualCode : block.userState();
-}
-
-QString rebuiltText(const QTextDocument &document, int usualCode)
-{
-    QString text;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        text += block.text();
-        if (block.next().isValid())
-            text += LineBreak::fromCode(breakCode(block, usualCode));
+    std::vector<qsizetype> starts{0};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        if (text[i] == u'\r' || text[i] == u'\n')
+            starts.push_back(i + 1);
     }
-    return text;
+    return starts;
 }
 
-// A document position in the text: one more unit for each CR LF break before its line.
-int textPosition(const QTextDocument &document, int usualCode, int documentPosition)
+void checkIndex(const TextBuffer &buffer)
 {
-    const QTextBlock target = document.findBlock(documentPosition);
-    int crLfs = 0;
-    for (QTextBlock block = document.begin(); block != target; block = block.next())
-        crLfs += breakCode(block, usualCode) == LineBreak::CrLfCode ? 1 : 0;
-    return documentPosition + crLfs;
+    const std::vector<qsizetype> starts = scannedLineStarts(buffer.text());
+    FUZZ_CHECK(buffer.lineCount() == qsizetype(starts.size()));
+    for (qsizetype line = 0; line < buffer.lineCount(); ++line) {
+        FUZZ_CHECK(buffer.lineStart(line) == starts[size_t(line)]);
+        FUZZ_CHECK(buffer.lineOf(starts[size_t(line)]) == line);
+        const QStringView text = buffer.lineText(line);
+        FUZZ_CHECK(!text.contains(u'\r') && !text.contains(u'\n'));
+    }
 }
 
-void checkConsistent(TextControl &control, int usualCode)
+void editBuffer(TextBuffer &buffer, FuzzInput &input, const QString &alphabet)
+{
+    const QString before = buffer.text();
+    if (input.byte() % 4 == 0) {
+        // A whole-text write that keeps some of the old text around its middle.
+        const int keepFront = input.below(int(before.size()) + 1);
+        const int keepBack = input.below(int(before.size()) - keepFront + 1);
+        const QString text = before.left(keepFront) + input.text(20, alphabet) + before.right(keepBack);
+        const TextBuffer::Replaced replaced = buffer.assign(text);
+        FUZZ_CHECK(buffer.text() == text);
+        FUZZ_CHECK(before.left(replaced.position) + text.mid(replaced.position, replaced.insertedLength)
+                       + before.mid(replaced.position + replaced.removed.size())
+                   == text);
+    } else {
+        const int position = input.below(int(before.size()) + 1);
+        const int removed = input.below(int(before.size()) - position + 1);
+        const QString inserted = input.text(12, alphabet);
+        const TextBuffer::Replaced replaced = buffer.replace(position, removed, inserted);
+        FUZZ_CHECK(replaced.removed == before.mid(position, removed));
+        FUZZ_CHECK(buffer.text() == before.left(position) + inserted + before.mid(position + removed));
+    }
+    checkIndex(buffer);
+}
+
+// Whether a position falls inside a CR LF or a surrogate pair, where no caret may stand.
+bool splitsAPair(const QString &text, int at)
+{
+    if (at <= 0 || at >= text.size())
+        return false;
+    return (text[at - 1] == u'\r' && text[at] == u'\n') || (text[at - 1].isHighSurrogate() && text[at].isLowSurrogate());
+}
+
+void checkSelection(const TextControl &control)
 {
     const QString text = control.Text();
-    FUZZ_CHECK(text == rebuiltText(*control.document(), usualCode));
-    const QTextCursor cursor = control.textCursor();
-    FUZZ_CHECK(control.SelStart() == textPosition(*control.document(), usualCode, cursor.selectionStart()));
-    FUZZ_CHECK(control.SelStart() + control.SelLength()
-               == textPosition(*control.document(), usualCode, cursor.selectionEnd()));
-    FUZZ_CHECK(control.SelText() == text.mid(control.SelStart(), control.SelLength()));
-}
-
-// Where a position asked for may land: the same place, or before the CR of a CR LF.
-bool landsNear(const QString &text, int asked, int landed)
-{
-    const int clamped = std::clamp(asked, 0, int(text.size()));
-    return landed == clamped
-        || (landed == clamped - 1 && text[landed] == u'\r' && text[clamped] == u'\n');
-}
-
-void select(TextControl &control, int start, int length)
-{
-    const QString text = control.Text();
-    control.setSelStart(start);
-    FUZZ_CHECK(landsNear(text, start, control.SelStart()));
-    control.setSelLength(length);
-    FUZZ_CHECK(control.SelStart() == std::clamp(control.SelStart(), 0, int(text.size())));
-    const int end = control.SelStart() + std::max(length, 0);
-    FUZZ_CHECK(landsNear(text, end, control.SelStart() + control.SelLength()));
+    const int start = control.SelStart(), end = start + control.SelLength();
+    FUZZ_CHECK(0 <= start && start <= end && end <= text.size());
+    for (const int at : {start, end})
+        FUZZ_CHECK(!splitsAPair(text, at));
+    FUZZ_CHECK(control.SelText() == text.mid(start, end - start));
 }
 
 void writeSelText(TextControl &control, const QString &inserted)
@@ -79,20 +88,24 @@ void writeSelText(TextControl &control, const QString &inserted)
     const int start = control.SelStart();
     const int length = control.SelLength();
     control.setSelText(inserted);
-    FUZZ_CHECK(control.Text() == before.left(start) + inserted + before.mid(start + length));
-    FUZZ_CHECK(control.SelStart() == start + inserted.size());
+    const QString expected = before.left(start) + inserted + before.mid(start + length);
+    FUZZ_CHECK(control.Text() == expected);
+    const int caret = start + int(inserted.size());
+    FUZZ_CHECK(control.SelStart() == caret - (splitsAPair(expected, caret) ? 1 : 0));
     FUZZ_CHECK(control.SelLength() == 0);
 }
 
 void pressKey(TextControl &control, FuzzInput &input, const QString &alphabet)
 {
-    static const int keys[] = {Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,
-                               Qt::Key_Right,  Qt::Key_Home,      Qt::Key_End,    Qt::Key_Up,
-                               Qt::Key_Down,   0,                 0,              0};
+    static const int keys[] = {Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,
+                               Qt::Key_Home,   Qt::Key_End,       Qt::Key_Up,     Qt::Key_Down, Qt::Key_PageDown,
+                               0,              0,                 0};
     const int key = keys[input.below(int(std::size(keys)))];
-    const Qt::KeyboardModifiers modifiers = input.byte() % 3 == 0 ? Qt::ShiftModifier : Qt::NoModifier;
+    const uint8_t pick = input.byte();
+    const Qt::KeyboardModifiers modifiers = (pick % 3 == 0 ? Qt::ShiftModifier : Qt::NoModifier)
+        | (pick % 5 == 0 ? Qt::ControlModifier : Qt::NoModifier);
     const QString typed = key ? QString() : QString(alphabet[input.below(int(alphabet.size()))]);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, typed);
+    QKeyEvent press(QEvent::KeyPress, key, key ? modifiers : Qt::NoModifier, typed);
     QApplication::sendEvent(&control, &press);
 }
 
@@ -118,37 +131,53 @@ extern "C" void fuzzReplayFinished()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029"));
+    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029😀"));
+    TextBuffer buffer;
     TextControl control;
-    int usualCode = LineBreak::CrLfCode;
+    control.resize(200, 100);
+    QSet<QString> held{QString()}; // every text the control has held
     for (int step = 0; step < 40 && !input.atEnd(); ++step) {
-        switch (input.byte() % 6) {
-        case 0: {
+        switch (input.byte() % 8) {
+        case 0:
+            editBuffer(buffer, input, alphabet);
+            continue;
+        case 1: {
             const QString text = input.text(60, alphabet);
-            if (control.document()->isEmpty())
-                usualCode = LineBreak::usualCode(LineBreak::split(text));
             control.setText(text);
             FUZZ_CHECK(control.Text() == text);
             break;
         }
-        case 1:
-        case 2: {
+        case 2:
+        case 3: {
             const int bound = int(control.Text().size()) + 6;
-            const int start = input.below(bound) - 2;
-            select(control, start, input.below(bound) - 2);
+            control.setSelStart(input.below(bound) - 2);
+            control.setSelLength(input.below(bound) - 2);
             break;
         }
-        case 3:
+        case 4:
             writeSelText(control, input.text(8, alphabet));
             break;
-        case 4:
+        case 5:
             pressKey(control, input, alphabet);
             break;
-        case 5:
+        case 6: {
+            const QString before = control.Text();
+            const bool could = control.canUndo();
             control.undo();
+            FUZZ_CHECK(held.contains(control.Text()));
+            if (could) {
+                control.redo();
+                FUZZ_CHECK(control.Text() == before);
+                control.undo();
+            }
             break;
         }
-        checkConsistent(control, usualCode);
+        case 7:
+            control.redo();
+            break;
+        }
+        held.insert(control.Text());
+        checkSelection(control);
     }
     return 0;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QFont>
-#include <QPlainTextEdit>
-#include <QString>
-#include <memory>
+#include "document/edithistory.h"
+#include "document/linelayouts.h"
+#include "document/textbuffer.h"
 
-class CrLfView;
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QFont>
+#include <QString>
 
 // The document's multi-line edit control (objectName "Text1").
 //
@@ -13,7 +15,10 @@ class CrLfView;
 // own break (CR LF, LF alone or CR alone) through reads and writes, and a typed break
 // is CR LF. SelStart()/SelLength() count UTF-16 units of that string, so a CR LF counts
 // two. Change is emitted after every change of the text, before the write returns.
-class TextControl : public QPlainTextEdit
+//
+// The text lives in one string with a line index, and only the lines in view are laid
+// out, so reading the text is free and no edit costs more than the lines it touches.
+class TextControl : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
@@ -35,11 +40,14 @@ public:
     void SetFocus();
     bool canUndo() const;
     void undo();
+    void redo();
 
     // The face really used to draw the text (after font fallback), for printing.
     QFont Font() const;
     // The face every document asks for, "FixedSys" 13.5 points with its fallbacks.
     static QFont documentFont();
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 Q_SIGNALS:
     void Change();
@@ -48,14 +56,74 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    bool canInsertFromMimeData(const QMimeData *source) const override;
-    void insertFromMimeData(const QMimeData *source) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
-    void requestPopup(const QPoint &globalPos);
+    // Editing
+    void replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind);
+    void afterTextChange();
+    void applyHistoryEntry(EditHistory::Entry entry, bool undoing);
+    void deleteBack(bool word);
+    void deleteForward(bool word);
 
-    std::unique_ptr<CrLfView> m_view;
+    // Caret and selection
+    qsizetype selectionStart() const { return std::min(m_anchor, m_caret); }
+    qsizetype selectionEnd() const { return std::max(m_anchor, m_caret); }
+    bool hasSelection() const { return m_anchor != m_caret; }
+    void setSelection(qsizetype anchor, qsizetype caret);
+    void moveCaret(qsizetype position, bool extend);
+    bool handleMovementKey(QKeyEvent *event);
+    qsizetype nextPosition(qsizetype position, QTextLayout::CursorMode mode) const;
+    qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode) const;
+    qsizetype positionOnLine(qsizetype line, qreal x) const;
+    qsizetype positionAt(const QPoint &viewportPoint) const;
+    void selectWordAt(qsizetype position);
+
+    // View
+    int visibleLines() const;
+    qsizetype firstVisibleLine() const;
+    QPointF lineOrigin(qsizetype line) const;
+    qreal xOf(qsizetype position) const; // in its line's layout
+    qreal caretX() const;
+    // In viewport coordinates.
+    QRect caretRect(qsizetype position, qreal x) const;
+    QRect caretRect() const;
+    void updateScrollBars();
+    void ensureCaretVisible();
+    void restartBlink();
+    void requestPopup(const QPoint &globalPos);
+    bool acceptsDrop(const QMimeData *source) const;
+
+    TextBuffer m_buffer;
+    EditHistory m_history;
+    mutable LineLayouts m_layouts;
+    qsizetype m_anchor = 0;
+    qsizetype m_caret = 0;
+    qreal m_wantedX = -1; // kept through Up and Down, so the caret keeps its column
+    QString m_preedit;
+    int m_preeditCaret = 0;
+    bool m_preeditCaretShown = true;
+    bool m_caretShown = false;
+    bool m_selectingWithMouse = false;
+    qsizetype m_dropCaret = -1;
+    QBasicTimer m_blink;
+    QBasicTimer m_dragScroll;
 };

@@ -16,6 +16,7 @@ bool isControl(const QWidget *widget)
 {
     return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget)
         || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
+        || qobject_cast<const TextControl *>(widget)
         || qobject_cast<const QListWidget *>(widget);
 }
 

@@ -78,7 +78,7 @@ private Q_SLOTS:
         QVERIFY(!f.active()->IsChanged());
         f.trigger(QStringLiteral("mnuFileSave")); // unchanged: nothing written
         QCOMPARE(bytesOf(path), before);
-        f.text()->moveCursor(QTextCursor::End);
+        f.text()->setSelStart(f.text()->Text().size());
         QTest::keyClicks(f.text(), QStringLiteral("x"));
         f.trigger(QStringLiteral("mnuFileSave"));
         QCOMPARE(f.platform.messages.shown.size(), 0);
