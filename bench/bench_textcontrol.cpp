@@ -173,7 +173,7 @@ void BM_TypeAtEndBare(benchmark::State &state)
 }
 BENCHMARK(BM_TypeAtEndBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A typed line break, then a command's first SelStart: the break map is stale then.
+// A typed line break, then a command's first SelStart.
 void BM_ReturnThenSelStart(benchmark::State &state)
 {
     Loaded loaded;
@@ -184,7 +184,7 @@ void BM_ReturnThenSelStart(benchmark::State &state)
 }
 BENCHMARK(BM_ReturnThenSelStart)->Unit(benchmark::kMillisecond);
 
-// A typed line break changes the paragraphs, after which the cached text is stale.
+// A typed line break adds a line, then the whole text is read.
 void BM_TextReadAfterReturn(benchmark::State &state)
 {
     Loaded loaded;

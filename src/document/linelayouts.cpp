@@ -27,17 +27,10 @@ void LineLayouts::setFont(const QFont &font)
 {
     m_font = font;
     clear();
-    // A line of the fallback faces' characters fixes the row: the CJK face may stand
-    // taller than the first one.
-    QTextLayout sample(QStringLiteral("Ag漢字ｱ"), font);
-    sample.beginLayout();
-    QTextLine line = sample.createLine();
-    line.setLeadingIncluded(true);
-    sample.endLayout();
     const QFontMetricsF metrics(font);
-    m_ascent = std::max(line.ascent(), metrics.ascent());
-    m_lineHeight = std::ceil(std::max(line.height(), metrics.lineSpacing()));
-    m_tabStop = 8 * metrics.horizontalAdvance(u'a');
+    m_ascent = metrics.ascent();
+    m_lineHeight = std::ceil(metrics.lineSpacing());
+    m_tabStop = 0; // measured with the first line laid out: an empty window shapes nothing
 }
 
 QTextLayout &LineLayouts::layout(qsizetype line)
@@ -52,9 +45,11 @@ QTextLayout &LineLayouts::layout(qsizetype line)
     return *m_layouts.emplace(line, std::move(made)).first->second;
 }
 
-std::unique_ptr<QTextLayout> LineLayouts::makeLayout(qsizetype line) const
+std::unique_ptr<QTextLayout> LineLayouts::makeLayout(qsizetype line)
 {
     auto layout = std::make_unique<QTextLayout>(displayText(m_buffer.lineText(line)), m_font);
+    if (m_tabStop <= 0)
+        m_tabStop = 8 * QFontMetricsF(m_font).horizontalAdvance(u'a');
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(m_tabStop);

@@ -38,14 +38,14 @@ public:
     qsizetype preeditColumn() const { return m_preeditColumn; }
 
 private:
-    std::unique_ptr<QTextLayout> makeLayout(qsizetype line) const;
+    std::unique_ptr<QTextLayout> makeLayout(qsizetype line);
     void forget(qsizetype line);
 
     const TextBuffer &m_buffer;
     QFont m_font;
     qreal m_lineHeight = 1;
     qreal m_ascent = 0;
-    qreal m_tabStop = 8;
+    qreal m_tabStop = 0;
     qreal m_widest = 0;
     std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> m_layouts;
     QString m_preedit;

@@ -1,5 +1,8 @@
 #include "document/textcontrol.h"
 
+#include "document/textcontrolaccessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -70,6 +73,7 @@ QFont TextControl::documentFont()
 
 TextControl::TextControl(QWidget *parent) : QAbstractScrollArea(parent), m_layouts(m_buffer)
 {
+    installTextControlAccessibility();
     setObjectName(QStringLiteral("Text1"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -96,6 +100,7 @@ void TextControl::setText(const QString &text)
     const bool undoable = m_buffer.size() > 0;
     const qsizetype anchor = m_anchor, caret = m_caret;
     TextBuffer::Replaced replaced = m_buffer.assign(text);
+    notifyAssistiveTechnology(replaced);
     m_layouts.linesChanged(m_buffer.lastChange());
     if (!undoable)
         m_history.clear();
@@ -170,12 +175,29 @@ QFont TextControl::Font() const
     return face;
 }
 
+QRect TextControl::characterRect(int position) const
+{
+    const qsizetype at = m_buffer.validPosition(position);
+    const qsizetype next = at < m_buffer.size() ? nextPosition(at, QTextLayout::SkipCharacters) : at;
+    const bool sameLine = m_buffer.lineOf(next) == m_buffer.lineOf(at);
+    const QRect left = caretRect(at, xOf(at));
+    const int right = sameLine && next > at ? caretRect(next, xOf(next)).left() : left.right();
+    return QRect(left.topLeft(), QPoint(right, left.bottom())).translated(viewport()->pos());
+}
+
+int TextControl::positionAtPoint(const QPoint &point) const
+{
+    return int(positionAt(point - viewport()->pos()));
+}
+
 // Editing
 
 void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind)
 {
     const qsizetype anchor = m_anchor, caret = m_caret;
-    m_history.record(m_buffer.replace(from, to - from, text), kind, anchor, caret);
+    TextBuffer::Replaced replaced = m_buffer.replace(from, to - from, text);
+    notifyAssistiveTechnology(replaced);
+    m_history.record(std::move(replaced), kind, anchor, caret);
     m_layouts.linesChanged(m_buffer.lastChange());
     m_anchor = m_caret = m_buffer.validPosition(from + text.size());
     afterTextChange();
@@ -185,6 +207,7 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
 {
     const TextBuffer::Replaced &step = entry.replaced;
     TextBuffer::Replaced inverse = m_buffer.replace(step.position, step.insertedLength, step.removed);
+    notifyAssistiveTechnology(inverse);
     m_layouts.linesChanged(m_buffer.lastChange());
     EditHistory::Entry opposite{std::move(inverse), m_anchor, m_caret, EditHistory::Kind::Other};
     if (undoing) {
@@ -196,6 +219,15 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
         m_anchor = m_caret = m_buffer.validPosition(step.position + step.removed.size());
     }
     afterTextChange();
+}
+
+void TextControl::notifyAssistiveTechnology(const TextBuffer::Replaced &replaced)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent update(this, int(replaced.position), replaced.removed,
+                                      m_buffer.text().mid(replaced.position, replaced.insertedLength));
+    QAccessible::updateAccessibility(&update);
 }
 
 void TextControl::afterTextChange()
@@ -246,6 +278,10 @@ void TextControl::setSelection(qsizetype anchor, qsizetype caret)
     m_history.closeEntry();
     m_anchor = anchor;
     m_caret = caret;
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, int(caret));
+        QAccessible::updateAccessibility(&moved);
+    }
     ensureCaretVisible();
     restartBlink();
     viewport()->update();

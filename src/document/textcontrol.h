@@ -48,6 +48,9 @@ public:
     static QFont documentFont();
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // For assistive technology, in the control's own coordinates.
+    QRect characterRect(int position) const;
+    int positionAtPoint(const QPoint &point) const;
 
 Q_SIGNALS:
     void Change();
@@ -80,6 +83,7 @@ private:
     // Editing
     void replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind);
     void afterTextChange();
+    void notifyAssistiveTechnology(const TextBuffer::Replaced &replaced);
     void applyHistoryEntry(EditHistory::Entry entry, bool undoing);
     void deleteBack(bool word);
     void deleteForward(bool word);

@@ -1,7 +1,10 @@
 #include "support/testworkspace.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -49,7 +52,7 @@ private Q_SLOTS:
         QTest::newRow("middle_of_a_line") << QStringLiteral("今日は鰻丼を食べた\r\n二行目") << QStringLiteral("今日は天丼を食べた\r\n二行目");
         QTest::newRow("lines_grow_and_shrink") << QStringLiteral("abc\r\nabcdef\r\nx") << QStringLiteral("abXYc\r\nabf\r\nx");
         QTest::newRow("line_emptied_and_filled") << QStringLiteral("abc\r\n\r\nz") << QStringLiteral("\r\nnew\r\nz");
-        // Undo rebuilds the paragraphs a changed break replaced; they take the file's usual break.
+        // A write that changes breaks is undone with every break as it was.
         QTest::newRow("unix_file_break_changed") << QStringLiteral("1\n2\n3\n4") << QStringLiteral("1\r\n2\n3\r4");
     }
     void wholeTextWriteAndItsUndoKeepBreaks()
@@ -194,6 +197,157 @@ private Q_SLOTS:
         QVERIFY(control()->canUndo());
         control()->undo();
         QCOMPARE(control()->Text(), QStringLiteral("abc"));
+    }
+
+    void caretKeys_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+        QTest::newRow("right_steps_over_crlf") << "a\r\nb" << 1 << int(Qt::Key_Right) << none << 3 << 0;
+        QTest::newRow("left_steps_over_crlf") << "a\r\nb" << 3 << int(Qt::Key_Left) << none << 1 << 0;
+        QTest::newRow("right_steps_over_surrogates") << "a😀b" << 1 << int(Qt::Key_Right) << none << 3 << 0;
+        QTest::newRow("down_keeps_the_column") << "abcd\nxy\nefgh" << 3 << int(Qt::Key_Down) << none << 7 << 0;
+        QTest::newRow("down_on_the_grid") << "漢字\r\nabcd" << 1 << int(Qt::Key_Down) << none << 6 << 0;
+        QTest::newRow("up_on_the_first_line_goes_home") << "abc\nd" << 2 << int(Qt::Key_Up) << none << 0 << 0;
+        QTest::newRow("end_stops_before_the_break") << "abc\r\nd" << 1 << int(Qt::Key_End) << none << 3 << 0;
+        QTest::newRow("shift_home_selects_to_line_start") << "ab\ncd" << 5 << int(Qt::Key_Home) << shift << 3 << 2;
+        QTest::newRow("ctrl_end_goes_to_the_end") << "a\r\nb\r\n" << 0 << int(Qt::Key_End) << ctrl << 6 << 0;
+        QTest::newRow("ctrl_a_selects_all") << "a\r\nb" << 1 << int(Qt::Key_A) << ctrl << 0 << 4;
+    }
+    void caretKeys()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        control()->setText(text);
+        control()->setSelStart(caret);
+        QTest::keyClick(control(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTEST(control()->SelStart(), "selStart");
+        QTEST(control()->SelLength(), "selLength");
+        QCOMPARE(control()->Text(), text);
+    }
+
+    void deletingKeys_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("backspace_takes_a_whole_crlf") << "a\r\nb" << 3 << int(Qt::Key_Backspace) << "ab";
+        QTest::newRow("delete_takes_a_whole_crlf") << "a\r\nb" << 1 << int(Qt::Key_Delete) << "ab";
+        QTest::newRow("backspace_takes_a_surrogate_pair") << "a😀" << 3 << int(Qt::Key_Backspace) << "a";
+        QTest::newRow("tab_types_a_tab") << "ab" << 1 << int(Qt::Key_Tab) << "a\tb";
+        QTest::newRow("backtab_types_nothing") << "ab" << 1 << int(Qt::Key_Backtab) << "ab";
+    }
+    void deletingKeys()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        control()->setText(text);
+        control()->setSelStart(caret);
+        QTest::keyClick(control(), Qt::Key(key));
+        QTEST(control()->Text(), "expected");
+    }
+
+    void typingIsUndoneAsOneStepAndRedone()
+    {
+        control()->setText(QStringLiteral("x"));
+        control()->setSelStart(1);
+        QTest::keyClicks(control(), QStringLiteral("abc"));
+        QTest::keyClick(control(), Qt::Key_Left);
+        QTest::keyClicks(control(), QStringLiteral("d"));
+        QCOMPARE(control()->Text(), QStringLiteral("xabdc"));
+        control()->undo();
+        QCOMPARE(control()->Text(), QStringLiteral("xabc")); // moving the caret ended the first run
+        control()->undo();
+        QCOMPARE(control()->Text(), QStringLiteral("x"));
+        QVERIFY(!control()->canUndo());
+        QTest::keyClick(control(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(control()->Text(), QStringLiteral("xabc"));
+        QTest::keyClicks(control(), QStringLiteral("e")); // a new edit drops what could be redone
+        control()->redo();
+        QCOMPARE(control()->Text(), QStringLiteral("xabce"));
+    }
+
+    void clickPutsTheCaretWhereTheCharacterIs()
+    {
+        control()->setText(QStringLiteral("一行目\r\n二行目です"));
+        control()->setSelStart(0);
+        // Just into the third character of the second line, a third of a cell past two.
+        const QRect first = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QFontMetricsF metrics(control()->font());
+        const QPoint target(first.center().x() + int(2.3 * metrics.horizontalAdvance(QStringLiteral("漢"))) - control()->viewport()->x(),
+                            first.center().y() + first.height() - control()->viewport()->y());
+        QTest::mouseClick(control()->viewport(), Qt::LeftButton, {}, target);
+        QCOMPARE(control()->SelStart(), 5 + 2);
+        QTest::mouseDClick(control()->viewport(), Qt::LeftButton, {}, target);
+        QVERIFY(control()->SelLength() > 0);
+        QVERIFY(QStringLiteral("二行目です").contains(control()->SelText()));
+    }
+
+    void inputMethodSeesTheCaretsLine()
+    {
+        control()->setText(QStringLiteral("一行目\r\n二行目"));
+        control()->setSelStart(6);
+        QCOMPARE(control()->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("二行目"));
+        QCOMPARE(control()->inputMethodQuery(Qt::ImCursorPosition).toInt(), 1);
+        const QRect caret = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY(control()->rect().contains(caret));
+        control()->setSelStart(0);
+        QVERIFY(control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottom() < caret.bottom());
+    }
+
+    void viewFollowsTheCaret()
+    {
+        QStringList lines;
+        for (int i = 0; i < 500; ++i)
+            lines << QString::number(i);
+        control()->setText(lines.join(QStringLiteral("\r\n")));
+        QCOMPARE(control()->verticalScrollBar()->value(), 0);
+        control()->setSelStart(int(control()->Text().indexOf(u"400")));
+        const QRect caret = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY(control()->verticalScrollBar()->value() > 0);
+        QVERIFY(control()->viewport()->geometry().contains(caret.center()));
+    }
+
+    void droppedTextGoesWhereItIsDropped()
+    {
+        control()->setText(QStringLiteral("ab"));
+        QMimeData data;
+        data.setText(QStringLiteral("「挿入」"));
+        const QPoint end = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() - control()->viewport()->pos()
+            + QPoint(200, 0); // past the end of the line
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(control()->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(control()->viewport(), &drop);
+        QCOMPARE(control()->Text(), QStringLiteral("ab「挿入」"));
+        QVERIFY(control()->canUndo());
+    }
+
+    void screenReaderReadsAndSelectsTheText()
+    {
+        control()->setText(QStringLiteral("一行目\r\n二行目"));
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control());
+        QVERIFY(face && face->textInterface());
+        QAccessibleTextInterface *text = face->textInterface();
+        QCOMPARE(face->role(), QAccessible::EditableText);
+        QCOMPARE(text->characterCount(), 8);
+        QCOMPARE(text->text(3, 6), QStringLiteral("\r\n二"));
+        text->setSelection(0, 5, 7);
+        QCOMPARE(control()->SelText(), QStringLiteral("二行"));
+        QCOMPARE(text->cursorPosition(), 7);
+        const QRect second = text->characterRect(6);
+        QVERIFY(second.width() > 0);
+        QCOMPARE(text->offsetAtPoint(second.center() - QPoint(second.width() / 4, 0)), 6);
     }
 
     void popupTriggers_data()

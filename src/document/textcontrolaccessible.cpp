@@ -1,0 +1,94 @@
+#include "document/textcontrolaccessible.h"
+
+#include "document/textcontrol.h"
+
+#include <QAccessibleWidget>
+
+namespace {
+
+// Offsets are UTF-16 units of Text(), as SelStart counts them.
+class TextControlAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit TextControlAccessible(TextControl *control) : QAccessibleWidget(control, QAccessible::EditableText) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.multiLine = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? control()->Text() : QAccessibleWidget::text(kind);
+    }
+
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && control()->SelLength() > 0) {
+            *startOffset = control()->SelStart();
+            *endOffset = control()->SelStart() + control()->SelLength();
+        }
+    }
+    int selectionCount() const override { return control()->SelLength() > 0 ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int) override { control()->setSelStart(control()->SelStart()); }
+    void setSelection(int, int startOffset, int endOffset) override
+    {
+        control()->setSelStart(startOffset);
+        control()->setSelLength(endOffset - startOffset);
+    }
+    int cursorPosition() const override { return control()->SelStart() + control()->SelLength(); }
+    void setCursorPosition(int position) override { control()->setSelStart(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return control()->Text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(control()->Text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QRect local = control()->characterRect(offset);
+        return QRect(control()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return control()->positionAtPoint(control()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        setSelection(0, startIndex, endIndex);
+    }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = offset; // plain text: no attributes anywhere
+        return {};
+    }
+
+private:
+    TextControl *control() const { return static_cast<TextControl *>(widget()); }
+};
+
+QAccessibleInterface *textControlAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TextControl") && object->isWidgetType())
+        return new TextControlAccessible(static_cast<TextControl *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installTextControlAccessibility()
+{
+    static const bool installed = (QAccessible::installFactory(textControlAccessible), true);
+    Q_UNUSED(installed);
+}
