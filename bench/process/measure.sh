@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Whole-process figures as a user sees them, under Xvfb, medians of 7 runs, for the editor,
-# a bare Qt window with a QPlainTextEdit (the floor) and whichever peer editors are
-# installed: the time from exec to the first mapped window and the resident memory (the
+# Whole-process figures as a user sees them, under Xvfb, medians of 7 runs taken in turns,
+# for the editor, a bare Qt window with a QPlainTextEdit (the floor) and whichever peer
+# editors are installed: the time from exec to the first mapped window and the resident memory (the
 # process and its helpers) two seconds later; the memory with a 57 KB Japanese file; the
 # time until a 20 MB UTF-8 Japanese file is open and the program idle, and its memory; the
 # time from the key press of replace all (101,796 hits in that file) until idle. Prints a
@@ -217,32 +217,42 @@ measure_once() {
   echo "$start_ms $empty $per_document $small $open_ms $large $replace"
 }
 
-# A table row's medians: name|start ms|empty KiB|per-document MiB|57 KB KiB|20 MB ms|20 MB KiB|replace ms
-measure() {
-  local name=$1; shift
-  local samples=()
-  for _ in $(seq "$runs"); do samples+=("$(measure_once "$@")"); done
+# A table row's medians from a file of samples:
+# name|start ms|empty KiB|per-document MiB|57 KB KiB|20 MB ms|20 MB KiB|replace ms
+medians() {
+  local name=$1 samples=$2
   local column values=("$name")
   for column in 1 2 3 4 5 6 7; do
-    if printf '%s\n' "${samples[@]}" | awk -v c=$column '$c == "-" {missing = 1} END {exit !missing}'; then
+    if awk -v c=$column '$c == "-" {missing = 1} END {exit !missing}' "$samples"; then
       values+=("-")
     else
-      values+=("$(printf '%s\n' "${samples[@]}" | awk -v c=$column '{print $c}' | median)")
+      values+=("$(awk -v c=$column '{print $c}' "$samples" | median)")
     fi
   done
   (IFS='|'; echo "${values[*]}")
 }
 
 make_texts
-rows=()
-rows+=("$(measure "bare Qt 6 window with a QPlainTextEdit (the floor)" bare bareqt 0 "$tools/bench_bareqt")")
-rows+=("$(measure "bare Qt 6 window showing one Japanese word" none bareqt 0 "$tools/bench_bareqt" japanese)")
-rows+=("$(measure "Mizuhane" mizuhane "Mizuhane-Version1.27" $extra_documents "$build/src/mizuhane")")
+names=()
+programs=() # measure_once's arguments for each row, quoted for eval
+add_program() { names+=("$1"); shift; programs+=("$(printf '%q ' "$@")"); }
+add_program "bare Qt 6 window with a QPlainTextEdit (the floor)" bare bareqt 0 "$tools/bench_bareqt"
+add_program "bare Qt 6 window showing one Japanese word" none bareqt 0 "$tools/bench_bareqt" japanese
+add_program "Mizuhane" mizuhane "Mizuhane-Version1.27" $extra_documents "$build/src/mizuhane"
 # Each peer with the title its empty window has.
 for peer in "featherpad:Untitled" "gedit:gedit" "mousepad:Mousepad" "kwrite:KWrite"; do
   program=${peer%%:*}
-  command -v "$program" > /dev/null && rows+=("$(measure "$program" "$program" "${peer#*:}" 0 "$program")")
+  command -v "$program" > /dev/null && add_program "$program" "$program" "${peer#*:}" 0 "$program"
 done
+# The programs take turns, run after run, so that a change in the machine's load
+# falls on all of them alike and the ratios stay fair.
+for _ in $(seq "$runs"); do
+  for i in "${!programs[@]}"; do
+    eval "measure_once ${programs[$i]}" >> "$scratch/samples.$i"
+  done
+done
+rows=()
+for i in "${!programs[@]}"; do rows+=("$(medians "${names[$i]}" "$scratch/samples.$i")"); done
 
 IFS='|' read -r _ floor_ms floor_kib _ floor_small floor_open floor_large _ <<< "${rows[0]}"
 hits_shown=$(echo $hits | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')

@@ -4,16 +4,10 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontInfo>
-#include <QInputMethod>
-#include <QKeyEvent>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleHints>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -21,42 +15,8 @@
 
 namespace {
 constexpr qreal kMargin = 4; // between the frame and the text, as Qt's own editors keep
-constexpr QStringView kCrLf = u"\r\n";
-
-// Cut, copy and paste keys belong to the frame's Edit menu, whose commands go through
-// the clipboard service and its availability rule.
-bool isClipboardKey(const QKeyEvent *event)
-{
-    return event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Copy)
-        || event->matches(QKeySequence::Paste);
 }
 
-// Text a key press types: printable characters, a tab, never a control character or
-// a key held with Ctrl (those are commands).
-bool isTypedText(const QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (text.isEmpty() || event->key() == Qt::Key_Backtab)
-        return false;
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) // Ctrl+Alt is AltGr
-        return false;
-    const QChar first = text.front();
-    return first == u'\t' || first.isPrint() || first.category() == QChar::Other_Format
-        || first.category() == QChar::Other_PrivateUse
-        || (first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
-}
-
-bool isEditingKey(const QKeyEvent *event)
-{
-    static constexpr QKeySequence::StandardKey keys[] = {
-        QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Delete,
-        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::Backspace,
-    };
-    return std::any_of(std::begin(keys), std::end(keys), [event](auto key) { return event->matches(key); })
-        || event->key() == Qt::Key_Backspace;
-}
-}
 
 QFont TextControl::documentFont()
 {
@@ -101,7 +61,8 @@ void TextControl::setText(const QString &text)
     const qsizetype anchor = m_anchor, caret = m_caret;
     TextBuffer::Replaced replaced = m_buffer.assign(text);
     notifyAssistiveTechnology(replaced);
-    m_layouts.linesChanged(m_buffer.lastChange());
+    m_layouts.clear(); // the widest line is measured again
+
     if (!undoable)
         m_history.clear();
     else if (!replaced.removed.isEmpty() || replaced.insertedLength > 0)
@@ -246,19 +207,9 @@ void TextControl::deleteBack(bool word)
         return replaceRange(selectionStart(), selectionEnd(), {}, EditHistory::Kind::Other);
     if (m_caret == 0)
         return;
-    qsizetype from;
-    if (word) {
-        from = previousPosition(m_caret, QTextLayout::SkipWords);
-    } else {
-        // One code point at a time, so that a mark typed onto a letter goes alone; a
-        // line break goes whole.
-        from = m_buffer.validPosition(m_caret - 1);
-        if (from == m_caret)
-            from = m_caret - 1;
-        const qsizetype line = m_buffer.lineOf(m_caret);
-        if (m_caret == m_buffer.lineStart(line) && line > 0)
-            from = m_buffer.lineEnd(line - 1);
-    }
+    // Without Ctrl one code point goes, so that a mark typed onto a letter goes alone;
+    // a CR LF and a surrogate pair go whole.
+    const qsizetype from = word ? previousPosition(m_caret, QTextLayout::SkipWords) : m_buffer.validPosition(m_caret - 1);
     replaceRange(from, m_caret, {}, EditHistory::Kind::DeletingBack);
 }
 
@@ -276,6 +227,7 @@ void TextControl::deleteForward(bool word)
 void TextControl::setSelection(qsizetype anchor, qsizetype caret)
 {
     m_history.closeEntry();
+    m_wantedX = -1;
     m_anchor = anchor;
     m_caret = caret;
     if (QAccessible::isActive()) {
@@ -287,9 +239,8 @@ void TextControl::setSelection(qsizetype anchor, qsizetype caret)
     viewport()->update();
 }
 
-void TextControl::moveCaret(qsizetype position, bool extend)
+void TextControl::moveCaret(qsizetype position, bool extend, qreal wantedX)
 {
-    const qreal wantedX = m_wantedX;
     setSelection(extend ? m_anchor : position, position);
     m_wantedX = wantedX;
 }
@@ -335,7 +286,7 @@ void TextControl::selectWordAt(qsizetype position)
     const QString text = m_buffer.lineText(line).toString();
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
     words.setPosition(int(position - start));
-    qsizetype from = words.isAtBoundary() && words.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem)
+    const qsizetype from = words.isAtBoundary() && words.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem)
         ? words.position()
         : words.toPreviousBoundary();
     words.setPosition(int(std::max<qsizetype>(from, 0)));
@@ -343,90 +294,6 @@ void TextControl::selectWordAt(qsizetype position)
     if (from < 0 || to < 0)
         return setSelection(position, position);
     setSelection(start + from, start + to);
-}
-
-bool TextControl::handleMovementKey(QKeyEvent *event)
-{
-    struct Move
-    {
-        QKeySequence::StandardKey move, select;
-    };
-    static constexpr Move moves[] = {
-        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar},
-        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar},
-        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord},
-        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord},
-        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine},
-        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine},
-        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine},
-        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine},
-        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument},
-        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument},
-        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage},
-        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage},
-    };
-    const auto found = std::find_if(std::begin(moves), std::end(moves), [event](const Move &m) {
-        return event->matches(m.move) || event->matches(m.select);
-    });
-    if (found == std::end(moves))
-        return false;
-    const bool extend = event->matches(found->select);
-    const qsizetype line = m_buffer.lineOf(m_caret);
-    const auto lineBy = [&](qsizetype lines) {
-        if (m_wantedX < 0)
-            m_wantedX = caretX();
-        const qsizetype target = std::clamp<qsizetype>(line + lines, 0, m_buffer.lineCount() - 1);
-        if (target == line)
-            return lines < 0 ? qsizetype(0) : m_buffer.size();
-        return positionOnLine(target, m_wantedX);
-    };
-    qsizetype to = m_caret;
-    switch (found->move) {
-    case QKeySequence::MoveToNextChar:
-        to = hasSelection() && !extend ? selectionEnd() : nextPosition(m_caret, QTextLayout::SkipCharacters);
-        break;
-    case QKeySequence::MoveToPreviousChar:
-        to = hasSelection() && !extend ? selectionStart() : previousPosition(m_caret, QTextLayout::SkipCharacters);
-        break;
-    case QKeySequence::MoveToNextWord:
-        to = nextPosition(m_caret, QTextLayout::SkipWords);
-        break;
-    case QKeySequence::MoveToPreviousWord:
-        to = previousPosition(m_caret, QTextLayout::SkipWords);
-        break;
-    case QKeySequence::MoveToNextLine:
-        to = lineBy(1);
-        break;
-    case QKeySequence::MoveToPreviousLine:
-        to = lineBy(-1);
-        break;
-    case QKeySequence::MoveToNextPage:
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + visibleLines());
-        to = lineBy(visibleLines());
-        break;
-    case QKeySequence::MoveToPreviousPage:
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - visibleLines());
-        to = lineBy(-visibleLines());
-        break;
-    case QKeySequence::MoveToStartOfLine:
-        to = m_buffer.lineStart(line);
-        break;
-    case QKeySequence::MoveToEndOfLine:
-        to = m_buffer.lineEnd(line);
-        break;
-    case QKeySequence::MoveToStartOfDocument:
-        to = 0;
-        break;
-    default:
-        to = m_buffer.size();
-        break;
-    }
-    const bool vertical = found->move == QKeySequence::MoveToNextLine || found->move == QKeySequence::MoveToPreviousLine
-        || found->move == QKeySequence::MoveToNextPage || found->move == QKeySequence::MoveToPreviousPage;
-    if (!vertical)
-        m_wantedX = -1;
-    moveCaret(to, extend);
-    return true;
 }
 
 // View
@@ -524,39 +391,43 @@ void TextControl::paintEvent(QPaintEvent *event)
     painter.setPen(palette().color(QPalette::Text));
     const qreal lineHeight = m_layouts.lineHeight();
     const qsizetype first = firstVisibleLine();
-    const qsizetype last = std::min(m_buffer.lineCount() - 1,
-                                    first + qsizetype(std::ceil(event->rect().bottom() / lineHeight)));
-    const qsizetype from = std::max<qsizetype>(first, first + qsizetype(event->rect().top() / lineHeight));
-    const qsizetype selStart = selectionStart(), selEnd = selectionEnd();
-    QTextCharFormat selected;
-    selected.setBackground(palette().brush(QPalette::Highlight));
-    selected.setForeground(palette().brush(QPalette::HighlightedText));
-    for (qsizetype line = from; line <= last; ++line) {
-        QTextLayout &layout = m_layouts.layout(line);
-        const QPointF origin = lineOrigin(line);
-        const qsizetype start = m_buffer.lineStart(line), end = m_buffer.lineEnd(line);
-        QList<QTextLayout::FormatRange> selections;
-        if (selStart < end && selEnd > start) {
-            const int a = m_layouts.toLayoutColumn(line, std::max(selStart, start) - start);
-            const int b = m_layouts.toLayoutColumn(line, std::min(selEnd, end) - start);
-            selections.append({a, b - a, selected});
-        }
-        layout.draw(&painter, origin, selections);
-        if (selStart <= end && selEnd > end && line + 1 < m_buffer.lineCount()) {
-            // A selected line break shows as a selected space after the line.
-            const QTextLine row = layout.lineAt(0);
-            const qreal top = (line - first) * lineHeight;
-            painter.fillRect(QRectF(origin.x() + row.naturalTextWidth(), top, QFontMetricsF(font()).horizontalAdvance(u' '),
-                                    lineHeight),
-                             palette().brush(QPalette::Highlight));
-        }
-    }
-    const bool showCaret = hasFocus() && m_caretShown && (m_preedit.isEmpty() || m_preeditCaretShown);
+    const qsizetype from = first + qsizetype(std::max(0, event->rect().top()) / lineHeight);
+    const qsizetype last = std::min(m_buffer.lineCount() - 1, first + qsizetype(event->rect().bottom() / lineHeight));
+    const qreal widest = m_layouts.widestLine();
+    for (qsizetype line = from; line <= last; ++line)
+        paintLine(painter, line);
+    if (m_layouts.widestLine() > widest) // lines seen for the first time may be wider
+        QMetaObject::invokeMethod(this, &TextControl::updateScrollBars, Qt::QueuedConnection);
     const QBrush caretBrush = palette().brush(QPalette::Text);
-    if (showCaret)
+    if (hasFocus() && m_caretShown && (m_preedit.isEmpty() || m_preeditCaretShown))
         painter.fillRect(caretRect().adjusted(1, 0, -1, 0), caretBrush);
     if (m_dropCaret >= 0)
         painter.fillRect(caretRect(m_dropCaret, xOf(m_dropCaret)).adjusted(1, 0, -1, 0), caretBrush);
+}
+
+void TextControl::paintLine(QPainter &painter, qsizetype line) const
+{
+    QTextLayout &layout = m_layouts.layout(line);
+    const QPointF origin = lineOrigin(line);
+    const qsizetype start = m_buffer.lineStart(line), end = m_buffer.lineEnd(line);
+    const qsizetype selStart = selectionStart(), selEnd = selectionEnd();
+    QList<QTextLayout::FormatRange> selections;
+    if (selStart < end && selEnd > start) {
+        QTextCharFormat selected;
+        selected.setBackground(palette().brush(QPalette::Highlight));
+        selected.setForeground(palette().brush(QPalette::HighlightedText));
+        const int from = m_layouts.toLayoutColumn(line, std::max(selStart, start) - start);
+        const int to = m_layouts.toLayoutColumn(line, std::min(selEnd, end) - start);
+        selections.append({from, to - from, selected});
+    }
+    layout.draw(&painter, origin, selections);
+    if (selStart <= end && selEnd > end && line + 1 < m_buffer.lineCount()) {
+        // A selected line break shows as a selected space after the line.
+        const qreal top = (line - firstVisibleLine()) * m_layouts.lineHeight();
+        const qreal width = QFontMetricsF(font()).horizontalAdvance(u' ');
+        painter.fillRect(QRectF(origin.x() + layout.lineAt(0).naturalTextWidth(), top, width, m_layouts.lineHeight()),
+                         palette().brush(QPalette::Highlight));
+    }
 }
 
 void TextControl::resizeEvent(QResizeEvent *event)
@@ -565,9 +436,10 @@ void TextControl::resizeEvent(QResizeEvent *event)
     updateScrollBars();
 }
 
-void TextControl::scrollContentsBy(int, int)
+void TextControl::scrollContentsBy(int dx, int dy)
 {
-    viewport()->update();
+    // The vertical bar counts lines; what stays in view is moved, not drawn again.
+    viewport()->scroll(dx, dy * int(m_layouts.lineHeight()));
 }
 
 void TextControl::changeEvent(QEvent *event)
@@ -613,240 +485,3 @@ void TextControl::focusOutEvent(QFocusEvent *event)
     viewport()->update();
 }
 
-bool TextControl::focusNextPrevChild(bool)
-{
-    return false; // Tab types a tab
-}
-
-bool TextControl::event(QEvent *event)
-{
-    if (event->type() == QEvent::ShortcutOverride) {
-        // The keys the control handles itself come to it before any menu's shortcut;
-        // the clipboard keys go to the menu.
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (isClipboardKey(key)) {
-            event->ignore();
-            return true;
-        }
-        if (isTypedText(key) || isEditingKey(key) || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            event->accept();
-            return true;
-        }
-    }
-    return QAbstractScrollArea::event(event);
-}
-
-void TextControl::keyPressEvent(QKeyEvent *event)
-{
-    if (isClipboardKey(event)) {
-        // Reaches the control only when the menu item is unavailable: nothing happens.
-        event->accept();
-        return;
-    }
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
-        requestPopup(QCursor::pos());
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A typed break is CR LF, also with Shift.
-        replaceRange(selectionStart(), selectionEnd(), kCrLf, EditHistory::Kind::Typing);
-        return;
-    }
-    if (event->matches(QKeySequence::Undo))
-        return undo();
-    if (event->matches(QKeySequence::Redo))
-        return redo();
-    if (event->matches(QKeySequence::SelectAll))
-        return setSelection(0, m_buffer.size());
-    if (event->matches(QKeySequence::DeleteStartOfWord))
-        return deleteBack(true);
-    if (event->matches(QKeySequence::DeleteEndOfWord))
-        return deleteForward(true);
-    if (event->key() == Qt::Key_Backspace && !(mods & ~Qt::ShiftModifier))
-        return deleteBack(false);
-    if (event->matches(QKeySequence::Delete))
-        return deleteForward(false);
-    if (handleMovementKey(event))
-        return;
-    if (isTypedText(event)) {
-        replaceRange(selectionStart(), selectionEnd(), event->text(), EditHistory::Kind::Typing);
-        return;
-    }
-    event->ignore();
-}
-
-void TextControl::inputMethodEvent(QInputMethodEvent *event)
-{
-    const bool gettingInput = !event->commitString().isEmpty() || event->replacementLength() > 0
-        || event->preeditString() != m_preedit;
-    if (gettingInput && hasSelection() && !event->preeditString().isEmpty() && event->commitString().isEmpty())
-        replaceRange(selectionStart(), selectionEnd(), {}, EditHistory::Kind::Other); // composing over a selection
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        qsizetype from = selectionStart(), to = selectionEnd();
-        if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-            from = m_buffer.validPosition(m_caret + event->replacementStart());
-            to = m_buffer.validPosition(from + event->replacementLength());
-        }
-        m_preedit.clear();
-        m_layouts.clearPreedit();
-        replaceRange(from, to, event->commitString(), EditHistory::Kind::Typing);
-    }
-    m_preedit = event->preeditString();
-    m_preeditCaret = int(m_preedit.size());
-    m_preeditCaretShown = true;
-    QList<QTextLayout::FormatRange> formats;
-    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Cursor) {
-            m_preeditCaret = std::clamp(attribute.start, 0, int(m_preedit.size()));
-            m_preeditCaretShown = attribute.length != 0;
-        } else if (attribute.type == QInputMethodEvent::TextFormat) {
-            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
-            if (format.isValid())
-                formats.append({attribute.start, attribute.length, format});
-        }
-    }
-    const qsizetype line = m_buffer.lineOf(m_caret);
-    if (m_preedit.isEmpty())
-        m_layouts.clearPreedit();
-    else
-        m_layouts.setPreedit(line, m_caret - m_buffer.lineStart(line), m_preedit, formats);
-    ensureCaretVisible();
-    viewport()->update();
-    event->accept();
-}
-
-QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
-{
-    const qsizetype line = m_buffer.lineOf(m_caret);
-    const qsizetype lineStart = m_buffer.lineStart(line);
-    const QStringView lineText = m_buffer.lineText(line);
-    const QPoint offset = viewport()->pos();
-    switch (query) {
-    case Qt::ImEnabled:
-        return true;
-    case Qt::ImHints:
-        return int(Qt::ImhMultiLine);
-    case Qt::ImCursorRectangle:
-        return caretRect().translated(offset);
-    case Qt::ImAnchorRectangle:
-        return caretRect(m_anchor, xOf(m_anchor)).translated(offset);
-    case Qt::ImFont:
-        return font();
-    case Qt::ImCursorPosition:
-        return int(m_caret - lineStart);
-    case Qt::ImAnchorPosition:
-        return int(std::clamp(m_anchor - lineStart, qsizetype(0), lineText.size()));
-    case Qt::ImSurroundingText:
-        return lineText.toString();
-    case Qt::ImTextBeforeCursor:
-        return lineText.left(m_caret - lineStart).toString();
-    case Qt::ImTextAfterCursor:
-        return lineText.mid(m_caret - lineStart).toString();
-    case Qt::ImCurrentSelection:
-        return SelText();
-    case Qt::ImAbsolutePosition:
-        return int(m_caret);
-    case Qt::ImReadOnly:
-        return false;
-    default:
-        return QAbstractScrollArea::inputMethodQuery(query);
-    }
-}
-
-void TextControl::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton) {
-        requestPopup(event->globalPosition().toPoint());
-        return;
-    }
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (!m_preedit.isEmpty())
-        QGuiApplication::inputMethod()->commit();
-    const qsizetype position = positionAt(event->position().toPoint());
-    m_wantedX = -1;
-    moveCaret(position, event->modifiers() & Qt::ShiftModifier);
-    m_selectingWithMouse = true;
-}
-
-void TextControl::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_selectingWithMouse || !(event->buttons() & Qt::LeftButton))
-        return;
-    const QPoint point = event->position().toPoint();
-    moveCaret(positionAt(point), true);
-    if (viewport()->rect().contains(point))
-        m_dragScroll.stop();
-    else if (!m_dragScroll.isActive())
-        m_dragScroll.start(50, this);
-}
-
-void TextControl::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_selectingWithMouse = false;
-        m_dragScroll.stop();
-    }
-}
-
-void TextControl::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return mousePressEvent(event);
-    selectWordAt(positionAt(event->position().toPoint()));
-}
-
-void TextControl::requestPopup(const QPoint &globalPos)
-{
-    SetFocus();
-    Q_EMIT popupRequested(globalPos);
-}
-
-void TextControl::contextMenuEvent(QContextMenuEvent *event)
-{
-    // The frame's popup replaces any menu of the control's own; it opens from the press.
-    event->accept();
-}
-
-bool TextControl::acceptsDrop(const QMimeData *source) const
-{
-    if (!source || !source->hasText())
-        return false;
-    // Dropped files are for the frame to open, not their names for the text.
-    const QList<QUrl> urls = source->urls();
-    return urls.isEmpty() || !std::all_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); });
-}
-
-void TextControl::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!acceptsDrop(event->mimeData()))
-        return event->ignore();
-    event->acceptProposedAction();
-}
-
-void TextControl::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (!acceptsDrop(event->mimeData()))
-        return event->ignore();
-    m_dropCaret = positionAt(event->position().toPoint());
-    viewport()->update();
-    event->acceptProposedAction();
-}
-
-void TextControl::dragLeaveEvent(QDragLeaveEvent *)
-{
-    m_dropCaret = -1;
-    viewport()->update();
-}
-
-void TextControl::dropEvent(QDropEvent *event)
-{
-    m_dropCaret = -1;
-    if (!acceptsDrop(event->mimeData()))
-        return event->ignore();
-    const qsizetype position = positionAt(event->position().toPoint());
-    setSelection(position, position);
-    setSelText(event->mimeData()->text());
-    event->acceptProposedAction();
-}

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QString>
 
+class QPainter;
+
 // The document's multi-line edit control (objectName "Text1").
 //
 // Text() is the whole content with the line breaks as they came: each line keeps its
@@ -87,14 +89,24 @@ private:
     void applyHistoryEntry(EditHistory::Entry entry, bool undoing);
     void deleteBack(bool word);
     void deleteForward(bool word);
+    void commitInput(const QInputMethodEvent &event);
+    void showPreedit(const QInputMethodEvent &event);
 
     // Caret and selection
     qsizetype selectionStart() const { return std::min(m_anchor, m_caret); }
     qsizetype selectionEnd() const { return std::max(m_anchor, m_caret); }
     bool hasSelection() const { return m_anchor != m_caret; }
     void setSelection(qsizetype anchor, qsizetype caret);
-    void moveCaret(qsizetype position, bool extend);
+    void moveCaret(qsizetype position, bool extend, qreal wantedX = -1);
+    bool handleEditingKey(QKeyEvent *event);
     bool handleMovementKey(QKeyEvent *event);
+    struct CaretTarget
+    {
+        qsizetype position;
+        qreal wantedX = -1; // the column Up and Down keep, when the move is one of them
+    };
+    CaretTarget caretTarget(QKeySequence::StandardKey move, bool extend);
+    CaretTarget positionLinesAway(qsizetype lines) const;
     qsizetype nextPosition(qsizetype position, QTextLayout::CursorMode mode) const;
     qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode) const;
     qsizetype positionOnLine(qsizetype line, qreal x) const;
@@ -110,6 +122,7 @@ private:
     // In viewport coordinates.
     QRect caretRect(qsizetype position, qreal x) const;
     QRect caretRect() const;
+    void paintLine(QPainter &painter, qsizetype line) const;
     void updateScrollBars();
     void ensureCaretVisible();
     void restartBlink();

@@ -233,6 +233,20 @@ private Q_SLOTS:
         QCOMPARE(control()->Text(), text);
     }
 
+    void columnIsKeptThroughAShortLine()
+    {
+        control()->setText(QStringLiteral("abcd\nxy\nefgh"));
+        control()->setSelStart(3);
+        QTest::keyClick(control(), Qt::Key_Down);
+        QCOMPARE(control()->SelStart(), 7); // the end of "xy"
+        QTest::keyClick(control(), Qt::Key_Down);
+        QCOMPARE(control()->SelStart(), 11);
+        QTest::keyClick(control(), Qt::Key_Left);
+        QTest::keyClick(control(), Qt::Key_Left);
+        QTest::keyClick(control(), Qt::Key_Up);
+        QCOMPARE(control()->SelStart(), 6); // a sideways move set a new column
+    }
+
     void deletingKeys_data()
     {
         QTest::addColumn<QString>("text");

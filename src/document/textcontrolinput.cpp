@@ -1,0 +1,383 @@
+// The text control's input: keys, the input method, the mouse and dropped text.
+#include "document/textcontrol.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace {
+constexpr QStringView kCrLf = u"\r\n";
+
+// Cut, copy and paste keys belong to the frame's Edit menu, whose commands go through
+// the clipboard service and its availability rule.
+bool isClipboardKey(const QKeyEvent *event)
+{
+    return event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Copy)
+        || event->matches(QKeySequence::Paste);
+}
+
+// Text a key press types: printable characters, a tab, never a control character or
+// a key held with Ctrl (those are commands).
+bool isTypedText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty() || event->key() == Qt::Key_Backtab)
+        return false;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) // Ctrl+Alt is AltGr
+        return false;
+    const QChar first = text.front();
+    return first == u'\t' || first.isPrint() || first.category() == QChar::Other_Format
+        || first.category() == QChar::Other_PrivateUse
+        || (first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
+}
+
+bool isEditingKey(const QKeyEvent *event)
+{
+    static constexpr QKeySequence::StandardKey keys[] = {
+        QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Delete,
+        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::Backspace,
+    };
+    return std::any_of(std::begin(keys), std::end(keys), [event](auto key) { return event->matches(key); })
+        || event->key() == Qt::Key_Backspace;
+}
+}
+
+bool TextControl::handleMovementKey(QKeyEvent *event)
+{
+    struct Move
+    {
+        QKeySequence::StandardKey move, select;
+    };
+    static constexpr Move moves[] = {
+        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar},
+        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar},
+        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord},
+        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord},
+        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine},
+        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine},
+        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument},
+        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage},
+        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage},
+    };
+    const auto found = std::find_if(std::begin(moves), std::end(moves), [event](const Move &m) {
+        return event->matches(m.move) || event->matches(m.select);
+    });
+    if (found == std::end(moves))
+        return false;
+    const bool extend = event->matches(found->select);
+    const CaretTarget target = caretTarget(found->move, extend);
+    moveCaret(target.position, extend, target.wantedX);
+    return true;
+}
+
+TextControl::CaretTarget TextControl::caretTarget(QKeySequence::StandardKey move, bool extend)
+{
+    const qsizetype line = m_buffer.lineOf(m_caret);
+    const bool collapse = hasSelection() && !extend; // an arrow ends a selection at its side
+    switch (move) {
+    case QKeySequence::MoveToNextChar:
+        return {collapse ? selectionEnd() : nextPosition(m_caret, QTextLayout::SkipCharacters)};
+    case QKeySequence::MoveToPreviousChar:
+        return {collapse ? selectionStart() : previousPosition(m_caret, QTextLayout::SkipCharacters)};
+    case QKeySequence::MoveToNextWord:
+        return {nextPosition(m_caret, QTextLayout::SkipWords)};
+    case QKeySequence::MoveToPreviousWord:
+        return {previousPosition(m_caret, QTextLayout::SkipWords)};
+    case QKeySequence::MoveToNextLine:
+        return positionLinesAway(1);
+    case QKeySequence::MoveToPreviousLine:
+        return positionLinesAway(-1);
+    case QKeySequence::MoveToNextPage:
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + visibleLines());
+        return positionLinesAway(visibleLines());
+    case QKeySequence::MoveToPreviousPage:
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - visibleLines());
+        return positionLinesAway(-visibleLines());
+    case QKeySequence::MoveToStartOfLine:
+        return {m_buffer.lineStart(line)};
+    case QKeySequence::MoveToEndOfLine:
+        return {m_buffer.lineEnd(line)};
+    case QKeySequence::MoveToStartOfDocument:
+        return {0};
+    default:
+        return {m_buffer.size()};
+    }
+}
+
+// Up, Down and the page keys keep the caret at the column it had before the first of
+// them; past the first or the last line they go to the start or the end.
+TextControl::CaretTarget TextControl::positionLinesAway(qsizetype lines) const
+{
+    const qsizetype line = m_buffer.lineOf(m_caret);
+    const qreal wantedX = m_wantedX >= 0 ? m_wantedX : caretX();
+    const qsizetype target = std::clamp<qsizetype>(line + lines, 0, m_buffer.lineCount() - 1);
+    if (target == line)
+        return {lines < 0 ? 0 : m_buffer.size(), wantedX};
+    return {positionOnLine(target, wantedX), wantedX};
+}
+
+bool TextControl::focusNextPrevChild(bool)
+{
+    return false; // Tab types a tab
+}
+
+bool TextControl::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The keys the control handles itself come to it before any menu's shortcut;
+        // the clipboard keys go to the menu.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isClipboardKey(key)) {
+            event->ignore();
+            return true;
+        }
+        if (isTypedText(key) || isEditingKey(key) || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void TextControl::keyPressEvent(QKeyEvent *event)
+{
+    if (isClipboardKey(event)) {
+        // Reaches the control only when the menu item is unavailable: nothing happens.
+        event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        requestPopup(QCursor::pos());
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A typed break is CR LF, also with Shift.
+        replaceRange(selectionStart(), selectionEnd(), kCrLf, EditHistory::Kind::Typing);
+        return;
+    }
+    if (handleEditingKey(event) || handleMovementKey(event))
+        return;
+    if (isTypedText(event)) {
+        replaceRange(selectionStart(), selectionEnd(), event->text(), EditHistory::Kind::Typing);
+        return;
+    }
+    event->ignore();
+}
+
+bool TextControl::handleEditingKey(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Undo))
+        undo();
+    else if (event->matches(QKeySequence::Redo))
+        redo();
+    else if (event->matches(QKeySequence::SelectAll))
+        setSelection(0, m_buffer.size());
+    else if (event->matches(QKeySequence::DeleteStartOfWord))
+        deleteBack(true);
+    else if (event->matches(QKeySequence::DeleteEndOfWord))
+        deleteForward(true);
+    else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        deleteBack(false);
+    else if (event->matches(QKeySequence::Delete))
+        deleteForward(false);
+    else
+        return false;
+    return true;
+}
+
+void TextControl::inputMethodEvent(QInputMethodEvent *event)
+{
+    const bool composing = !event->preeditString().isEmpty();
+    if (composing && hasSelection() && event->commitString().isEmpty())
+        replaceRange(selectionStart(), selectionEnd(), {}, EditHistory::Kind::Other); // composing over a selection
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
+        commitInput(*event);
+    showPreedit(*event);
+    event->accept();
+}
+
+void TextControl::commitInput(const QInputMethodEvent &event)
+{
+    qsizetype from = selectionStart(), to = selectionEnd();
+    if (event.replacementLength() > 0 || event.replacementStart() != 0) {
+        from = m_buffer.validPosition(m_caret + event.replacementStart());
+        to = m_buffer.validPosition(from + event.replacementLength());
+    }
+    m_preedit.clear();
+    m_layouts.clearPreedit();
+    replaceRange(from, to, event.commitString(), EditHistory::Kind::Typing);
+}
+
+// The composition is drawn inside the caret's line with the input method's formats and
+// its own caret; it is not text until committed.
+void TextControl::showPreedit(const QInputMethodEvent &event)
+{
+    m_preedit = event.preeditString();
+    m_preeditCaret = int(m_preedit.size());
+    m_preeditCaretShown = true;
+    QList<QTextLayout::FormatRange> formats;
+    for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            m_preeditCaret = std::clamp(attribute.start, 0, int(m_preedit.size()));
+            m_preeditCaretShown = attribute.length != 0;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid())
+                formats.append({attribute.start, attribute.length, format});
+        }
+    }
+    const qsizetype line = m_buffer.lineOf(m_caret);
+    if (m_preedit.isEmpty())
+        m_layouts.clearPreedit();
+    else
+        m_layouts.setPreedit(line, m_caret - m_buffer.lineStart(line), m_preedit, formats);
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const qsizetype line = m_buffer.lineOf(m_caret);
+    const qsizetype lineStart = m_buffer.lineStart(line);
+    const QStringView lineText = m_buffer.lineText(line);
+    const QPoint offset = viewport()->pos();
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImHints:
+        return int(Qt::ImhMultiLine);
+    case Qt::ImCursorRectangle:
+        return caretRect().translated(offset);
+    case Qt::ImAnchorRectangle:
+        return caretRect(m_anchor, xOf(m_anchor)).translated(offset);
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return int(m_caret - lineStart);
+    case Qt::ImAnchorPosition:
+        return int(std::clamp(m_anchor - lineStart, qsizetype(0), lineText.size()));
+    case Qt::ImSurroundingText:
+        return lineText.toString();
+    case Qt::ImTextBeforeCursor:
+        return lineText.left(m_caret - lineStart).toString();
+    case Qt::ImTextAfterCursor:
+        return lineText.mid(m_caret - lineStart).toString();
+    case Qt::ImCurrentSelection:
+        return SelText();
+    case Qt::ImAbsolutePosition:
+        return int(m_caret);
+    case Qt::ImReadOnly:
+        return false;
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+void TextControl::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        requestPopup(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (!m_preedit.isEmpty())
+        QGuiApplication::inputMethod()->commit();
+    const qsizetype position = positionAt(event->position().toPoint());
+    moveCaret(position, event->modifiers() & Qt::ShiftModifier);
+    m_selectingWithMouse = true;
+}
+
+void TextControl::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_selectingWithMouse || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint point = event->position().toPoint();
+    moveCaret(positionAt(point), true);
+    if (viewport()->rect().contains(point))
+        m_dragScroll.stop();
+    else if (!m_dragScroll.isActive())
+        m_dragScroll.start(50, this);
+}
+
+void TextControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_selectingWithMouse = false;
+        m_dragScroll.stop();
+    }
+}
+
+void TextControl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return mousePressEvent(event);
+    selectWordAt(positionAt(event->position().toPoint()));
+}
+
+void TextControl::requestPopup(const QPoint &globalPos)
+{
+    SetFocus();
+    Q_EMIT popupRequested(globalPos);
+}
+
+void TextControl::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The frame's popup replaces any menu of the control's own; it opens from the press.
+    event->accept();
+}
+
+bool TextControl::acceptsDrop(const QMimeData *source) const
+{
+    if (!source || !source->hasText())
+        return false;
+    // Dropped files are for the frame to open, not their names for the text.
+    const QList<QUrl> urls = source->urls();
+    return urls.isEmpty() || !std::all_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); });
+}
+
+void TextControl::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!acceptsDrop(event->mimeData()))
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void TextControl::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!acceptsDrop(event->mimeData()))
+        return event->ignore();
+    m_dropCaret = positionAt(event->position().toPoint());
+    viewport()->update();
+    event->acceptProposedAction();
+}
+
+void TextControl::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_dropCaret = -1;
+    viewport()->update();
+}
+
+void TextControl::dropEvent(QDropEvent *event)
+{
+    m_dropCaret = -1;
+    if (!acceptsDrop(event->mimeData()))
+        return event->ignore();
+    const qsizetype position = positionAt(event->position().toPoint());
+    setSelection(position, position);
+    setSelText(event->mimeData()->text());
+    event->acceptProposedAction();
+}
