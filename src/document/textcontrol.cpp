@@ -17,7 +17,6 @@ namespace {
 constexpr qreal kMargin = 4; // between the frame and the text, as Qt's own editors keep
 }
 
-
 QFont TextControl::documentFont()
 {
     // "FixedSys" is asked for first; where it is missing, a Japanese monospace face in
