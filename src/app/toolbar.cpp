@@ -27,12 +27,16 @@ Toolbar::Toolbar(QWidget *parent) : QToolBar(parent)
     QTimer::singleShot(0, this, &Toolbar::adoptThemeIcons);
 }
 
+// One look-up per icon: QIcon::hasThemeIcon would make a second.
 void Toolbar::adoptThemeIcons()
 {
     const QList<ToolbarEntry> entries = MenuTree::toolbar();
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries[i].kind == ToolbarEntry::Kind::Button && QIcon::hasThemeIcon(entries[i].icon))
-            m_entries[i]->setIcon(QIcon::fromTheme(entries[i].icon));
+        if (entries[i].kind != ToolbarEntry::Kind::Button)
+            continue;
+        const QIcon themed = QIcon::fromTheme(entries[i].icon);
+        if (!themed.isNull())
+            m_entries[i]->setIcon(themed);
     }
 }
 
