@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontInfo>
+#include <QInputMethod>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
@@ -55,6 +56,7 @@ QString TextControl::Text() const
 
 void TextControl::setText(const QString &text)
 {
+    endComposition();
     // Filling an empty document (a file just read) is nothing the user can undo.
     const bool undoable = m_buffer.size() > 0;
     const qsizetype anchor = m_anchor, caret = m_caret;
@@ -78,6 +80,7 @@ QString TextControl::SelText() const
 
 void TextControl::setSelText(const QString &text)
 {
+    endComposition();
     replaceRange(selectionStart(), selectionEnd(), text, EditHistory::Kind::Other);
 }
 
@@ -165,6 +168,7 @@ void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, E
 
 void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
 {
+    endComposition();
     const TextBuffer::Replaced &step = entry.replaced;
     TextBuffer::Replaced inverse = m_buffer.replace(step.position, step.insertedLength, step.removed);
     notifyAssistiveTechnology(inverse);
@@ -188,6 +192,17 @@ void TextControl::notifyAssistiveTechnology(const TextBuffer::Replaced &replaced
     QAccessibleTextUpdateEvent update(this, int(replaced.position), replaced.removed,
                                       m_buffer.text().mid(replaced.position, replaced.insertedLength));
     QAccessible::updateAccessibility(&update);
+}
+
+// A write from a command ends what the input method is composing: it was placed in a
+// line that may no longer be where it was.
+void TextControl::endComposition()
+{
+    if (m_preedit.isEmpty())
+        return;
+    m_preedit.clear();
+    m_layouts.clearPreedit();
+    QGuiApplication::inputMethod()->reset();
 }
 
 void TextControl::afterTextChange()

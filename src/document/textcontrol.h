@@ -90,6 +90,7 @@ private:
     void deleteBack(bool word);
     void deleteForward(bool word);
     void commitInput(const QInputMethodEvent &event);
+    void endComposition();
     void showPreedit(const QInputMethodEvent &event);
 
     // Caret and selection

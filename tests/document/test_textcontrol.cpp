@@ -174,6 +174,20 @@ private Q_SLOTS:
         QVERIFY(m_workspace.activeDocument()->IsChanged());
     }
 
+    void commandWriteEndsTheComposition()
+    {
+        control()->setText(QStringLiteral("一行目\r\n二行目"));
+        control()->setSelStart(0);
+        QInputMethodEvent preedit(QStringLiteral("にほんご"), {});
+        QApplication::sendEvent(control(), &preedit);
+        control()->setSelText(QStringLiteral("\r\n"));
+        QCOMPARE(control()->Text(), QStringLiteral("\r\n一行目\r\n二行目"));
+        // The caret stands at the start of the second line, with nothing composed before it.
+        const QRect caret = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        control()->setSelStart(0);
+        QCOMPARE(control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(), caret.x());
+    }
+
     void everyWriteRaisesChange()
     {
         QSignalSpy changes(control(), &TextControl::Change);
