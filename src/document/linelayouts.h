@@ -34,7 +34,6 @@ public:
     // Between a column of the line and a position in its layout, which holds the preedit.
     int toLayoutColumn(qsizetype line, qsizetype column) const;
     qsizetype fromLayoutColumn(qsizetype line, int layoutColumn) const;
-    qsizetype preeditLine() const { return m_preeditLine; }
     qsizetype preeditColumn() const { return m_preeditColumn; }
 
 private:

@@ -198,9 +198,8 @@ void TextControl::notifyAssistiveTechnology(const TextBuffer::Replaced &replaced
 // line that may no longer be where it was.
 void TextControl::endComposition()
 {
-    if (m_preedit.isEmpty())
+    if (!m_layouts.hasPreedit())
         return;
-    m_preedit.clear();
     m_layouts.clearPreedit();
     QGuiApplication::inputMethod()->reset();
 }
@@ -208,7 +207,6 @@ void TextControl::endComposition()
 void TextControl::afterTextChange()
 {
     m_wantedX = -1;
-    updateScrollBars();
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
@@ -338,7 +336,7 @@ qreal TextControl::xOf(qsizetype position) const
 
 qreal TextControl::caretX() const
 {
-    if (m_preedit.isEmpty())
+    if (!m_layouts.hasPreedit())
         return xOf(m_caret);
     // Inside the composition, where the input method puts its own caret.
     const qsizetype line = m_buffer.lineOf(m_caret);
@@ -372,15 +370,15 @@ void TextControl::updateScrollBars()
 
 void TextControl::ensureCaretVisible()
 {
+    const qreal x = caretX() + kMargin; // lays the caret's line out: it may be the widest
+    updateScrollBars();
     const qsizetype line = m_buffer.lineOf(m_caret);
     QScrollBar *vertical = verticalScrollBar();
     if (line < vertical->value())
         vertical->setValue(int(line));
     else if (line >= vertical->value() + visibleLines())
         vertical->setValue(int(line - visibleLines() + 1));
-    updateScrollBars(); // the caret's line is laid out now and may be the widest
     QScrollBar *horizontal = horizontalScrollBar();
-    const qreal x = caretX() + kMargin;
     const int width = viewport()->width();
     if (x < horizontal->value() + kMargin)
         horizontal->setValue(int(std::max<qreal>(0, x - width / 4)));
@@ -413,7 +411,7 @@ void TextControl::paintEvent(QPaintEvent *event)
     if (m_layouts.widestLine() > widest) // lines seen for the first time may be wider
         QMetaObject::invokeMethod(this, &TextControl::updateScrollBars, Qt::QueuedConnection);
     const QBrush caretBrush = palette().brush(QPalette::Text);
-    if (hasFocus() && m_caretShown && (m_preedit.isEmpty() || m_preeditCaretShown))
+    if (hasFocus() && m_caretShown && (!m_layouts.hasPreedit() || m_preeditCaretShown))
         painter.fillRect(caretRect().adjusted(1, 0, -1, 0), caretBrush);
     if (m_dropCaret >= 0)
         painter.fillRect(caretRect(m_dropCaret, xOf(m_dropCaret)).adjusted(1, 0, -1, 0), caretBrush);

@@ -136,7 +136,6 @@ private:
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;
     qreal m_wantedX = -1; // kept through Up and Down, so the caret keeps its column
-    QString m_preedit;
     int m_preeditCaret = 0;
     bool m_preeditCaretShown = true;
     bool m_caretShown = false;

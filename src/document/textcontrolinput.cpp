@@ -215,7 +215,6 @@ void TextControl::commitInput(const QInputMethodEvent &event)
         from = m_buffer.validPosition(m_caret + event.replacementStart());
         to = m_buffer.validPosition(from + event.replacementLength());
     }
-    m_preedit.clear();
     m_layouts.clearPreedit();
     replaceRange(from, to, event.commitString(), EditHistory::Kind::Typing);
 }
@@ -224,13 +223,13 @@ void TextControl::commitInput(const QInputMethodEvent &event)
 // its own caret; it is not text until committed.
 void TextControl::showPreedit(const QInputMethodEvent &event)
 {
-    m_preedit = event.preeditString();
-    m_preeditCaret = int(m_preedit.size());
+    const QString preedit = event.preeditString();
+    m_preeditCaret = int(preedit.size());
     m_preeditCaretShown = true;
     QList<QTextLayout::FormatRange> formats;
     for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
         if (attribute.type == QInputMethodEvent::Cursor) {
-            m_preeditCaret = std::clamp(attribute.start, 0, int(m_preedit.size()));
+            m_preeditCaret = std::clamp(attribute.start, 0, int(preedit.size()));
             m_preeditCaretShown = attribute.length != 0;
         } else if (attribute.type == QInputMethodEvent::TextFormat) {
             const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
@@ -239,10 +238,10 @@ void TextControl::showPreedit(const QInputMethodEvent &event)
         }
     }
     const qsizetype line = m_buffer.lineOf(m_caret);
-    if (m_preedit.isEmpty())
+    if (preedit.isEmpty())
         m_layouts.clearPreedit();
     else
-        m_layouts.setPreedit(line, m_caret - m_buffer.lineStart(line), m_preedit, formats);
+        m_layouts.setPreedit(line, m_caret - m_buffer.lineStart(line), preedit, formats);
     ensureCaretVisible();
     viewport()->update();
 }
@@ -293,7 +292,7 @@ void TextControl::mousePressEvent(QMouseEvent *event)
     }
     if (event->button() != Qt::LeftButton)
         return;
-    if (!m_preedit.isEmpty())
+    if (m_layouts.hasPreedit())
         QGuiApplication::inputMethod()->commit();
     const qsizetype position = positionAt(event->position().toPoint());
     moveCaret(position, event->modifiers() & Qt::ShiftModifier);
