@@ -10,9 +10,8 @@ namespace {
 constexpr size_t kCachedLines = 2048;
 
 // Separators that would end a layout line are shown as spaces: each line is one row.
-QString displayText(QStringView line)
+QString displayText(QString text)
 {
-    QString text = line.toString();
     for (QChar &c : text) {
         if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = u' ';

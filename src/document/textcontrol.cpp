@@ -60,22 +60,23 @@ void TextControl::setText(const QString &text)
     // Filling an empty document (a file just read) is nothing the user can undo.
     const bool undoable = m_buffer.size() > 0;
     const qsizetype anchor = m_anchor, caret = m_caret;
-    TextBuffer::Replaced replaced = m_buffer.assign(text);
-    notifyAssistiveTechnology(replaced);
+    TextEdit edit = m_buffer.assign(text);
+    notifyAssistiveTechnology(edit);
     m_layouts.clear(); // the widest line is measured again
 
     if (!undoable)
         m_history.clear();
-    else if (!replaced.removed.isEmpty() || replaced.insertedLength > 0)
-        m_history.record(std::move(replaced), EditHistory::Kind::Other, anchor, caret);
+    else if (!edit.isEmpty())
+        m_history.record(std::move(edit), EditHistory::Kind::Other, anchor, caret);
     m_history.closeEntry();
+    m_history.bound(m_buffer.size());
     m_anchor = m_caret = 0;
     afterTextChange();
 }
 
 QString TextControl::SelText() const
 {
-    return m_buffer.text().mid(selectionStart(), selectionEnd() - selectionStart());
+    return m_buffer.mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
 void TextControl::setSelText(const QString &text)
@@ -158,9 +159,10 @@ int TextControl::positionAtPoint(const QPoint &point) const
 void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind)
 {
     const qsizetype anchor = m_anchor, caret = m_caret;
-    TextBuffer::Replaced replaced = m_buffer.replace(from, to - from, text);
-    notifyAssistiveTechnology(replaced);
-    m_history.record(std::move(replaced), kind, anchor, caret);
+    TextEdit edit = m_buffer.replace(from, to - from, text);
+    notifyAssistiveTechnology(edit);
+    m_history.record(std::move(edit), kind, anchor, caret);
+    m_history.bound(m_buffer.size());
     m_layouts.linesChanged(m_buffer.lastChange());
     m_anchor = m_caret = m_buffer.validPosition(from + text.size());
     afterTextChange();
@@ -169,8 +171,10 @@ void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, E
 void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
 {
     endComposition();
-    const TextBuffer::Replaced &step = entry.replaced;
-    TextBuffer::Replaced inverse = m_buffer.replace(step.position, step.insertedLength, step.removed);
+    // A redone whole-text write leaves the caret at the top, as the write did.
+    const std::vector<TextEdit::Span> &spans = entry.edit.spans;
+    const qsizetype redoneEnd = spans.size() == 1 ? spans.front().position + spans.front().removed : 0;
+    TextEdit inverse = m_buffer.revert(entry.edit);
     notifyAssistiveTechnology(inverse);
     m_layouts.linesChanged(m_buffer.lastChange());
     EditHistory::Entry opposite{std::move(inverse), m_anchor, m_caret, EditHistory::Kind::Other};
@@ -180,18 +184,27 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
         m_caret = m_buffer.validPosition(entry.caret);
     } else {
         m_history.pushUndo(std::move(opposite));
-        m_anchor = m_caret = m_buffer.validPosition(step.position + step.removed.size());
+        m_anchor = m_caret = m_buffer.validPosition(redoneEnd);
     }
+    m_history.bound(m_buffer.size());
     afterTextChange();
 }
 
-void TextControl::notifyAssistiveTechnology(const TextBuffer::Replaced &replaced)
+// Each span of the edit, in the text as it is now: a span's place moves by what the
+// spans before it changed.
+void TextControl::notifyAssistiveTechnology(const TextEdit &edit)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleTextUpdateEvent update(this, int(replaced.position), replaced.removed,
-                                      m_buffer.text().mid(replaced.position, replaced.insertedLength));
-    QAccessible::updateAccessibility(&update);
+    qsizetype shift = 0, removedAt = 0;
+    for (const TextEdit::Span &span : edit.spans) {
+        const qsizetype position = span.position + shift;
+        QAccessibleTextUpdateEvent update(this, int(position), edit.removed.mid(removedAt, span.removed),
+                                          m_buffer.mid(position, span.inserted));
+        QAccessible::updateAccessibility(&update);
+        shift += span.inserted - span.removed;
+        removedAt += span.removed;
+    }
 }
 
 // A write from a command ends what the input method is composing: it was placed in a
@@ -295,7 +308,7 @@ void TextControl::selectWordAt(qsizetype position)
 {
     const qsizetype line = m_buffer.lineOf(position);
     const qsizetype start = m_buffer.lineStart(line);
-    const QString text = m_buffer.lineText(line).toString();
+    const QString text = m_buffer.lineText(line);
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
     words.setPosition(int(position - start));
     const qsizetype from = words.isAtBoundary() && words.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem)

@@ -18,8 +18,9 @@ class QPainter;
 // is CR LF. SelStart()/SelLength() count UTF-16 units of that string, so a CR LF counts
 // two. Change is emitted after every change of the text, before the write returns.
 //
-// The text lives in one string with a line index, and only the lines in view are laid
-// out, so reading the text is free and no edit costs more than the lines it touches.
+// The text lives in a gap buffer with a line index in blocks, and only the lines in view
+// are laid out: no edit costs more than the lines it touches, and reading the whole text
+// costs one pass after each change.
 class TextControl : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -85,7 +86,7 @@ private:
     // Editing
     void replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind);
     void afterTextChange();
-    void notifyAssistiveTechnology(const TextBuffer::Replaced &replaced);
+    void notifyAssistiveTechnology(const TextEdit &edit);
     void applyHistoryEntry(EditHistory::Entry entry, bool undoing);
     void deleteBack(bool word);
     void deleteForward(bool word);

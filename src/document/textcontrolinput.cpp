@@ -250,7 +250,7 @@ QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     const qsizetype line = m_buffer.lineOf(m_caret);
     const qsizetype lineStart = m_buffer.lineStart(line);
-    const QStringView lineText = m_buffer.lineText(line);
+    const qsizetype lineEnd = m_buffer.lineEnd(line);
     const QPoint offset = viewport()->pos();
     switch (query) {
     case Qt::ImEnabled:
@@ -266,13 +266,13 @@ QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorPosition:
         return int(m_caret - lineStart);
     case Qt::ImAnchorPosition:
-        return int(std::clamp(m_anchor - lineStart, qsizetype(0), lineText.size()));
+        return int(std::clamp(m_anchor - lineStart, qsizetype(0), lineEnd - lineStart));
     case Qt::ImSurroundingText:
-        return lineText.toString();
+        return m_buffer.lineText(line);
     case Qt::ImTextBeforeCursor:
-        return lineText.left(m_caret - lineStart).toString();
+        return m_buffer.mid(lineStart, m_caret - lineStart);
     case Qt::ImTextAfterCursor:
-        return lineText.mid(m_caret - lineStart).toString();
+        return m_buffer.mid(m_caret, lineEnd - m_caret);
     case Qt::ImCurrentSelection:
         return SelText();
     case Qt::ImAbsolutePosition:

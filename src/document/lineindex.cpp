@@ -1,0 +1,98 @@
+#include "document/lineindex.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+// Lines per block: an edit rewrites up to twice this many starts and moves every
+// block after it, so neither cost dominates on files of millions of lines.
+constexpr size_t kBlockLines = 512;
+}
+
+LineIndex::LineIndex()
+{
+    const qsizetype first = 0;
+    reset(std::span(&first, 1));
+}
+
+void LineIndex::reset(std::span<const qsizetype> starts)
+{
+    m_blocks.clear();
+    appendBlocks(m_blocks, starts, 0);
+    m_count = qsizetype(starts.size());
+}
+
+void LineIndex::appendBlocks(std::vector<Block> &blocks, std::span<const qsizetype> starts, qsizetype firstLine) const
+{
+    // A block of up to twice the size is kept whole, so that typing in one does not
+    // split it again and again.
+    const size_t step = starts.size() <= 2 * kBlockLines ? std::max<size_t>(starts.size(), 1) : kBlockLines;
+    for (size_t from = 0; from < starts.size(); from += step) {
+        const auto part = starts.subspan(from, std::min(step, starts.size() - from));
+        Block block{firstLine + qsizetype(from), part.front(), {}};
+        block.starts.reserve(part.size());
+        for (const qsizetype start : part)
+            block.starts.push_back(start - block.base);
+        blocks.push_back(std::move(block));
+    }
+}
+
+size_t LineIndex::blockOfLine(qsizetype line) const
+{
+    const auto after = std::upper_bound(m_blocks.begin(), m_blocks.end(), line,
+                                        [](qsizetype value, const Block &block) { return value < block.firstLine; });
+    return size_t(after - m_blocks.begin()) - 1;
+}
+
+qsizetype LineIndex::start(qsizetype line) const
+{
+    const Block &block = m_blocks[blockOfLine(line)];
+    return block.base + block.starts[size_t(line - block.firstLine)];
+}
+
+qsizetype LineIndex::lineOf(qsizetype position) const
+{
+    const auto after = std::upper_bound(m_blocks.begin(), m_blocks.end(), position,
+                                        [](qsizetype value, const Block &block) { return value < block.base; });
+    const Block &block = *std::prev(after);
+    const auto within = std::upper_bound(block.starts.begin(), block.starts.end(), position - block.base);
+    return block.firstLine + qsizetype(within - block.starts.begin()) - 1;
+}
+
+// The blocks that hold the rewritten lines are made again from their starts; the
+// later ones only move.
+void LineIndex::replace(qsizetype first, qsizetype removed, std::span<const qsizetype> starts, qsizetype delta)
+{
+    const size_t firstBlock = blockOfLine(first - 1);
+    const size_t lastBlock = blockOfLine(std::max(first + removed - 1, first - 1));
+    std::vector<qsizetype> lines;
+    bool placed = false;
+    for (size_t b = firstBlock; b <= lastBlock; ++b) {
+        const Block &block = m_blocks[b];
+        for (size_t i = 0; i < block.starts.size(); ++i) {
+            const qsizetype line = block.firstLine + qsizetype(i);
+            const qsizetype start = block.base + block.starts[i];
+            if (line == first) {
+                lines.insert(lines.end(), starts.begin(), starts.end());
+                placed = true;
+            }
+            if (line < first)
+                lines.push_back(start);
+            else if (line >= first + removed)
+                lines.push_back(start + delta);
+        }
+    }
+    if (!placed) // after the last line of these blocks
+        lines.insert(lines.end(), starts.begin(), starts.end());
+    const qsizetype lineShift = qsizetype(starts.size()) - removed;
+    std::vector<Block> rebuilt;
+    appendBlocks(rebuilt, lines, m_blocks[firstBlock].firstLine);
+    const auto replaced = m_blocks.erase(m_blocks.begin() + qsizetype(firstBlock), m_blocks.begin() + qsizetype(lastBlock) + 1);
+    const auto later = m_blocks.insert(replaced, std::make_move_iterator(rebuilt.begin()), std::make_move_iterator(rebuilt.end()))
+        + qsizetype(rebuilt.size());
+    for (auto block = later; block != m_blocks.end(); ++block) {
+        block->firstLine += lineShift;
+        block->base += delta;
+    }
+    m_count += lineShift;
+}
