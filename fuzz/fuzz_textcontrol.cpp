@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
     const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029😀"));
-    TextBuffer buffer;
+    TextBuffer buffer(1 + input.below(4)); // small blocks, so that edits split and empty them
     TextControl control;
     control.resize(200, 100);
     QSet<QString> held{QString()}; // every text the control has held

@@ -3,13 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace {
-// Lines per block: an edit rewrites up to twice this many starts and moves every
-// block after it, so neither cost dominates on files of millions of lines.
-constexpr size_t kBlockLines = 512;
-}
-
-LineIndex::LineIndex()
+LineIndex::LineIndex(size_t blockLines) : m_blockLines(std::max<size_t>(blockLines, 1))
 {
     const qsizetype first = 0;
     reset(std::span(&first, 1));
@@ -26,7 +20,7 @@ void LineIndex::appendBlocks(std::vector<Block> &blocks, std::span<const qsizety
 {
     // A block of up to twice the size is kept whole, so that typing in one does not
     // split it again and again.
-    const size_t step = starts.size() <= 2 * kBlockLines ? std::max<size_t>(starts.size(), 1) : kBlockLines;
+    const size_t step = starts.size() <= 2 * m_blockLines ? std::max<size_t>(starts.size(), 1) : m_blockLines;
     for (size_t from = 0; from < starts.size(); from += step) {
         const auto part = starts.subspan(from, std::min(step, starts.size() - from));
         Block block{firstLine + qsizetype(from), part.front(), {}};
@@ -63,6 +57,8 @@ qsizetype LineIndex::lineOf(qsizetype position) const
 // later ones only move.
 void LineIndex::replace(qsizetype first, qsizetype removed, std::span<const qsizetype> starts, qsizetype delta)
 {
+    if (removed == 0 && starts.empty())
+        return move(first, delta);
     const size_t firstBlock = blockOfLine(first - 1);
     const size_t lastBlock = blockOfLine(std::max(first + removed - 1, first - 1));
     std::vector<qsizetype> lines;
@@ -90,9 +86,24 @@ void LineIndex::replace(qsizetype first, qsizetype removed, std::span<const qsiz
     const auto replaced = m_blocks.erase(m_blocks.begin() + qsizetype(firstBlock), m_blocks.begin() + qsizetype(lastBlock) + 1);
     const auto later = m_blocks.insert(replaced, std::make_move_iterator(rebuilt.begin()), std::make_move_iterator(rebuilt.end()))
         + qsizetype(rebuilt.size());
-    for (auto block = later; block != m_blocks.end(); ++block) {
+    moveBlocks(size_t(later - m_blocks.begin()), lineShift, delta);
+    m_count += lineShift;
+}
+
+// Typing within a line: the starts after it in its block and the later blocks move.
+void LineIndex::move(qsizetype first, qsizetype delta)
+{
+    const size_t index = blockOfLine(first - 1);
+    Block &block = m_blocks[index];
+    for (size_t i = size_t(first - block.firstLine); i < block.starts.size(); ++i)
+        block.starts[i] += delta;
+    moveBlocks(index + 1, 0, delta);
+}
+
+void LineIndex::moveBlocks(size_t from, qsizetype lineShift, qsizetype delta)
+{
+    for (auto block = m_blocks.begin() + qsizetype(from); block != m_blocks.end(); ++block) {
         block->firstLine += lineShift;
         block->base += delta;
     }
-    m_count += lineShift;
 }

@@ -11,7 +11,11 @@
 class LineIndex
 {
 public:
-    LineIndex();
+    // Lines per block: an edit rewrites up to twice this many starts and moves every
+    // later block, so neither cost dominates on files of millions of lines.
+    static constexpr size_t kBlockLines = 512;
+
+    explicit LineIndex(size_t blockLines = kBlockLines);
 
     // starts[0] is 0 and the rest ascend.
     void reset(std::span<const qsizetype> starts);
@@ -32,8 +36,11 @@ private:
     };
 
     size_t blockOfLine(qsizetype line) const;
+    void move(qsizetype first, qsizetype delta);
+    void moveBlocks(size_t from, qsizetype lineShift, qsizetype delta);
     void appendBlocks(std::vector<Block> &blocks, std::span<const qsizetype> starts, qsizetype firstLine) const;
 
+    size_t m_blockLines;
     std::vector<Block> m_blocks;
     qsizetype m_count = 1;
 };

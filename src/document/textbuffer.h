@@ -23,6 +23,9 @@ public:
         qsizetype newLines = 0;
     };
 
+    // Tests give a small block size to see blocks split and go with small texts.
+    explicit TextBuffer(size_t indexBlockLines = LineIndex::kBlockLines) : m_lines(indexBlockLines) {}
+
     // The whole text, made contiguous once after each change and shared from then on.
     const QString &text() const { return m_text.whole(); }
     qsizetype size() const { return m_text.size(); }

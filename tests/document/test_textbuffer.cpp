@@ -54,7 +54,7 @@ private Q_SLOTS:
         QFETCH(int, position);
         QFETCH(int, removed);
         QFETCH(QString, inserted);
-        TextBuffer buffer;
+        TextBuffer buffer(2); // blocks of two lines: most edits cross one
         buffer.assign(text);
         const TextEdit edit = buffer.replace(position, removed, inserted);
         const QString expected = text.left(position) + inserted + text.mid(position + removed);
