@@ -16,9 +16,15 @@ namespace {
 const QString homepageKey = QStringLiteral("Mizuhane/Maker/Homepage");
 const QString emailKey = QStringLiteral("Mizuhane/Maker/EMail");
 
+// At a point in the widget's coordinates: a grab holds device pixels.
+QColor colourAt(const QImage &image, const QPoint &point)
+{
+    return image.pixelColor((QPointF(point) * image.devicePixelRatio()).toPoint());
+}
+
 QRgb pixelAt(const QImage &image, const QPoint &point)
 {
-    return image.pixelColor(point).rgb();
+    return colourAt(image, point).rgb();
 }
 
 bool near(const QColor &a, const QColor &b, int tolerance)
@@ -173,7 +179,7 @@ void Form5Test::colours()
     // The button's face, left of its text, in the button's own colour (a style that
     // shades or pales it fails here).
     const QRect ok = control("Command1")->geometry();
-    const QColor face = shot.pixelColor(ok.left() + 6, ok.center().y());
+    const QColor face = colourAt(shot, QPoint(ok.left() + 6, ok.center().y()));
     QVERIFY2(near(face, QColor(255, 192, 128), 4), qPrintable(face.name()));
 }
 
