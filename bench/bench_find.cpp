@@ -202,16 +202,27 @@ void BM_TextControlWholeWrite(benchmark::State &state)
 }
 BENCHMARK(BM_TextControlWholeWrite)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Replace all pressed in the dialog: read the text, ReplaceAll, write it back.
-void BM_ReplaceAllThroughDialog(benchmark::State &state)
+// The replace dialog over one document, its fields filled with the word and its replacement.
+struct ReplaceDialog
 {
     BenchWorkspace workspace;
     FakeMessageBox messages;
-    Form3 dialog(workspace, messages, nullptr);
-    dialog.findChild<QLineEdit *>(u"txtSearch"_qs)->setText(kWord);
-    dialog.findChild<QLineEdit *>(u"txtReplace"_qs)->setText(kReplacement);
-    auto *replaceAll = dialog.findChild<QPushButton *>(u"Command1"_qs);
+    Form3 dialog{workspace, messages, nullptr};
+    QPushButton *replaceAll = dialog.findChild<QPushButton *>(u"Command1"_qs);
     TextControl &control = *workspace.activeDocument()->Text1();
+    ReplaceDialog()
+    {
+        dialog.findChild<QLineEdit *>(u"txtSearch"_qs)->setText(kWord);
+        dialog.findChild<QLineEdit *>(u"txtReplace"_qs)->setText(kReplacement);
+    }
+};
+
+// Replace all pressed in the dialog: read the text, ReplaceAll, write it back.
+void BM_ReplaceAllThroughDialog(benchmark::State &state)
+{
+    ReplaceDialog replacing;
+    QPushButton *replaceAll = replacing.replaceAll;
+    TextControl &control = replacing.control;
     for (auto _ : state) {
         state.PauseTiming();
         control.setText(fullText());
@@ -219,7 +230,7 @@ void BM_ReplaceAllThroughDialog(benchmark::State &state)
         state.ResumeTiming();
         replaceAll->click();
     }
-    if (messages.shown.isEmpty() || messages.shown.last().text != u"100000個の項目を置換しました。"_qs)
+    if (replacing.messages.shown.isEmpty() || replacing.messages.shown.last().text != u"100000個の項目を置換しました。"_qs)
         state.SkipWithError("unexpected count");
     setBytes(state, fullText().size());
 }
@@ -260,13 +271,9 @@ BENCHMARK(BM_ReplaceAllByCursorLoop)->Iterations(3)->Unit(benchmark::kMillisecon
 // button was pressed, with the text already read once as after the user's last edit.
 void BM_ReplaceAllUndoMemory(benchmark::State &state)
 {
-    BenchWorkspace workspace;
-    FakeMessageBox messages;
-    Form3 dialog(workspace, messages, nullptr);
-    dialog.findChild<QLineEdit *>(u"txtSearch"_qs)->setText(kWord);
-    dialog.findChild<QLineEdit *>(u"txtReplace"_qs)->setText(kReplacement);
-    auto *replaceAll = dialog.findChild<QPushButton *>(u"Command1"_qs);
-    TextControl &control = *workspace.activeDocument()->Text1();
+    ReplaceDialog replacing;
+    QPushButton *replaceAll = replacing.replaceAll;
+    TextControl &control = replacing.control;
     double afterReplace = 0, afterUndo = 0;
     for (auto _ : state) {
         state.PauseTiming();

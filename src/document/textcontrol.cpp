@@ -54,6 +54,14 @@ QString TextControl::Text() const
     return m_buffer.text();
 }
 
+QString TextControl::textMid(int position, int length) const
+{
+    // As QString::mid: a negative length reads to the end.
+    const qsizetype from = std::clamp<qsizetype>(position, 0, m_buffer.size());
+    const qsizetype rest = m_buffer.size() - from;
+    return m_buffer.mid(from, length < 0 ? rest : std::min<qsizetype>(length, rest));
+}
+
 void TextControl::setText(const QString &text)
 {
     endComposition();

@@ -30,6 +30,9 @@ public:
 
     QString Text() const;
     void setText(const QString &text);
+    // Of the text, without making the whole of it.
+    int textLength() const { return int(m_buffer.size()); }
+    QString textMid(int position, int length) const;
 
     QString SelText() const;
     // Replaces the selection (or inserts at the caret); the caret ends after the text.

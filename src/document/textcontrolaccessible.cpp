@@ -52,9 +52,9 @@ public:
     void setCursorPosition(int position) override { control()->setSelStart(position); }
     QString text(int startOffset, int endOffset) const override
     {
-        return control()->Text().mid(startOffset, endOffset - startOffset);
+        return control()->textMid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return int(control()->Text().size()); }
+    int characterCount() const override { return control()->textLength(); }
     QRect characterRect(int offset) const override
     {
         const QRect local = control()->characterRect(offset);
