@@ -128,6 +128,7 @@ void BM_CloseGivesMemoryBack(benchmark::State &state)
             state.SkipWithError("File › Open did not open the whole file");
         const double open = residentMiB();
         frame.trigger("FileUnload");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the window is deleted later
         settle();
         state.counters["open_MiB"] = open - before;
         state.counters["closed_MiB"] = residentMiB() - before;
