@@ -239,14 +239,14 @@ constexpr int kKeys = 200;
 EDIT_CASES(Diary1MB, kKeys);
 EDIT_CASES(Diary20MB, kKeys);
 EDIT_CASES(Diary80MB, kKeys);
-EDIT_CASES(LongLines, 20);
+EDIT_CASES(LongLines, 5); // the floor takes seconds a key here
 
 // The floor takes minutes to lay out one line of 10 million characters; ours alone.
-BENCHMARK_CAPTURE(BM_TypeKey, OneLine_middle, OneLine, Middle, Qt::Key_A)->Iterations(20)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TypeKey, OneLine_end, OneLine, End, Qt::Key_A)->Iterations(20)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_right, OneLine, Middle, Qt::Key_Right, Qt::NoModifier)->Iterations(20)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_page_down, OneLine, Middle, Qt::Key_PageDown, Qt::NoModifier)->Iterations(20)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_ctrl_end, OneLine, Start, Qt::Key_End, Qt::ControlModifier)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypeKey, OneLine_middle, OneLine, Middle, Qt::Key_A)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypeKey, OneLine_end, OneLine, End, Qt::Key_A)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_right, OneLine, Middle, Qt::Key_Right, Qt::NoModifier)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_page_down, OneLine, Middle, Qt::Key_PageDown, Qt::NoModifier)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_ctrl_end, OneLine, Start, Qt::Key_End, Qt::ControlModifier)->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(BM_OpenAndPaint, Diary1MB, Diary1MB)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenAndPaintFloor, Diary1MB, Diary1MB)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -317,35 +317,40 @@ void BM_TextReadFloor(benchmark::State &state)
 }
 BENCHMARK(BM_TextReadFloor)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// A key typed in the middle (or Return), then the whole text read; the key is taken
-// back with timing paused.
+// A key (argument 0: a letter, 1: Return) typed at the end or in the middle (argument
+// 2 or 1), then the whole text read; the key is taken back with timing paused.
 template<typename Widget, typename Read>
-void typeThenRead(benchmark::State &state, Qt::Key key, Read read)
+void typeThenRead(benchmark::State &state, Read read)
 {
+    const Qt::Key key = state.range(0) ? Qt::Key_Return : Qt::Key_A;
     Widget &widget = loaded<Widget>(Diary20MB);
-    placeCaret(widget, sample(Diary20MB), placeIn(sample(Diary20MB), Middle));
+    placeCaret(widget, sample(Diary20MB), placeIn(sample(Diary20MB), Place(state.range(1))));
+    QTest::keyClick(&widget, key); // untimed, as in typeKey
+    QTest::keyClick(&widget, Qt::Key_Backspace);
+    benchmark::DoNotOptimize(read(widget));
     for (auto _ : state) {
         QTest::keyClick(&widget, key);
         benchmark::DoNotOptimize(read(widget));
         state.PauseTiming();
         QTest::keyClick(&widget, Qt::Key_Backspace);
+        // Read again, so that the next key meets the text as a read leaves it: for ours,
+        // contiguous, with no room left where the key goes.
+        benchmark::DoNotOptimize(read(widget));
         state.ResumeTiming();
     }
 }
 
 void BM_TypeThenTextRead(benchmark::State &state)
 {
-    typeThenRead<TextControl>(state, state.range(0) ? Qt::Key_Return : Qt::Key_A,
-                              [](const TextControl &control) { return control.Text().size(); });
+    typeThenRead<TextControl>(state, [](const TextControl &control) { return control.Text().size(); });
 }
-BENCHMARK(BM_TypeThenTextRead)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeThenTextRead)->Args({0, End})->Args({1, End})->Args({0, Middle})->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_TypeThenTextReadFloor(benchmark::State &state)
 {
-    typeThenRead<QPlainTextEdit>(state, state.range(0) ? Qt::Key_Return : Qt::Key_A,
-                                 [](const QPlainTextEdit &edit) { return crlfText(edit).size(); });
+    typeThenRead<QPlainTextEdit>(state, [](const QPlainTextEdit &edit) { return crlfText(edit).size(); });
 }
-BENCHMARK(BM_TypeThenTextReadFloor)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeThenTextReadFloor)->Args({0, End})->Args({1, End})->Args({0, Middle})->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // SelStart after a typed key, as a command reads it: the floor counts one unit more
 // per line break before the caret, which the block number gives.

@@ -83,10 +83,15 @@ void LineIndex::replace(qsizetype first, qsizetype removed, std::span<const qsiz
     const qsizetype lineShift = qsizetype(starts.size()) - removed;
     std::vector<Block> rebuilt;
     appendBlocks(rebuilt, lines, m_blocks[firstBlock].firstLine);
-    const auto replaced = m_blocks.erase(m_blocks.begin() + qsizetype(firstBlock), m_blocks.begin() + qsizetype(lastBlock) + 1);
-    const auto later = m_blocks.insert(replaced, std::make_move_iterator(rebuilt.begin()), std::make_move_iterator(rebuilt.end()))
-        + qsizetype(rebuilt.size());
-    moveBlocks(size_t(later - m_blocks.begin()), lineShift, delta);
+    // Moved into the old blocks' places, so that the thousands after them stay put.
+    const size_t kept = std::min(rebuilt.size(), lastBlock - firstBlock + 1);
+    std::move(rebuilt.begin(), rebuilt.begin() + qsizetype(kept), m_blocks.begin() + qsizetype(firstBlock));
+    const auto rest = m_blocks.begin() + qsizetype(firstBlock + kept);
+    if (kept < rebuilt.size())
+        m_blocks.insert(rest, std::make_move_iterator(rebuilt.begin() + qsizetype(kept)), std::make_move_iterator(rebuilt.end()));
+    else
+        m_blocks.erase(rest, m_blocks.begin() + qsizetype(lastBlock) + 1);
+    moveBlocks(firstBlock + rebuilt.size(), lineShift, delta);
     m_count += lineShift;
 }
 
