@@ -33,13 +33,18 @@ void checkIndex(const TextBuffer &buffer)
     const QString whole = buffer.mid(0, buffer.size());
     const std::vector<qsizetype> starts = scannedLineStarts(whole);
     FUZZ_CHECK(buffer.lineCount() == qsizetype(starts.size()));
+    // Every line's view is taken before any is read: asking for one keeps the others valid.
+    std::vector<QStringView> views;
+    for (qsizetype line = 0; line < buffer.lineCount(); ++line)
+        views.push_back(buffer.lineText(line));
     for (qsizetype line = 0; line < buffer.lineCount(); ++line) {
-        FUZZ_CHECK(buffer.lineStart(line) == starts[size_t(line)]);
+        const qsizetype start = starts[size_t(line)];
+        FUZZ_CHECK(buffer.lineStart(line) == start);
         const qsizetype next = line + 1 < buffer.lineCount() ? starts[size_t(line) + 1] : whole.size() + 1;
-        for (qsizetype at = starts[size_t(line)]; at < next; ++at)
+        for (qsizetype at = start; at < next; ++at)
             FUZZ_CHECK(buffer.lineOf(at) == line);
-        const QString text = buffer.lineText(line);
-        FUZZ_CHECK(!text.contains(u'\r') && !text.contains(u'\n'));
+        FUZZ_CHECK(views[size_t(line)] == QStringView(whole).sliced(start, buffer.lineEnd(line) - start));
+        FUZZ_CHECK(!views[size_t(line)].contains(u'\r') && !views[size_t(line)].contains(u'\n'));
     }
     FUZZ_CHECK(buffer.text() == whole);
 }

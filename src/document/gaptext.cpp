@@ -20,6 +20,15 @@ QString GapText::mid(qsizetype position, qsizetype length) const
     return part;
 }
 
+QStringView GapText::contiguous(qsizetype position, qsizetype length) const
+{
+    const qsizetype end = position + length;
+    if (position < m_gapStart && m_gapStart < end)
+        moveGap(m_gapStart - position <= end - m_gapStart ? position : end);
+    const qsizetype at = position < m_gapStart ? position : position + gapSize();
+    return QStringView(m_units.constData() + at, length);
+}
+
 const QString &GapText::whole() const
 {
     if (gapSize() > 0) {

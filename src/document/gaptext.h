@@ -13,6 +13,10 @@ public:
     qsizetype size() const { return m_units.size() - gapSize(); }
     QChar at(qsizetype position) const { return m_units.constData()[position < m_gapStart ? position : position + gapSize()]; }
     QString mid(qsizetype position, qsizetype length) const;
+    // The units in place, the gap moved out of them to their nearer end: only units of
+    // the range move, so a view of a range apart from it stays valid. Views last until
+    // the next edit, assign() or whole().
+    QStringView contiguous(qsizetype position, qsizetype length) const;
     // Closes the gap; the string stays shared until the next edit.
     const QString &whole() const;
 

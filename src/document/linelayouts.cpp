@@ -1,22 +1,28 @@
 #include "document/linelayouts.h"
 
 #include <QFontMetricsF>
-#include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-// More lines than any window shows; past it the cache starts again.
+// More lines than any window shows; past it the least recently used half goes.
 constexpr size_t kCachedLines = 2048;
+// Shaped units kept, a few hundred windows' worth; past it the least recently used half
+// of the layouts goes, their measured widths stay.
+constexpr qsizetype kShapedUnits = qsizetype(1) << 18;
 
-// Separators that would end a layout line are shown as spaces: each line is one row.
-QString displayText(QString text)
+bool hasBreak(QStringView text)
 {
-    for (QChar &c : text) {
-        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    }
-    return text;
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+// The use below which the older half of uses lies.
+quint64 medianUse(std::vector<quint64> &uses)
+{
+    auto middle = uses.begin() + qsizetype(uses.size() / 2);
+    std::nth_element(uses.begin(), middle, uses.end());
+    return *middle;
 }
 }
 
@@ -24,109 +30,164 @@ LineLayouts::LineLayouts(const TextBuffer &buffer) : m_buffer(buffer) {}
 
 void LineLayouts::setFont(const QFont &font)
 {
-    m_font = font;
+    m_style.setFont(font);
     clear();
     const QFontMetricsF metrics(font);
     m_ascent = metrics.ascent();
     m_lineHeight = std::ceil(metrics.lineSpacing());
-    m_tabStop = 0; // measured with the first line laid out: an empty window shapes nothing
 }
 
-QTextLayout &LineLayouts::layout(qsizetype line)
+void LineLayouts::setChunkSize(qsizetype units)
 {
-    auto found = m_layouts.find(line);
-    if (found != m_layouts.end())
-        return *found->second;
-    if (m_layouts.size() >= kCachedLines)
-        m_layouts.clear();
-    auto made = makeLayout(line);
-    m_widest = std::max(m_widest, made->lineAt(0).naturalTextWidth());
-    return *m_layouts.emplace(line, std::move(made)).first->second;
-}
-
-std::unique_ptr<QTextLayout> LineLayouts::makeLayout(qsizetype line)
-{
-    auto layout = std::make_unique<QTextLayout>(displayText(m_buffer.lineText(line)), m_font);
-    if (m_tabStop <= 0)
-        m_tabStop = 8 * QFontMetricsF(m_font).horizontalAdvance(u'a');
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(m_tabStop);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    if (line == m_preeditLine) {
-        layout->setPreeditArea(int(m_preeditColumn), m_preedit);
-        layout->setFormats(m_preeditFormats);
-    }
-    layout->beginLayout();
-    QTextLine row = layout->createLine();
-    row.setLeadingIncluded(true);
-    row.setPosition(QPointF(0, 0));
-    layout->endLayout();
-    return layout;
-}
-
-void LineLayouts::forget(qsizetype line)
-{
-    m_layouts.erase(line);
-}
-
-void LineLayouts::linesChanged(const TextBuffer::LinesChanged &change)
-{
-    // Rewritten lines go; the lines after them keep their layouts under new numbers.
-    const qsizetype shift = change.newLines - change.oldLines;
-    const qsizetype oldEnd = change.firstLine + change.oldLines;
-    std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> kept;
-    kept.reserve(m_layouts.size());
-    for (auto &[line, layout] : m_layouts) {
-        if (line < change.firstLine)
-            kept.emplace(line, std::move(layout));
-        else if (line >= oldEnd)
-            kept.emplace(line + shift, std::move(layout));
-    }
-    m_layouts = std::move(kept);
+    m_style.chunkSize = std::max<qsizetype>(units, 2);
+    m_lines.clear();
 }
 
 void LineLayouts::clear()
 {
-    m_layouts.clear();
+    m_lines.clear();
     m_widest = 0;
+}
+
+void LineLayouts::textReplaced(const TextBuffer::LinesChanged &change, qsizetype position, QStringView removed,
+                               QStringView inserted)
+{
+    clearPreedit();
+    const qsizetype shift = change.newLines - change.oldLines;
+    if (shift == 0 && !hasBreak(removed) && !hasBreak(inserted)) {
+        // Inside one line: its chunks follow the edit, every other line stays as it is.
+        const qsizetype line = m_buffer.lineOf(position);
+        const auto found = m_lines.find(line);
+        if (found != m_lines.end())
+            found->second->edit(position - m_buffer.lineStart(line), removed.size(), inserted.size());
+        return;
+    }
+    // Rewritten lines go; the lines after them keep their layouts under new numbers.
+    const qsizetype oldEnd = change.firstLine + change.oldLines;
+    std::unordered_map<qsizetype, std::unique_ptr<LineChunks>> kept;
+    kept.reserve(m_lines.size());
+    for (auto &[line, chunks] : m_lines) {
+        if (line < change.firstLine) {
+            kept.emplace(line, std::move(chunks));
+        } else if (line >= oldEnd) {
+            chunks->moveTo(line + shift);
+            kept.emplace(line + shift, std::move(chunks));
+        }
+    }
+    m_lines = std::move(kept);
+}
+
+LineChunks &LineLayouts::chunks(qsizetype line)
+{
+    auto found = m_lines.find(line);
+    if (found != m_lines.end())
+        return *found->second;
+    if (m_lines.size() >= kCachedLines)
+        dropLeastRecentLines();
+    auto made = std::make_unique<LineChunks>(m_style, m_buffer, line);
+    if (line == m_preeditLine)
+        made->setPreedit(m_preeditColumn, m_preedit, m_preeditFormats);
+    return *m_lines.emplace(line, std::move(made)).first->second;
+}
+
+void LineLayouts::noteWidth(const LineChunks &chunks)
+{
+    m_widest = std::max(m_widest, chunks.knownWidth());
+}
+
+// Called before a line is used, so that no chunk in use is let go.
+void LineLayouts::trim()
+{
+    if (m_style.shapedUnits > kShapedUnits)
+        dropLeastRecentLayouts();
+}
+
+void LineLayouts::dropLeastRecentLines()
+{
+    std::vector<quint64> uses;
+    uses.reserve(m_lines.size());
+    for (const auto &entry : m_lines)
+        uses.push_back(entry.second->lastUse());
+    const quint64 median = medianUse(uses);
+    std::erase_if(m_lines, [median](const auto &entry) { return entry.second->lastUse() < median; });
+}
+
+void LineLayouts::dropLeastRecentLayouts()
+{
+    std::vector<quint64> uses;
+    for (const auto &entry : m_lines)
+        entry.second->collectLayoutUses(uses);
+    const quint64 median = medianUse(uses);
+    for (const auto &entry : m_lines)
+        entry.second->dropLayoutsUsedBefore(median);
+}
+
+qreal LineLayouts::xAt(qsizetype line, qsizetype column)
+{
+    trim();
+    LineChunks &chunked = chunks(line);
+    const qreal x = chunked.xAt(column);
+    noteWidth(chunked);
+    return x;
+}
+
+qsizetype LineLayouts::columnAt(qsizetype line, qreal x)
+{
+    trim();
+    LineChunks &chunked = chunks(line);
+    const qsizetype column = chunked.columnAt(x);
+    noteWidth(chunked);
+    return column;
+}
+
+qsizetype LineLayouts::nextColumn(qsizetype line, qsizetype column, QTextLayout::CursorMode mode)
+{
+    return chunks(line).nextColumn(column, mode);
+}
+
+qsizetype LineLayouts::previousColumn(qsizetype line, qsizetype column, QTextLayout::CursorMode mode)
+{
+    return chunks(line).previousColumn(column, mode);
+}
+
+std::pair<qsizetype, qsizetype> LineLayouts::wordAt(qsizetype line, qsizetype column)
+{
+    return chunks(line).wordAt(column);
+}
+
+qreal LineLayouts::draw(QPainter &painter, qsizetype line, const LineChunks::Paint &paint)
+{
+    trim();
+    LineChunks &chunked = chunks(line);
+    const qreal end = chunked.draw(painter, paint);
+    noteWidth(chunked);
+    return end;
 }
 
 void LineLayouts::setPreedit(qsizetype line, qsizetype column, const QString &text,
                              const QList<QTextLayout::FormatRange> &formats)
 {
-    forget(m_preeditLine);
+    clearPreedit();
     m_preeditLine = line;
     m_preeditColumn = column;
     m_preedit = text;
-    m_preeditFormats.clear();
-    for (QTextLayout::FormatRange range : formats) {
-        range.start += int(column); // the input method counts from the preedit's start
-        m_preeditFormats.append(range);
-    }
-    forget(line);
+    m_preeditFormats = formats;
+    chunks(line).setPreedit(column, text, formats);
 }
 
 void LineLayouts::clearPreedit()
 {
     if (m_preeditLine < 0)
         return;
-    forget(m_preeditLine);
+    const auto found = m_lines.find(m_preeditLine);
+    if (found != m_lines.end())
+        found->second->clearPreedit();
     m_preeditLine = -1;
     m_preedit.clear();
     m_preeditFormats.clear();
 }
 
-int LineLayouts::toLayoutColumn(qsizetype line, qsizetype column) const
+qreal LineLayouts::preeditX(int preeditCursor)
 {
-    const bool afterPreedit = line == m_preeditLine && column >= m_preeditColumn;
-    return int(column + (afterPreedit ? m_preedit.size() : 0));
-}
-
-qsizetype LineLayouts::fromLayoutColumn(qsizetype line, int layoutColumn) const
-{
-    if (line != m_preeditLine || layoutColumn <= m_preeditColumn)
-        return layoutColumn;
-    return std::max<qsizetype>(m_preeditColumn, layoutColumn - m_preedit.size());
+    return hasPreedit() ? chunks(m_preeditLine).preeditX(preeditCursor) : 0;
 }

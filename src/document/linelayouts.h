@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/linechunks.h"
 #include "document/textbuffer.h"
 
 #include <QFont>
@@ -9,46 +10,60 @@
 #include <unordered_map>
 
 // The laid-out lines of a buffer, made when a line is first drawn or measured and kept
-// until it changes: a large text costs only the lines that are looked at. Every line is
-// one row of the grid, with the first font's height and baseline.
+// until it changes: a large text costs only the lines that are looked at, and a long
+// line only the chunks of it that are (see LineChunks). Every line is one row of the
+// grid, with the first font's height and baseline. Columns count UTF-16 units from the
+// line's start; x counts from the line's start too.
 class LineLayouts
 {
 public:
     explicit LineLayouts(const TextBuffer &buffer);
 
     void setFont(const QFont &font);
+    // Long lines are cut into chunks of about this many units; tests make them small so
+    // that the edges between chunks are easy to reach.
+    void setChunkSize(qsizetype units);
     qreal lineHeight() const { return m_lineHeight; }
     qreal ascent() const { return m_ascent; }
-    // The widest line laid out so far.
+    // The widest line laid out so far, as far as it is known.
     qreal widestLine() const { return m_widest; }
 
-    // The line's layout, valid until the next call that changes lines.
-    QTextLayout &layout(qsizetype line);
-    void linesChanged(const TextBuffer::LinesChanged &change);
+    // [position, position + removed.size()) of the text became inserted.
+    void textReplaced(const TextBuffer::LinesChanged &change, qsizetype position, QStringView removed, QStringView inserted);
     void clear();
+
+    qreal xAt(qsizetype line, qsizetype column);
+    qsizetype columnAt(qsizetype line, qreal x);
+    qsizetype nextColumn(qsizetype line, qsizetype column, QTextLayout::CursorMode mode);
+    qsizetype previousColumn(qsizetype line, qsizetype column, QTextLayout::CursorMode mode);
+    std::pair<qsizetype, qsizetype> wordAt(qsizetype line, qsizetype column);
+    // Draws the part of the line in [paint.fromX, paint.toX); gives the x where the line
+    // ends when that is in the part, or -1.
+    qreal draw(QPainter &painter, qsizetype line, const LineChunks::Paint &paint);
 
     // Input that the input method is still composing, shown at a place in a line.
     void setPreedit(qsizetype line, qsizetype column, const QString &text, const QList<QTextLayout::FormatRange> &formats);
     void clearPreedit();
-    bool hasPreedit() const { return !m_preedit.isEmpty(); }
-    // Between a column of the line and a position in its layout, which holds the preedit.
-    int toLayoutColumn(qsizetype line, qsizetype column) const;
-    qsizetype fromLayoutColumn(qsizetype line, int layoutColumn) const;
-    qsizetype preeditColumn() const { return m_preeditColumn; }
+    bool hasPreedit() const { return m_preeditLine >= 0; }
+    qsizetype preeditLine() const { return m_preeditLine; }
+    // Where the input method's own caret stands inside the composition.
+    qreal preeditX(int preeditCursor);
 
 private:
-    std::unique_ptr<QTextLayout> makeLayout(qsizetype line);
-    void forget(qsizetype line);
+    LineChunks &chunks(qsizetype line);
+    void noteWidth(const LineChunks &chunks);
+    void trim();
+    void dropLeastRecentLines();
+    void dropLeastRecentLayouts();
 
     const TextBuffer &m_buffer;
-    QFont m_font;
+    ChunkStyle m_style;
     qreal m_lineHeight = 1;
     qreal m_ascent = 0;
-    qreal m_tabStop = 0;
     qreal m_widest = 0;
-    std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> m_layouts;
-    QString m_preedit;
-    QList<QTextLayout::FormatRange> m_preeditFormats;
+    std::unordered_map<qsizetype, std::unique_ptr<LineChunks>> m_lines;
     qsizetype m_preeditLine = -1;
     qsizetype m_preeditColumn = 0;
+    QString m_preedit;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
 };

@@ -33,10 +33,10 @@ qsizetype TextBuffer::lineEnd(qsizetype line) const
     return next - (crlf ? 2 : 1);
 }
 
-QString TextBuffer::lineText(qsizetype line) const
+QStringView TextBuffer::lineText(qsizetype line) const
 {
     const qsizetype start = lineStart(line);
-    return mid(start, lineEnd(line) - start);
+    return m_text.contiguous(start, lineEnd(line) - start);
 }
 
 qsizetype TextBuffer::validPosition(qsizetype position) const

@@ -46,8 +46,9 @@ public:
     // Where the line's break begins (its end, for the last line).
     qsizetype lineEnd(qsizetype line) const;
     qsizetype lineOf(qsizetype position) const { return m_lines.lineOf(position); }
-    // A copy: the line may hold the gap. mid() copies part of a long line.
-    QString lineText(qsizetype line) const;
+    // Valid until the next edit or text(); asking for another line's text leaves it
+    // valid (the gap moves out of a line only within the line).
+    QStringView lineText(qsizetype line) const;
 
     // The position itself, or the one before it when it falls inside a CR LF or a
     // surrogate pair, within [0, size()].

@@ -9,7 +9,6 @@
 #include <QInputMethod>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +78,7 @@ void TextControl::setText(const QString &text)
     m_history.closeEntry();
     m_history.bound(m_buffer.size());
     m_anchor = m_caret = 0;
-    afterTextChange();
+    afterTextChange(std::nullopt);
 }
 
 QString TextControl::SelText() const
@@ -162,29 +161,40 @@ int TextControl::positionAtPoint(const QPoint &point) const
     return int(positionAt(point - viewport()->pos()));
 }
 
+void TextControl::setLineChunkSize(qsizetype units)
+{
+    m_layouts.setChunkSize(units);
+    viewport()->update();
+}
+
 // Editing
 
 void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind)
 {
     const qsizetype anchor = m_anchor, caret = m_caret;
+    const LineSpan before = selectedLines();
     TextEdit edit = m_buffer.replace(from, to - from, text);
     notifyAssistiveTechnology(edit);
+    m_layouts.textReplaced(m_buffer.lastChange(), from, edit.removed, text);
     m_history.record(std::move(edit), kind, anchor, caret);
     m_history.bound(m_buffer.size());
-    m_layouts.linesChanged(m_buffer.lastChange());
     m_anchor = m_caret = m_buffer.validPosition(from + text.size());
-    afterTextChange();
+    afterTextChange(before);
 }
 
 void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
 {
     endComposition();
+    const LineSpan before = selectedLines();
     // A redone whole-text write leaves the caret at the top, as the write did.
     const std::vector<TextEdit::Span> &spans = entry.edit.spans;
     const qsizetype redoneEnd = spans.size() == 1 ? spans.front().position + spans.front().removed : 0;
     TextEdit inverse = m_buffer.revert(entry.edit);
     notifyAssistiveTechnology(inverse);
-    m_layouts.linesChanged(m_buffer.lastChange());
+    if (spans.size() == 1)
+        m_layouts.textReplaced(m_buffer.lastChange(), spans.front().position, inverse.removed, entry.edit.removed);
+    else
+        m_layouts.clear(); // as for the whole-text write it takes back
     EditHistory::Entry opposite{std::move(inverse), m_anchor, m_caret, EditHistory::Kind::Other};
     if (undoing) {
         m_history.pushRedo(std::move(opposite));
@@ -195,7 +205,7 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
         m_anchor = m_caret = m_buffer.validPosition(redoneEnd);
     }
     m_history.bound(m_buffer.size());
-    afterTextChange();
+    afterTextChange(before);
 }
 
 // Each span of the edit, in the text as it is now: a span's place moves by what the
@@ -221,16 +231,31 @@ void TextControl::endComposition()
 {
     if (!m_layouts.hasPreedit())
         return;
-    m_layouts.clearPreedit();
+    dropPreedit();
     QGuiApplication::inputMethod()->reset();
 }
 
-void TextControl::afterTextChange()
+void TextControl::dropPreedit()
+{
+    const qsizetype line = m_layouts.preeditLine();
+    m_layouts.clearPreedit();
+    repaintLines(line, line);
+}
+
+TextControl::LineSpan TextControl::selectedLines() const
+{
+    return {m_buffer.lineOf(selectionStart()), m_buffer.lineOf(selectionEnd())};
+}
+
+void TextControl::afterTextChange(std::optional<LineSpan> editedFrom)
 {
     m_wantedX = -1;
-    ensureCaretVisible();
+    ensureCaretVisible(); // first: what is repainted is placed where the view now stands
+    if (editedFrom)
+        repaintEdit(*editedFrom);
+    else
+        viewport()->update();
     restartBlink();
-    viewport()->update();
     Q_EMIT Change();
 }
 
@@ -261,6 +286,7 @@ void TextControl::setSelection(qsizetype anchor, qsizetype caret)
 {
     m_history.closeEntry();
     m_wantedX = -1;
+    const qsizetype oldAnchor = m_anchor, oldCaret = m_caret;
     m_anchor = anchor;
     m_caret = caret;
     if (QAccessible::isActive()) {
@@ -268,8 +294,9 @@ void TextControl::setSelection(qsizetype anchor, qsizetype caret)
         QAccessible::updateAccessibility(&moved);
     }
     ensureCaretVisible();
+    repaintCaretAt(oldCaret);
+    repaintSelectionChange(oldAnchor, oldCaret);
     restartBlink();
-    viewport()->update();
 }
 
 void TextControl::moveCaret(qsizetype position, bool extend, qreal wantedX)
@@ -284,8 +311,7 @@ qsizetype TextControl::nextPosition(qsizetype position, QTextLayout::CursorMode 
     const qsizetype start = m_buffer.lineStart(line), end = m_buffer.lineEnd(line);
     if (position >= end)
         return line + 1 < m_buffer.lineCount() ? m_buffer.lineStart(line + 1) : position;
-    const int column = m_layouts.layout(line).nextCursorPosition(int(position - start), mode);
-    return std::min(start + column, end);
+    return std::min(start + m_layouts.nextColumn(line, position - start, mode), end);
 }
 
 qsizetype TextControl::previousPosition(qsizetype position, QTextLayout::CursorMode mode) const
@@ -294,41 +320,27 @@ qsizetype TextControl::previousPosition(qsizetype position, QTextLayout::CursorM
     const qsizetype start = m_buffer.lineStart(line);
     if (position <= start)
         return line > 0 ? m_buffer.lineEnd(line - 1) : position;
-    return start + m_layouts.layout(line).previousCursorPosition(int(position - start), mode);
+    return start + m_layouts.previousColumn(line, position - start, mode);
 }
 
 qsizetype TextControl::positionOnLine(qsizetype line, qreal x) const
 {
-    const QTextLayout &layout = m_layouts.layout(line);
-    const int column = layout.lineAt(0).xToCursor(x);
     const qsizetype start = m_buffer.lineStart(line);
-    return std::min(start + m_layouts.fromLayoutColumn(line, column), m_buffer.lineEnd(line));
+    return std::min(start + m_layouts.columnAt(line, x), m_buffer.lineEnd(line));
 }
 
 qsizetype TextControl::positionAt(const QPoint &viewportPoint) const
 {
     const qsizetype row = qsizetype(std::floor(viewportPoint.y() / m_layouts.lineHeight()));
     const qsizetype line = std::clamp<qsizetype>(firstVisibleLine() + row, 0, m_buffer.lineCount() - 1);
-    return positionOnLine(line, viewportPoint.x() - lineOrigin(line).x());
+    return positionOnLine(line, viewportPoint.x() - textLeft());
 }
 
 void TextControl::selectWordAt(qsizetype position)
 {
     const qsizetype line = m_buffer.lineOf(position);
     const qsizetype start = m_buffer.lineStart(line);
-    const QString text = m_buffer.lineText(line);
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-    words.setPosition(int(position - start));
-    // A caret after a word's last letter belongs to that word; between two ideographs,
-    // which the finder marks as neither start nor end, it belongs to the one after it.
-    const auto reasons = words.boundaryReasons();
-    const bool endOfWord = reasons.testFlag(QTextBoundaryFinder::EndOfItem)
-        && !reasons.testFlag(QTextBoundaryFinder::StartOfItem);
-    const qsizetype from = words.isAtBoundary() && !endOfWord ? words.position() : words.toPreviousBoundary();
-    words.setPosition(int(std::max<qsizetype>(from, 0)));
-    const qsizetype to = words.toNextBoundary();
-    if (from < 0 || to < 0)
-        return setSelection(position, position);
+    const auto [from, to] = m_layouts.wordAt(line, position - start);
     setSelection(start + from, start + to);
 }
 
@@ -344,35 +356,32 @@ qsizetype TextControl::firstVisibleLine() const
     return verticalScrollBar()->value();
 }
 
-QPointF TextControl::lineOrigin(qsizetype line) const
+qreal TextControl::textLeft() const
 {
-    const qreal top = (line - firstVisibleLine()) * m_layouts.lineHeight();
-    const qreal ascent = m_layouts.layout(line).lineAt(0).ascent();
-    return QPointF(kMargin - horizontalScrollBar()->value(), top + m_layouts.ascent() - ascent);
+    return kMargin - horizontalScrollBar()->value();
+}
+
+qreal TextControl::lineTop(qsizetype line) const
+{
+    return qreal(line - firstVisibleLine()) * m_layouts.lineHeight();
 }
 
 qreal TextControl::xOf(qsizetype position) const
 {
     const qsizetype line = m_buffer.lineOf(position);
-    const int column = m_layouts.toLayoutColumn(line, position - m_buffer.lineStart(line));
-    return m_layouts.layout(line).lineAt(0).cursorToX(column);
+    return m_layouts.xAt(line, position - m_buffer.lineStart(line));
 }
 
 qreal TextControl::caretX() const
 {
-    if (!m_layouts.hasPreedit())
-        return xOf(m_caret);
-    // Inside the composition, where the input method puts its own caret.
-    const qsizetype line = m_buffer.lineOf(m_caret);
-    const int column = int(m_layouts.preeditColumn()) + m_preeditCaret;
-    return m_layouts.layout(line).lineAt(0).cursorToX(column);
+    // Inside a composition, where the input method puts its own caret.
+    return m_layouts.hasPreedit() ? m_layouts.preeditX(m_preeditCaret) : xOf(m_caret);
 }
 
 QRect TextControl::caretRect(qsizetype position, qreal x) const
 {
-    const qsizetype line = m_buffer.lineOf(position);
-    const qreal top = (line - firstVisibleLine()) * m_layouts.lineHeight();
-    return QRectF(lineOrigin(line).x() + x - 1, top, 3, m_layouts.lineHeight()).toAlignedRect();
+    const qreal top = lineTop(m_buffer.lineOf(position));
+    return QRectF(textLeft() + x - 1, top, 3, m_layouts.lineHeight()).toAlignedRect();
 }
 
 QRect TextControl::caretRect() const
@@ -421,6 +430,53 @@ void TextControl::restartBlink()
     viewport()->update(caretRect());
 }
 
+// Rows [first, last] as far as they are in view; last past the end reaches the bottom.
+void TextControl::repaintLines(qsizetype first, qsizetype last)
+{
+    const qsizetype top = firstVisibleLine();
+    first = std::max(first, top);
+    last = std::min(last, top + visibleLines()); // the row cut by the bottom edge too
+    if (first > last)
+        return;
+    const qreal height = m_layouts.lineHeight();
+    viewport()->update(QRectF(0, lineTop(first), viewport()->width(), qreal(last - first + 1) * height).toAlignedRect());
+}
+
+void TextControl::repaintRange(qsizetype from, qsizetype to)
+{
+    if (from != to)
+        repaintLines(m_buffer.lineOf(from), m_buffer.lineOf(to));
+}
+
+// The rows the edit rewrote (all below it when lines came or went), where the selection
+// and the caret were before it, and the selection an undo brings back.
+void TextControl::repaintEdit(LineSpan before)
+{
+    const TextBuffer::LinesChanged &change = m_buffer.lastChange();
+    const bool linesMoved = change.newLines != change.oldLines;
+    repaintLines(change.firstLine, linesMoved ? m_buffer.lineCount() : change.firstLine + change.newLines - 1);
+    repaintLines(before.first, before.last);
+    const LineSpan after = selectedLines();
+    repaintLines(after.first, after.last);
+}
+
+// What changed lies between the two selections' starts and between their ends.
+void TextControl::repaintSelectionChange(qsizetype oldAnchor, qsizetype oldCaret)
+{
+    const qsizetype oldFrom = std::min(oldAnchor, oldCaret), oldTo = std::max(oldAnchor, oldCaret);
+    if (oldFrom == oldTo && !hasSelection())
+        return;
+    repaintRange(std::min(oldFrom, selectionStart()), std::max(oldFrom, selectionStart()));
+    repaintRange(std::min(oldTo, selectionEnd()), std::max(oldTo, selectionEnd()));
+}
+
+void TextControl::repaintCaretAt(qsizetype position)
+{
+    const qsizetype line = m_buffer.lineOf(position);
+    if (line >= firstVisibleLine() && line <= firstVisibleLine() + visibleLines())
+        viewport()->update(caretRect(position, xOf(position)));
+}
+
 void TextControl::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
@@ -431,7 +487,7 @@ void TextControl::paintEvent(QPaintEvent *event)
     const qsizetype last = std::min(m_buffer.lineCount() - 1, first + qsizetype(event->rect().bottom() / lineHeight));
     const qreal widest = m_layouts.widestLine();
     for (qsizetype line = from; line <= last; ++line)
-        paintLine(painter, line);
+        paintLine(painter, line, event->rect());
     if (m_layouts.widestLine() > widest) // lines seen for the first time may be wider
         QMetaObject::invokeMethod(this, &TextControl::updateScrollBars, Qt::QueuedConnection);
     const QBrush caretBrush = palette().brush(QPalette::Text);
@@ -441,27 +497,27 @@ void TextControl::paintEvent(QPaintEvent *event)
         painter.fillRect(caretRect(m_dropCaret, xOf(m_dropCaret)).adjusted(1, 0, -1, 0), caretBrush);
 }
 
-void TextControl::paintLine(QPainter &painter, qsizetype line) const
+// Only the chunks of the line that fall in the repainted area are drawn.
+void TextControl::paintLine(QPainter &painter, qsizetype line, const QRect &area) const
 {
-    QTextLayout &layout = m_layouts.layout(line);
-    const QPointF origin = lineOrigin(line);
     const qsizetype start = m_buffer.lineStart(line), end = m_buffer.lineEnd(line);
     const qsizetype selStart = selectionStart(), selEnd = selectionEnd();
-    QList<QTextLayout::FormatRange> selections;
+    LineChunks::Paint paint;
+    paint.topLeft = QPointF(textLeft(), lineTop(line));
+    paint.lineAscent = m_layouts.ascent();
+    paint.fromX = area.left() - textLeft();
+    paint.toX = area.right() + 1 - textLeft();
     if (selStart < end && selEnd > start) {
-        QTextCharFormat selected;
-        selected.setBackground(palette().brush(QPalette::Highlight));
-        selected.setForeground(palette().brush(QPalette::HighlightedText));
-        const int from = m_layouts.toLayoutColumn(line, std::max(selStart, start) - start);
-        const int to = m_layouts.toLayoutColumn(line, std::min(selEnd, end) - start);
-        selections.append({from, to - from, selected});
+        paint.selectedFrom = std::max(selStart, start) - start;
+        paint.selectedTo = std::min(selEnd, end) - start;
+        paint.selected.setBackground(palette().brush(QPalette::Highlight));
+        paint.selected.setForeground(palette().brush(QPalette::HighlightedText));
     }
-    layout.draw(&painter, origin, selections);
-    if (selStart <= end && selEnd > end && line + 1 < m_buffer.lineCount()) {
+    const qreal lineEnd = m_layouts.draw(painter, line, paint);
+    if (lineEnd >= 0 && selStart <= end && selEnd > end && line + 1 < m_buffer.lineCount()) {
         // A selected line break shows as a selected space after the line.
-        const qreal top = (line - firstVisibleLine()) * m_layouts.lineHeight();
         const qreal width = QFontMetricsF(font()).horizontalAdvance(u' ');
-        painter.fillRect(QRectF(origin.x() + layout.lineAt(0).naturalTextWidth(), top, width, m_layouts.lineHeight()),
+        painter.fillRect(QRectF(textLeft() + lineEnd, paint.topLeft.y(), width, m_layouts.lineHeight()),
                          palette().brush(QPalette::Highlight));
     }
 }

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 
 // The document's multi-line edit control (objectName "Text1").
@@ -18,9 +20,10 @@ class QPainter;
 // is CR LF. SelStart()/SelLength() count UTF-16 units of that string, so a CR LF counts
 // two. Change is emitted after every change of the text, before the write returns.
 //
-// The text lives in a gap buffer with a line index in blocks, and only the lines in view
-// are laid out: no edit costs more than the lines it touches, and reading the whole text
-// costs one pass after each change.
+// The text lives in a gap buffer with a line index in blocks, and only the parts of lines
+// in view are laid out: no edit costs more than the lines it touches, reading the whole
+// text costs one pass after each change, and a key or a caret move repaints only what it
+// changed.
 class TextControl : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -57,6 +60,8 @@ public:
     // For assistive technology, in the control's own coordinates.
     QRect characterRect(int position) const;
     int positionAtPoint(const QPoint &point) const;
+    // Long lines are laid out in chunks of about this many units (for tests).
+    void setLineChunkSize(qsizetype units);
 
 Q_SIGNALS:
     void Change();
@@ -88,13 +93,20 @@ protected:
 private:
     // Editing
     void replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind);
-    void afterTextChange();
+    struct LineSpan
+    {
+        qsizetype first, last;
+    };
+    LineSpan selectedLines() const;
+    // editedFrom: the lines of the selection an edit replaced; none for a whole-text write.
+    void afterTextChange(std::optional<LineSpan> editedFrom);
     void notifyAssistiveTechnology(const TextEdit &edit);
     void applyHistoryEntry(EditHistory::Entry entry, bool undoing);
     void deleteBack(bool word);
     void deleteForward(bool word);
     void commitInput(const QInputMethodEvent &event);
     void endComposition();
+    void dropPreedit();
     void showPreedit(const QInputMethodEvent &event);
 
     // Caret and selection
@@ -121,13 +133,19 @@ private:
     // View
     int visibleLines() const;
     qsizetype firstVisibleLine() const;
-    QPointF lineOrigin(qsizetype line) const;
+    qreal textLeft() const; // where x 0 of every line is, in the viewport
+    qreal lineTop(qsizetype line) const;
     qreal xOf(qsizetype position) const; // in its line's layout
     qreal caretX() const;
     // In viewport coordinates.
     QRect caretRect(qsizetype position, qreal x) const;
     QRect caretRect() const;
-    void paintLine(QPainter &painter, qsizetype line) const;
+    void paintLine(QPainter &painter, qsizetype line, const QRect &area) const;
+    void repaintLines(qsizetype first, qsizetype last);
+    void repaintRange(qsizetype from, qsizetype to);
+    void repaintEdit(LineSpan before);
+    void repaintSelectionChange(qsizetype oldAnchor, qsizetype oldCaret);
+    void repaintCaretAt(qsizetype position);
     void updateScrollBars();
     void ensureCaretVisible();
     void restartBlink();

@@ -14,6 +14,8 @@
 
 namespace {
 constexpr QStringView kCrLf = u"\r\n";
+// How much of a line around the caret the input method sees either side.
+constexpr qsizetype kSurroundingUnits = 1024;
 
 // Cut, copy and paste keys belong to the frame's Edit menu, whose commands go through
 // the clipboard service and its availability rule.
@@ -215,7 +217,7 @@ void TextControl::commitInput(const QInputMethodEvent &event)
         from = m_buffer.validPosition(m_caret + event.replacementStart());
         to = m_buffer.validPosition(from + event.replacementLength());
     }
-    m_layouts.clearPreedit();
+    dropPreedit();
     replaceRange(from, to, event.commitString(), EditHistory::Kind::Typing);
 }
 
@@ -238,19 +240,22 @@ void TextControl::showPreedit(const QInputMethodEvent &event)
         }
     }
     const qsizetype line = m_buffer.lineOf(m_caret);
+    const qsizetype shownBefore = m_layouts.preeditLine();
     if (preedit.isEmpty())
         m_layouts.clearPreedit();
     else
         m_layouts.setPreedit(line, m_caret - m_buffer.lineStart(line), preedit, formats);
     ensureCaretVisible();
-    viewport()->update();
+    repaintLines(shownBefore, shownBefore);
+    repaintLines(line, line);
 }
 
 QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
 {
+    // The caret's line, or of a long line the part around the caret.
     const qsizetype line = m_buffer.lineOf(m_caret);
-    const qsizetype lineStart = m_buffer.lineStart(line);
-    const qsizetype lineEnd = m_buffer.lineEnd(line);
+    const qsizetype lineStart = std::max(m_buffer.lineStart(line), m_buffer.validPosition(m_caret - kSurroundingUnits));
+    const qsizetype lineEnd = std::min(m_buffer.lineEnd(line), m_buffer.validPosition(m_caret + kSurroundingUnits));
     const QPoint offset = viewport()->pos();
     switch (query) {
     case Qt::ImEnabled:
@@ -268,7 +273,7 @@ QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImAnchorPosition:
         return int(std::clamp(m_anchor - lineStart, qsizetype(0), lineEnd - lineStart));
     case Qt::ImSurroundingText:
-        return m_buffer.lineText(line);
+        return m_buffer.mid(lineStart, lineEnd - lineStart);
     case Qt::ImTextBeforeCursor:
         return m_buffer.mid(lineStart, m_caret - lineStart);
     case Qt::ImTextAfterCursor:

@@ -1,0 +1,508 @@
+#include "document/linechunks.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+char32_t codePointBefore(QStringView text, qsizetype at)
+{
+    const QChar low = text[at - 1];
+    if (low.isLowSurrogate() && at >= 2 && text[at - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[at - 2], low);
+    return low.unicode();
+}
+
+char32_t codePointAt(QStringView text, qsizetype at)
+{
+    const QChar high = text[at];
+    if (high.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(high, text[at + 1]);
+    return high.unicode();
+}
+
+// Whether a grapheme cluster may end at `at` whatever comes before and after: a control
+// character on either side, or two characters no cluster rule joins. Marks, joiners,
+// regional indicators, Hangul jamo and prepended characters never stand at an edge, so
+// an edge never needs more context than its two neighbours.
+bool isSafeEdge(QStringView text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size() || (text[at - 1].isHighSurrogate() && text[at].isLowSurrogate()))
+        return false;
+    const auto before = u_getIntPropertyValue(UChar32(codePointBefore(text, at)), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    const auto after = u_getIntPropertyValue(UChar32(codePointAt(text, at)), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return before == U_GCB_CONTROL || after == U_GCB_CONTROL || (before == U_GCB_OTHER && after == U_GCB_OTHER);
+}
+
+qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to)
+{
+    for (qsizetype at = from; at < to; ++at) {
+        if (isSafeEdge(text, at))
+            return at;
+    }
+    return to;
+}
+
+// Separators that would end a layout line are shown as spaces: each line is one row.
+QString displayText(QStringView line)
+{
+    QString text = line.toString();
+    for (QChar &c : text) {
+        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return text;
+}
+
+} // namespace
+
+// Style
+
+void ChunkStyle::setFont(const QFont &font)
+{
+    m_font = font;
+    m_tabStop = 0; // measured when first needed: an empty window shapes nothing
+    m_bmpAdvances.clear();
+    m_otherAdvances.clear();
+}
+
+qreal ChunkStyle::tabStop() const
+{
+    if (m_tabStop <= 0)
+        m_tabStop = 8 * QFontMetricsF(m_font).horizontalAdvance(u'a');
+    return m_tabStop;
+}
+
+qreal ChunkStyle::nextTabStop(qreal x) const
+{
+    const qreal stop = tabStop();
+    return (std::floor(x / stop) + 1) * stop;
+}
+
+qreal ChunkStyle::advance(char32_t c) const
+{
+    if (c > 0xffff) {
+        auto found = m_otherAdvances.find(c);
+        if (found == m_otherAdvances.end())
+            found = m_otherAdvances.emplace(c, QFontMetricsF(m_font).horizontalAdvance(QString::fromUcs4(&c, 1))).first;
+        return found->second;
+    }
+    if (m_bmpAdvances.empty())
+        m_bmpAdvances.assign(0x10000, -1.0f);
+    float &known = m_bmpAdvances[c];
+    if (known < 0)
+        known = float(QFontMetricsF(m_font).horizontalAdvance(QString(QChar(char16_t(c)))));
+    return known;
+}
+
+// The chunks
+
+LineChunks::LineChunks(ChunkStyle &style, const TextBuffer &buffer, qsizetype line)
+    : m_style(style), m_buffer(buffer), m_line(line)
+{
+    m_chunks.push_back(Chunk{0, text().size()});
+    if (m_chunks[0].length > m_style.chunkSize)
+        cut(0);
+    m_x.assign(m_chunks.size() + 1, 0);
+}
+
+LineChunks::~LineChunks()
+{
+    for (const Chunk &chunk : m_chunks) {
+        if (chunk.layout)
+            m_style.shapedUnits -= chunk.length;
+    }
+}
+
+QStringView LineChunks::text() const
+{
+    return m_buffer.lineText(m_line);
+}
+
+size_t LineChunks::chunkContaining(qsizetype column) const
+{
+    const auto after = std::upper_bound(m_chunks.begin() + 1, m_chunks.end(), column,
+                                        [](qsizetype c, const Chunk &chunk) { return c < chunk.start; });
+    return size_t(after - m_chunks.begin()) - 1;
+}
+
+size_t LineChunks::chunkFor(qsizetype column) const
+{
+    return column > 0 ? chunkContaining(column - 1) : 0;
+}
+
+size_t LineChunks::chunkAtX(qreal x)
+{
+    if (x < m_x[m_xValid - 1]) {
+        const auto after = std::upper_bound(m_x.begin() + 1, m_x.begin() + qsizetype(m_xValid), x);
+        return size_t(after - m_x.begin()) - 1;
+    }
+    size_t k = m_xValid - 1;
+    while (k + 1 < m_chunks.size() && this->x(k + 1) <= x)
+        ++k;
+    return std::min(k, m_chunks.size() - 1);
+}
+
+// Cuts chunk k, too long, into pieces of about chunkSize at safe edges.
+void LineChunks::cut(size_t k)
+{
+    const QStringView line = text();
+    const qsizetype start = m_chunks[k].start, end = start + m_chunks[k].length;
+    std::vector<Chunk> pieces;
+    qsizetype from = start;
+    while (from < end) {
+        const qsizetype to = nextSafeEdge(line, from + m_style.chunkSize, end);
+        pieces.push_back(Chunk{from, to - from});
+        from = to;
+    }
+    changed(k);
+    m_chunks.erase(m_chunks.begin() + qsizetype(k));
+    m_chunks.insert(m_chunks.begin() + qsizetype(k), std::make_move_iterator(pieces.begin()),
+                    std::make_move_iterator(pieces.end()));
+}
+
+void LineChunks::changed(size_t k)
+{
+    Chunk &chunk = m_chunks[k];
+    if (chunk.layout)
+        m_style.shapedUnits -= chunk.length;
+    chunk.layout.reset();
+    chunk.width = {};
+    m_xValid = std::min(m_xValid, k + 1);
+}
+
+// Chunk k swallows the one after it.
+void LineChunks::join(size_t k)
+{
+    changed(k);
+    changed(k + 1);
+    m_chunks[k].length += m_chunks[k + 1].length;
+    m_chunks.erase(m_chunks.begin() + qsizetype(k) + 1);
+}
+
+// An edit next to an edge can make a cluster reach across it: then the edge goes.
+void LineChunks::joinUnsafeEdges(size_t &k)
+{
+    const QStringView line = text();
+    while (k > 0 && !isSafeEdge(line, m_chunks[k].start)) {
+        join(k - 1);
+        --k;
+    }
+    while (k + 1 < m_chunks.size() && !isSafeEdge(line, m_chunks[k + 1].start))
+        join(k);
+}
+
+void LineChunks::edit(qsizetype column, qsizetype removed, qsizetype inserted)
+{
+    clearPreedit();
+    size_t k = chunkFor(column);
+    for (size_t last = removed > 0 ? chunkFor(column + removed) : k; last > k; --last)
+        join(k);
+    changed(k);
+    const qsizetype delta = inserted - removed;
+    m_chunks[k].length += delta;
+    for (size_t after = k + 1; after < m_chunks.size(); ++after)
+        m_chunks[after].start += delta;
+    if (m_chunks[k].length == 0 && m_chunks.size() > 1) {
+        m_chunks.erase(m_chunks.begin() + qsizetype(k));
+        k = std::min(k, m_chunks.size() - 1);
+    }
+    // Deleting leaves small chunks; they go into a neighbour.
+    if (m_chunks[k].length < m_style.chunkSize / 4 && m_chunks.size() > 1) {
+        if (k + 1 < m_chunks.size())
+            join(k);
+        else
+            join(--k);
+    }
+    joinUnsafeEdges(k);
+    if (m_chunks[k].length > 2 * m_style.chunkSize)
+        cut(k);
+    m_x.resize(m_chunks.size() + 1);
+    m_xValid = std::min(m_xValid, k + 1);
+}
+
+void LineChunks::setPreedit(qsizetype column, const QString &text, const QList<QTextLayout::FormatRange> &formats)
+{
+    clearPreedit();
+    const size_t k = chunkFor(column);
+    changed(k);
+    m_preeditChunk = k;
+    m_preeditColumn = column - m_chunks[k].start;
+    m_preedit = text;
+    for (QTextLayout::FormatRange range : formats) {
+        range.start += int(m_preeditColumn); // the input method counts from the preedit's start
+        m_preeditFormats.append(range);
+    }
+}
+
+void LineChunks::clearPreedit()
+{
+    if (m_preeditChunk == kNone)
+        return;
+    const size_t k = m_preeditChunk;
+    m_preeditChunk = kNone;
+    m_preedit.clear();
+    m_preeditFormats.clear();
+    changed(k);
+}
+
+// Widths and positions
+
+qreal LineChunks::x(size_t k)
+{
+    while (m_xValid <= k) {
+        const size_t before = m_xValid - 1;
+        const Width &measured = width(before); // may shape, which keeps m_xValid
+        m_x[before + 1] = endX(m_x[before], measured);
+        ++m_xValid;
+    }
+    return m_x[k];
+}
+
+qreal LineChunks::endX(qreal x, const Width &width) const
+{
+    return width.hasTab ? m_style.nextTabStop(x + width.lead) + width.tail : x + width.lead;
+}
+
+const LineChunks::Width &LineChunks::width(size_t k)
+{
+    Chunk &chunk = m_chunks[k];
+    if (k == m_preeditChunk && !chunk.width.exact)
+        layout(k); // only the layout knows how wide the composition is
+    else if (!chunk.width.known)
+        chunk.width = estimate(text().mid(chunk.start, chunk.length));
+    return chunk.width;
+}
+
+// Advances summed as if each character stood alone; after the first tab x counts from
+// the stop it reached, as every stop is a multiple of the tab distance.
+LineChunks::Width LineChunks::estimate(QStringView text) const
+{
+    Width width;
+    width.known = true;
+    qreal x = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == u'\t') {
+            if (!width.hasTab) {
+                width.lead = x;
+                width.hasTab = true;
+                x = 0;
+            } else {
+                x = m_style.nextTabStop(x);
+            }
+            continue;
+        }
+        const char32_t c = codePointAt(text, at);
+        at += c > 0xffff ? 1 : 0;
+        x += m_style.advance(c);
+    }
+    (width.hasTab ? width.tail : width.lead) = x;
+    return width;
+}
+
+QTextLayout &LineChunks::layout(size_t k)
+{
+    m_lastUse = ++m_style.clock;
+    m_chunks[k].used = m_lastUse;
+    if (!m_chunks[k].width.known)
+        m_chunks[k].width = estimate(text().mid(m_chunks[k].start, m_chunks[k].length));
+    // Tab stops count from the line's start: a chunk with a tab is laid out for its x.
+    const qreal phase = m_chunks[k].width.hasTab ? std::fmod(x(k), m_style.tabStop()) : 0;
+    Chunk &chunk = m_chunks[k];
+    if (chunk.layout && chunk.layoutPhase == phase)
+        return *chunk.layout;
+    if (!chunk.layout)
+        m_style.shapedUnits += chunk.length;
+    chunk.layout = shape(k, phase);
+    chunk.layoutPhase = phase;
+    measure(k);
+    return *chunk.layout;
+}
+
+std::unique_ptr<QTextLayout> LineChunks::shape(size_t k, qreal phase) const
+{
+    const Chunk &chunk = m_chunks[k];
+    auto layout = std::make_unique<QTextLayout>(displayText(text().mid(chunk.start, chunk.length)), m_style.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    const qreal stop = m_style.tabStop();
+    option.setTabStopDistance(stop);
+    if (phase > 0) {
+        // Every character advances less than a tab distance: one stop per unit reaches.
+        QList<QTextOption::Tab> tabs;
+        const qsizetype units = chunk.length + (k == m_preeditChunk ? m_preedit.size() : 0) + 2;
+        for (qsizetype n = 0; n < units; ++n)
+            tabs.append(QTextOption::Tab(stop - phase + qreal(n) * stop, QTextOption::LeftTab));
+        option.setTabs(tabs);
+    }
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    if (k == m_preeditChunk) {
+        layout->setPreeditArea(int(m_preeditColumn), m_preedit);
+        layout->setFormats(m_preeditFormats);
+    }
+    layout->beginLayout();
+    QTextLine row = layout->createLine();
+    row.setLeadingIncluded(true);
+    row.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    return layout;
+}
+
+// The shaped chunk's exact width replaces the estimate; what follows moves if it differs.
+void LineChunks::measure(size_t k)
+{
+    Chunk &chunk = m_chunks[k];
+    const QTextLine row = chunk.layout->lineAt(0);
+    Width exact;
+    exact.known = exact.exact = true;
+    const qsizetype firstTab = text().mid(chunk.start, chunk.length).indexOf(u'\t');
+    if (firstTab < 0) {
+        exact.lead = row.naturalTextWidth();
+    } else {
+        exact.hasTab = true;
+        exact.lead = row.cursorToX(toLayoutColumn(k, chunk.start + firstTab));
+        exact.tail = row.naturalTextWidth() - row.cursorToX(toLayoutColumn(k, chunk.start + firstTab + 1));
+    }
+    const bool moved = exact.lead != chunk.width.lead || exact.tail != chunk.width.tail || exact.hasTab != chunk.width.hasTab;
+    chunk.width = exact;
+    if (moved)
+        m_xValid = std::min(m_xValid, k + 1);
+}
+
+int LineChunks::toLayoutColumn(size_t k, qsizetype column) const
+{
+    qsizetype local = column - m_chunks[k].start;
+    if (k == m_preeditChunk && local >= m_preeditColumn)
+        local += m_preedit.size();
+    return int(local);
+}
+
+qsizetype LineChunks::fromLayoutColumn(size_t k, int layoutColumn) const
+{
+    const qsizetype start = m_chunks[k].start;
+    if (k != m_preeditChunk || layoutColumn <= m_preeditColumn)
+        return start + layoutColumn;
+    return start + std::max<qsizetype>(m_preeditColumn, layoutColumn - m_preedit.size());
+}
+
+qreal LineChunks::xAt(qsizetype column)
+{
+    const size_t k = chunkFor(column);
+    const qreal inChunk = layout(k).lineAt(0).cursorToX(toLayoutColumn(k, column));
+    x(k + 1); // the line is known to reach past the caret's chunk
+    return x(k) + inChunk;
+}
+
+qreal LineChunks::preeditX(int preeditCursor)
+{
+    if (m_preeditChunk == kNone)
+        return 0;
+    const size_t k = m_preeditChunk;
+    const qreal inChunk = layout(k).lineAt(0).cursorToX(int(m_preeditColumn) + preeditCursor);
+    return x(k) + inChunk;
+}
+
+qsizetype LineChunks::columnAt(qreal x)
+{
+    const size_t k = chunkAtX(x);
+    const QTextLayout &shaped = layout(k);
+    const int layoutColumn = shaped.lineAt(0).xToCursor(x - this->x(k));
+    return std::min(fromLayoutColumn(k, layoutColumn), end(k));
+}
+
+// Moves
+
+QString LineChunks::windowText(size_t first, size_t last) const
+{
+    return text().mid(m_chunks[first].start, end(last) - m_chunks[first].start).toString();
+}
+
+// A move looks at the caret's chunk and the neighbour it moves into: edges are cluster
+// boundaries, so a character move is exact; a word longer than a chunk stops at its end.
+qsizetype LineChunks::nextColumn(qsizetype column, QTextLayout::CursorMode mode) const
+{
+    const size_t k = chunkContaining(column);
+    const QTextLayout moves(windowText(k, std::min(k + 1, m_chunks.size() - 1)));
+    return m_chunks[k].start + moves.nextCursorPosition(int(column - m_chunks[k].start), mode);
+}
+
+qsizetype LineChunks::previousColumn(qsizetype column, QTextLayout::CursorMode mode) const
+{
+    const size_t k = chunkFor(column);
+    const size_t first = k > 0 ? k - 1 : 0;
+    const QTextLayout moves(windowText(first, k));
+    return m_chunks[first].start + moves.previousCursorPosition(int(column - m_chunks[first].start), mode);
+}
+
+std::pair<qsizetype, qsizetype> LineChunks::wordAt(qsizetype column) const
+{
+    const size_t k = chunkContaining(column);
+    const size_t first = k > 0 ? k - 1 : 0;
+    const qsizetype offset = m_chunks[first].start;
+    const QString text = windowText(first, std::min(k + 1, m_chunks.size() - 1));
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    words.setPosition(int(column - offset));
+    // A caret after a word's last letter belongs to that word; between two ideographs,
+    // which the finder marks as neither start nor end, it belongs to the one after it.
+    const auto reasons = words.boundaryReasons();
+    const bool endOfWord = reasons.testFlag(QTextBoundaryFinder::EndOfItem)
+        && !reasons.testFlag(QTextBoundaryFinder::StartOfItem);
+    const qsizetype from = words.isAtBoundary() && !endOfWord ? words.position() : words.toPreviousBoundary();
+    words.setPosition(int(std::max<qsizetype>(from, 0)));
+    const qsizetype to = words.toNextBoundary();
+    if (from < 0 || to < 0)
+        return {column, column};
+    return {offset + from, offset + to};
+}
+
+// Drawing
+
+qreal LineChunks::draw(QPainter &painter, const Paint &paint)
+{
+    size_t k = chunkAtX(paint.fromX);
+    for (; k < m_chunks.size(); ++k) {
+        QTextLayout &shaped = layout(k);
+        const qreal left = x(k);
+        if (left >= paint.toX)
+            return -1;
+        QList<QTextLayout::FormatRange> selections;
+        const qsizetype from = std::max(paint.selectedFrom, m_chunks[k].start);
+        const qsizetype to = std::min(paint.selectedTo, end(k));
+        if (from < to) {
+            const int layoutFrom = toLayoutColumn(k, from);
+            selections.append({layoutFrom, toLayoutColumn(k, to) - layoutFrom, paint.selected});
+        }
+        // Chunks shaped with different fallback faces share the line's baseline.
+        const qreal ascent = shaped.lineAt(0).ascent();
+        shaped.draw(&painter, paint.topLeft + QPointF(left, paint.lineAscent - ascent), selections);
+    }
+    return x(m_chunks.size());
+}
+
+// The cache
+
+void LineChunks::collectLayoutUses(std::vector<quint64> &uses) const
+{
+    for (const Chunk &chunk : m_chunks) {
+        if (chunk.layout)
+            uses.push_back(chunk.used);
+    }
+}
+
+void LineChunks::dropLayoutsUsedBefore(quint64 use)
+{
+    for (Chunk &chunk : m_chunks) {
+        if (chunk.layout && chunk.used < use) {
+            m_style.shapedUnits -= chunk.length;
+            chunk.layout.reset(); // the measured width stays
+        }
+    }
+}
