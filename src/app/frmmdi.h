@@ -73,6 +73,7 @@ protected:
 
 private:
     void buildMenus();
+    QSize openingSize() const;
     void buildStatusBar();
     void registerFrameCommands();
     void runToolbarButton(const QString &key);

@@ -1,5 +1,6 @@
 #include "document/textcontrol.h"
 
+#include "document/linebreaks.h"
 #include "document/textcontrolaccessible.h"
 
 #include <QAccessible>
@@ -43,6 +44,7 @@ TextControl::TextControl(QWidget *parent) : QAbstractScrollArea(parent), m_layou
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     setFont(documentFont());
+    m_face = font();
     m_layouts.setFont(font());
     updateScrollBars();
 }
@@ -82,6 +84,16 @@ void TextControl::setSelText(const QString &text)
 {
     endComposition();
     replaceRange(selectionStart(), selectionEnd(), text, EditHistory::Kind::Other);
+}
+
+void TextControl::insertText(const QString &text)
+{
+    setSelText(LineBreaks::withBreaks(text, lineBreak()));
+}
+
+QStringView TextControl::lineBreak() const
+{
+    return LineBreaks::dominant(m_buffer.text());
 }
 
 int TextControl::SelStart() const
@@ -132,7 +144,7 @@ void TextControl::redo()
 
 QFont TextControl::Font() const
 {
-    const QFontInfo used(font());
+    const QFontInfo used(m_face);
     QFont face(used.family());
     face.setPointSizeF(used.pointSizeF());
     return face;
@@ -249,6 +261,7 @@ void TextControl::setSelection(qsizetype anchor, qsizetype caret)
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
+    publishSelection();
 }
 
 void TextControl::moveCaret(qsizetype position, bool extend, qreal wantedX)
@@ -454,10 +467,27 @@ void TextControl::scrollContentsBy(int dx, int dy)
     viewport()->scroll(dx, dy * int(m_layouts.lineHeight()));
 }
 
+void TextControl::setZoom(int points)
+{
+    // Never below a readable size, and within what the face can be asked for.
+    const qreal size = std::clamp(m_face.pointSizeF() + points, 4.0, 200.0);
+    m_zoom = int(std::lround(size - m_face.pointSizeF()));
+    QFont zoomed = m_face;
+    zoomed.setPointSizeF(m_face.pointSizeF() + m_zoom);
+    m_zooming = true;
+    setFont(zoomed);
+    m_zooming = false;
+    ensureCaretVisible();
+}
+
 void TextControl::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        if (!m_zooming) {
+            m_face = font();
+            m_zoom = 0;
+        }
         m_layouts.setFont(font());
         updateScrollBars();
         viewport()->update();

@@ -143,20 +143,30 @@ private Q_SLOTS:
         QCOMPARE(control()->SelStart(), 3);
     }
 
-    void typedBreakIsCrLf_data()
+    // A typed break is the one most lines of the document end with, CR LF without any.
+    void typedBreakIsTheDocumentsOwn_data()
     {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("modifiers");
-        QTest::newRow("enter") << int(Qt::NoModifier);
-        QTest::newRow("shift_enter") << int(Qt::ShiftModifier);
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no_breaks") << "abcd" << int(Qt::NoModifier) << "a\r\nxbcd";
+        QTest::newRow("crlf_shift_enter") << "ab\r\ncd" << int(Qt::ShiftModifier) << "a\r\nxb\r\ncd";
+        QTest::newRow("lf") << "ab\ncd" << int(Qt::NoModifier) << "a\nxb\ncd";
+        QTest::newRow("lf_shift_enter") << "ab\ncd" << int(Qt::ShiftModifier) << "a\nxb\ncd";
+        QTest::newRow("cr") << "ab\rcd\re" << int(Qt::NoModifier) << "a\rxb\rcd\re";
+        QTest::newRow("mostly_lf") << "ab\ncd\r\ne\nf" << int(Qt::NoModifier) << "a\nxb\ncd\r\ne\nf";
+        QTest::newRow("tie_goes_to_crlf") << "ab\ncd\r\ne" << int(Qt::NoModifier) << "a\r\nxb\ncd\r\ne";
     }
-    void typedBreakIsCrLf()
+    void typedBreakIsTheDocumentsOwn()
     {
+        QFETCH(QString, text);
         QFETCH(int, modifiers);
-        control()->setText(QStringLiteral("ab\ncd"));
+        QFETCH(QString, expected);
+        control()->setText(text);
         control()->setSelStart(1);
         QTest::keyClick(control(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
         QTest::keyClicks(control(), QStringLiteral("x"));
-        QCOMPARE(control()->Text(), QStringLiteral("a\r\nxb\ncd"));
+        QCOMPARE(control()->Text(), expected);
     }
 
     void inputMethodPreeditThenCommit()
