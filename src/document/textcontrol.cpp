@@ -41,6 +41,7 @@ TextControl::TextControl(QWidget *parent) : QAbstractScrollArea(parent), m_layou
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true); // a drag finds the viewport, which hands it to the control
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     setFont(documentFont());
