@@ -1,11 +1,15 @@
-// Line breaks that enter a document take the document's own: the bytes saved hold no
-// break of another kind, whatever brought the text in.
+// What the clipboard and the writing aids put into a document: its breaks are the
+// document's own (the bytes saved hold no break of another kind), and one undo takes
+// each insertion back whole.
 #include "framefixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 QByteArray bytesOf(const QString &path)
@@ -27,10 +31,25 @@ QList<QByteArray> breaksIn(const QByteArray &bytes)
     return breaks;
 }
 
-enum class Insert { Typed, Pasted, Phrase, Stamp, ReadmeBlock };
+enum class Insert { Typed, Pasted, Phrase, Stamp, ReadmeBlock, FaceMark, DiaryEntry };
+
+QWidget *dialogNamed(const QString &name)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->objectName() == name && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
-class TestLineBreaks : public QObject
+void press(QWidget *dialog, const QString &button)
+{
+    QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+}
+}
+
+class TestInsertions : public QObject
 {
     Q_OBJECT
 
@@ -74,17 +93,22 @@ private:
         case Insert::Stamp:
             f.trigger(QStringLiteral("EditorDay"));
             break;
-        case Insert::ReadmeBlock: {
+        case Insert::ReadmeBlock:
             f.trigger(QStringLiteral("EditorReadme"));
-            QWidget *form7 = QApplication::activeModalWidget();
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (window->objectName() == QLatin1String("Form7"))
-                    form7 = window;
-            }
-            QVERIFY(form7);
-            QTest::mouseClick(form7->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+            press(dialogNamed(QStringLiteral("Form7")), QStringLiteral("Command1"));
+            break;
+        case Insert::FaceMark: {
+            f.trigger(QStringLiteral("EditorFacePlus"));
+            QWidget *form8 = dialogNamed(QStringLiteral("Form8"));
+            form8->findChild<QListWidget *>(QStringLiteral("List1"))->setCurrentRow(0);
+            press(form8, QStringLiteral("Command1"));
+            press(form8, QStringLiteral("Command2"));
             break;
         }
+        case Insert::DiaryEntry: // modal: 作成 is pressed from inside its loop
+            QTimer::singleShot(0, [] { press(QApplication::activeModalWidget(), QStringLiteral("Command3")); });
+            f.trigger(QStringLiteral("editorDiaryWizard"));
+            break;
         }
     }
 
@@ -143,7 +167,34 @@ private Q_SLOTS:
         const QList<QByteArray> breaks = breaksIn(saved);
         QCOMPARE(breaks, QList<QByteArray>(breaksIn(content).size() + inserted, lineBreak));
     }
+
+    void eachInsertionUndoesInOneStep_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("pasted") << int(Insert::Pasted);
+        QTest::newRow("phrase") << int(Insert::Phrase);
+        QTest::newRow("stamp") << int(Insert::Stamp);
+        QTest::newRow("readme_block") << int(Insert::ReadmeBlock); // 22 writes, one undo
+        QTest::newRow("face_mark") << int(Insert::FaceMark);
+        QTest::newRow("diary_entry") << int(Insert::DiaryEntry);
+    }
+    void eachInsertionUndoesInOneStep()
+    {
+        QFETCH(int, how);
+        FrameFixture f;
+        QVERIFY(f.activateFrame());
+        const QString before = QStringLiteral("before\r\nafter");
+        f.text()->setText(QStringLiteral("x")); // a write the undo must not reach
+        f.text()->setText(before);
+        f.text()->setSelStart(6);
+        f.text()->setSelLength(2); // the selection is replaced
+        insert(f, Insert(how));
+        QVERIFY(f.text()->Text().size() > before.size() - 2);
+        f.trigger(QStringLiteral("EditUndo"));
+        QCOMPARE(f.text()->Text(), before);
+        QCOMPARE(f.text()->SelText(), QStringLiteral("\r\n")); // the selection comes back
+    }
 };
 
-QTEST_MAIN(TestLineBreaks)
-#include "test_linebreaks.moc"
+QTEST_MAIN(TestInsertions)
+#include "test_insertions.moc"
