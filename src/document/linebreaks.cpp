@@ -6,21 +6,31 @@ constexpr QStringView kLf = u"\n";
 constexpr QStringView kCr = u"\r";
 }
 
-QStringView LineBreaks::dominant(QStringView text)
+void LineBreaks::Counts::add(QStringView text, int sign)
 {
-    qsizetype crLf = 0, lf = 0, cr = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\n') {
-            ++lf;
+            lf += sign;
         } else if (text[i] == u'\r') {
             const bool pair = i + 1 < text.size() && text[i + 1] == u'\n';
-            ++(pair ? crLf : cr);
+            (pair ? crLf : cr) += sign;
             i += pair ? 1 : 0;
         }
     }
+}
+
+QStringView LineBreaks::Counts::dominant() const
+{
     if (crLf >= lf && crLf >= cr)
         return kCrLf;
     return lf >= cr ? kLf : kCr;
+}
+
+QStringView LineBreaks::dominant(QStringView text)
+{
+    Counts counts;
+    counts.add(text);
+    return counts.dominant();
 }
 
 QString LineBreaks::withBreaks(QStringView text, QStringView lineBreak)

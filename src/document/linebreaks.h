@@ -5,8 +5,17 @@
 
 // The line breaks of text that enters or leaves a document.
 namespace LineBreaks {
-// The break most lines of text end with (CR LF, LF or CR); CR LF for a text without
-// breaks, and CR LF before LF before CR when counts are equal.
+// How many breaks of each kind a text holds, kept up to date edit by edit.
+struct Counts
+{
+    qsizetype crLf = 0, lf = 0, cr = 0;
+    // Adds (sign 1) or takes away (sign -1) the breaks of text.
+    void add(QStringView text, int sign = 1);
+    // The break most lines end with; CR LF without breaks, and CR LF before LF before CR
+    // when counts are equal.
+    QStringView dominant() const;
+};
+
 QStringView dominant(QStringView text);
 // text with every break (CR LF, CR alone, LF alone) written as lineBreak.
 QString withBreaks(QStringView text, QStringView lineBreak);

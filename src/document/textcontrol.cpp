@@ -64,6 +64,8 @@ void TextControl::setText(const QString &text)
     const bool undoable = m_buffer.size() > 0;
     const qsizetype anchor = m_anchor, caret = m_caret;
     TextBuffer::Replaced replaced = m_buffer.assign(text);
+    m_breaks = {};
+    m_breaks.add(m_buffer.text());
     notifyAssistiveTechnology(replaced);
     m_layouts.clear(); // the widest line is measured again
 
@@ -94,7 +96,7 @@ void TextControl::insertText(const QString &text)
 
 QStringView TextControl::lineBreak() const
 {
-    return LineBreaks::dominant(m_buffer.text());
+    return m_breaks.dominant();
 }
 
 int TextControl::SelStart() const
@@ -171,7 +173,7 @@ int TextControl::positionAtPoint(const QPoint &point) const
 void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind)
 {
     const qsizetype anchor = m_anchor, caret = m_caret;
-    TextBuffer::Replaced replaced = m_buffer.replace(from, to - from, text);
+    TextBuffer::Replaced replaced = replaceInBuffer(from, to - from, text);
     notifyAssistiveTechnology(replaced);
     m_history.record(std::move(replaced), kind, anchor, caret);
     m_layouts.linesChanged(m_buffer.lastChange());
@@ -179,11 +181,28 @@ void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, E
     afterTextChange();
 }
 
+// The break counts follow each edit from the text around it: one character either side
+// takes in a CR LF that the edit splits or makes.
+TextBuffer::Replaced TextControl::replaceInBuffer(qsizetype position, qsizetype removed, QStringView inserted)
+{
+    m_breaks.add(aroundEdit(position, removed), -1);
+    TextBuffer::Replaced replaced = m_buffer.replace(position, removed, inserted);
+    m_breaks.add(aroundEdit(position, inserted.size()));
+    return replaced;
+}
+
+QStringView TextControl::aroundEdit(qsizetype position, qsizetype length) const
+{
+    const qsizetype from = std::max<qsizetype>(position - 1, 0);
+    const qsizetype to = std::min(position + length + 1, m_buffer.size());
+    return QStringView(m_buffer.text()).mid(from, to - from);
+}
+
 void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
 {
     endComposition();
     const TextBuffer::Replaced &step = entry.replaced;
-    TextBuffer::Replaced inverse = m_buffer.replace(step.position, step.insertedLength, step.removed);
+    TextBuffer::Replaced inverse = replaceInBuffer(step.position, step.insertedLength, step.removed);
     notifyAssistiveTechnology(inverse);
     m_layouts.linesChanged(m_buffer.lastChange());
     EditHistory::Entry opposite{std::move(inverse), m_anchor, m_caret, EditHistory::Kind::Other};

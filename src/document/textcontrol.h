@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/edithistory.h"
+#include "document/linebreaks.h"
 #include "document/linelayouts.h"
 #include "document/textbuffer.h"
 
@@ -102,6 +103,8 @@ protected:
 private:
     // Editing
     void replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind);
+    TextBuffer::Replaced replaceInBuffer(qsizetype position, qsizetype removed, QStringView inserted);
+    QStringView aroundEdit(qsizetype position, qsizetype length) const;
     void afterTextChange();
     void notifyAssistiveTechnology(const TextBuffer::Replaced &replaced);
     void applyHistoryEntry(EditHistory::Entry entry, bool undoing);
@@ -154,6 +157,7 @@ private:
     bool acceptsDrop(const QMimeData *source) const;
 
     TextBuffer m_buffer;
+    LineBreaks::Counts m_breaks; // of m_buffer, for the document's own break
     EditHistory m_history;
     mutable LineLayouts m_layouts;
     qsizetype m_anchor = 0;

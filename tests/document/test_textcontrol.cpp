@@ -169,6 +169,42 @@ private Q_SLOTS:
         QCOMPARE(control()->Text(), expected);
     }
 
+    // The document's break is kept up to date edit by edit; edits that make or split a
+    // CR LF at their edges change it, and so do their undo and redo.
+    void documentsBreakFollowsEdits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("lineBreak");
+        QTest::newRow("lf_after_cr_makes_crlf") << "a\rb\rc\nd\ne\r\n" << 2 << 0 << "\n" << "\r\n";
+        QTest::newRow("deleting_between_cr_and_lf") << "a\rx\nb\nc\r\nd\r" << 2 << 1 << "" << "\r\n";
+        QTest::newRow("deleting_a_crlf") << "a\r\nb\r\nc\nd\n" << 1 << 2 << "" << "\n";
+        QTest::newRow("inserted_breaks_count") << "ab" << 1 << 0 << "\n\n\r\n" << "\n";
+        QTest::newRow("whole_text_replaced") << "a\nb\nc" << 0 << 5 << "x\ry" << "\r";
+    }
+    void documentsBreakFollowsEdits()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, inserted);
+        QFETCH(QString, lineBreak);
+        control()->setText(text);
+        const QString before = control()->lineBreak().toString();
+        QCOMPARE(before, LineBreaks::dominant(text).toString());
+        control()->setSelStart(start);
+        control()->setSelLength(length);
+        control()->setSelText(inserted);
+        QCOMPARE(control()->lineBreak().toString(), lineBreak);
+        QCOMPARE(lineBreak, LineBreaks::dominant(control()->Text()).toString()); // the row itself is right
+        control()->undo();
+        QCOMPARE(control()->lineBreak().toString(), before);
+        control()->redo();
+        QCOMPARE(control()->lineBreak().toString(), lineBreak);
+    }
+
     void inputMethodPreeditThenCommit()
     {
         QVERIFY(control()->testAttribute(Qt::WA_InputMethodEnabled));
