@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QProcess>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 QString fixture(const QString &name)
@@ -28,6 +32,46 @@ QByteArray encodedTail(const QString &suffix)
     if (suffix == QLatin1String("utf16be"))
         return QByteArray("\0x\0\r\0\n", 6);
     return QByteArrayLiteral("x\r\n");
+}
+
+// Where a test that needs a small disk finds it, when it runs inside one.
+const char kSmallDisk[] = "MIZUHANE_SMALL_DISK";
+
+// Runs this test binary's function again inside a private mount namespace, on a tmpfs of
+// `size` bytes that it mounts at a temporary folder and unmounts afterwards. The
+// machine's own mounts are never touched; without the right to mount, the test fails.
+bool runOnSmallDisk(const char *function, qint64 size)
+{
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath(QStringLiteral("disk"));
+    QDir().mkpath(mountPoint);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kSmallDisk), mountPoint);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=\"$1\" tmpfs \"$2\" || exit 99; \"$3\" \"$4\"; rc=$?; umount \"$2\"; exit $rc");
+    // As a normal user the namespace maps the user to root, who may mount in it.
+    const QString namespaceOption = ::geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-rm");
+    process.start(QStringLiteral("unshare"), {namespaceOption, QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                               QStringLiteral("sh"), QString::number(size), mountPoint,
+                                               QCoreApplication::applicationFilePath(), QString::fromLatin1(function)});
+    const bool finished = process.waitForFinished(120000);
+    const QByteArray output = process.readAll();
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning("on a small disk: %s (exit %d)\n%s", qPrintable(process.errorString()), process.exitCode(),
+                 output.constData());
+        return false;
+    }
+    return output.contains("PASS   : TestFiles::" + QByteArray(function));
+}
+
+// Hiragana lines in Shift_JIS, at least `size` bytes.
+QByteArray shiftJisText(qsizetype size)
+{
+    const QByteArray line("\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1\r\n");
+    return line.repeated((size + line.size() - 1) / line.size());
 }
 
 QString formatPanel(const frmMDI &frame)
@@ -176,6 +220,56 @@ private Q_SLOTS:
         }
         if (kind != QLatin1String("folder") && kind != QLatin1String("vanished"))
             QCOMPARE(bytesOf(path), bytes);
+    }
+
+    // An edited 81 KB file saved onto a disk with 60 KB free: the save is refused with the
+    // reason, the file keeps every byte, and neither closing nor ending loses the text.
+    void fullDiskKeepsFileAndDocument()
+    {
+        const QByteArray original = shiftJisText(81 * 1024);
+        constexpr qint64 page = 4096;
+        const qint64 fileSpace = (original.size() + page - 1) / page * page;
+        const QString disk = qEnvironmentVariable(kSmallDisk);
+        if (disk.isEmpty()) {
+            QVERIFY(runOnSmallDisk("fullDiskKeepsFileAndDocument", fileSpace + 60 * 1024));
+            return;
+        }
+        const QString path = disk + QStringLiteral("/letter.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(original) == original.size());
+        file.close();
+        QVERIFY(QStorageInfo(disk).bytesAvailable() <= 60 * 1024);
+
+        FrameFixture f;
+        f.platform.fileDialogs.answers.enqueue(path);
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes); // read the whole file
+        f.trigger(QStringLiteral("btnOpen"));
+        QCOMPARE(formatPanel(f.frame), QStringLiteral("Shift_JIS"));
+        f.text()->setSelStart(0);
+        QTest::keyClicks(f.text(), QStringLiteral("x"));
+        f.trigger(QStringLiteral("mnuFileSave"));
+        QCOMPARE(f.platform.messages.shown.size(), 2);
+        const FakeMessageBox::Shown failed = f.platform.messages.shown.last();
+        QCOMPARE(failed.style, MessageStyle::Warning);
+        QVERIFY(failed.text.contains(path));
+        QVERIFY(failed.text.contains(QStringLiteral("ディスクの空き容量が足りません。")));
+        QVERIFY(f.active()->IsChanged());
+        QCOMPARE(bytesOf(path), original);
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("letter.txt")});
+
+        const QPointer<Form1> document = f.active();
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes); // save before closing
+        f.trigger(QStringLiteral("FileUnload"));
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes); // and before ending
+        f.trigger(QStringLiteral("mnuEnd"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(f.platform.messages.shown.size(), 6); // question, failure; question, failure
+        QCOMPARE(f.platform.messages.shown[4].title, QStringLiteral("保存確認"));
+        QCOMPARE(f.platform.messages.shown[5].text, failed.text);
+        QVERIFY(document && document->IsChanged());
+        QVERIFY(f.frame.isVisible());
+        QCOMPARE(bytesOf(path), original);
+        QCOMPARE(f.platform.messages.unexpected, 0);
     }
 
     void shutdownSavesOrStopsAtTheQuestion_data()
