@@ -1,4 +1,5 @@
 #include "framefixture.h"
+#include "support/smalldisk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -7,11 +8,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
-#include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
-
-#include <unistd.h>
 
 namespace {
 QString fixture(const QString &name)
@@ -32,39 +30,6 @@ QByteArray encodedTail(const QString &suffix)
     if (suffix == QLatin1String("utf16be"))
         return QByteArray("\0x\0\r\0\n", 6);
     return QByteArrayLiteral("x\r\n");
-}
-
-// Where a test that needs a small disk finds it, when it runs inside one.
-const char kSmallDisk[] = "MIZUHANE_SMALL_DISK";
-
-// Runs this test binary's function again inside a private mount namespace, on a tmpfs of
-// `size` bytes that it mounts at a temporary folder and unmounts afterwards. The
-// machine's own mounts are never touched; without the right to mount, the test fails.
-bool runOnSmallDisk(const char *function, qint64 size)
-{
-    QTemporaryDir dir;
-    const QString mountPoint = dir.filePath(QStringLiteral("disk"));
-    QDir().mkpath(mountPoint);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kSmallDisk), mountPoint);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    const QString script = QStringLiteral(
-        "mount -t tmpfs -o size=\"$1\" tmpfs \"$2\" || exit 99; \"$3\" \"$4\"; rc=$?; umount \"$2\"; exit $rc");
-    // As a normal user the namespace maps the user to root, who may mount in it.
-    const QString namespaceOption = ::geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-rm");
-    process.start(QStringLiteral("unshare"), {namespaceOption, QStringLiteral("sh"), QStringLiteral("-c"), script,
-                                               QStringLiteral("sh"), QString::number(size), mountPoint,
-                                               QCoreApplication::applicationFilePath(), QString::fromLatin1(function)});
-    const bool finished = process.waitForFinished(120000);
-    const QByteArray output = process.readAll();
-    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning("on a small disk: %s (exit %d)\n%s", qPrintable(process.errorString()), process.exitCode(),
-                 output.constData());
-        return false;
-    }
-    return output.contains("PASS   : TestFiles::" + QByteArray(function));
 }
 
 // Hiragana lines in Shift_JIS, at least `size` bytes.
@@ -229,9 +194,9 @@ private Q_SLOTS:
         const QByteArray original = shiftJisText(81 * 1024);
         constexpr qint64 page = 4096;
         const qint64 fileSpace = (original.size() + page - 1) / page * page;
-        const QString disk = qEnvironmentVariable(kSmallDisk);
+        const QString disk = smallDiskMountPoint();
         if (disk.isEmpty()) {
-            QVERIFY(runOnSmallDisk("fullDiskKeepsFileAndDocument", fileSpace + 60 * 1024));
+            QVERIFY(runOnSmallDisk(fileSpace + 60 * 1024));
             return;
         }
         const QString path = disk + QStringLiteral("/letter.txt");

@@ -1,5 +1,6 @@
 #include "document/filemessages.h"
 #include "document/textfilewriter.h"
+#include "support/smalldisk.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -163,7 +164,9 @@ private Q_SLOTS:
     void failedStepLeavesOldFile_data();
     void failedStepLeavesOldFile();
     void inPlaceKeepsCopyWhenOldContentCannotBePutBack();
+    void fullDiskDuringRewriteInPlace();
     void hardLinkStaysOneFile();
+    void symbolicLinkWritesItsTarget();
     void ownerAndGroupKeptWhenRootSaves();
     void attributesAndAclKept();
     void fileInClosedFolderRewrittenInPlace();
@@ -256,6 +259,31 @@ void FileWriteTest::inPlaceKeepsCopyWhenOldContentCannotBePutBack()
     QVERIFY(FileMessages::saveFailed(m_path, result).contains(result.keptCopy));
 }
 
+// A hard-linked file grows beyond a really full disk while it is rewritten in place:
+// its old content is put back and the copy removed.
+void FileWriteTest::fullDiskDuringRewriteInPlace()
+{
+    const QString disk = smallDiskMountPoint();
+    if (disk.isEmpty()) {
+        QVERIFY(runOnSmallDisk(16 * 1024)); // room for the file and its copy only
+        return;
+    }
+    const QString path = disk + u"/memo.txt"_qs;
+    const QByteArray old(8192, 'o');
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    file.close();
+    QCOMPARE(::link(qPrintable(path), qPrintable(disk + u"/other-name.txt"_qs)), 0);
+    const ino_t inode = statusOf(path).st_ino;
+
+    const WriteResult result = writeFileAtomically(path, QByteArray(20000, 'n'));
+    QCOMPARE(result.problem, WriteResult::Problem::DiskFull);
+    QVERIFY(result.keptCopy.isEmpty());
+    QCOMPARE(bytesOf(path), old);
+    QCOMPARE(statusOf(path).st_ino, inode);
+    QCOMPARE(filesUnder(disk), QStringList({u"memo.txt"_qs, u"other-name.txt"_qs}));
+}
+
 void FileWriteTest::hardLinkStaysOneFile()
 {
     QCOMPARE(::link(qPrintable(m_path), qPrintable(link())), 0);
@@ -266,6 +294,16 @@ void FileWriteTest::hardLinkStaysOneFile()
     QCOMPARE(statusOf(m_path).st_ino, inode);
     QCOMPARE(statusOf(m_path).st_nlink, nlink_t(2));
     QCOMPARE(filesUnder(m_dir->path()), QStringList({u"memo.txt"_qs, u"other-name.txt"_qs}));
+}
+
+void FileWriteTest::symbolicLinkWritesItsTarget()
+{
+    const QString shortcut = m_dir->filePath(u"shortcut.txt"_qs);
+    QVERIFY(QFile::link(m_path, shortcut));
+    QVERIFY(writeFileAtomically(shortcut, kNew).ok());
+    QVERIFY(QFileInfo(shortcut).isSymLink());
+    QCOMPARE(bytesOf(m_path), kNew);
+    QCOMPARE(filesUnder(m_dir->path()), QStringList({u"memo.txt"_qs, u"shortcut.txt"_qs}));
 }
 
 void FileWriteTest::ownerAndGroupKeptWhenRootSaves()
