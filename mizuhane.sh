@@ -12,8 +12,10 @@ PACKAGES=(
   libicu-dev                                 # Shift_JIS and the other Japanese encodings
   qt6-translations-l10n                      # Qt's own dialogs in Japanese
   fonts-noto-cjk                             # a Japanese font with a 1:2 monospace face
+  fonts-liberation2                          # Liberation Serif: Times New Roman's metrics, for the version dialog
   libbenchmark-dev                           # benchmarks
   poppler-utils                              # pdftotext: reads back printed pages in tests
+  desktop-file-utils                         # desktop-file-validate: checks the desktop entry
   qt6-qpa-plugins                            # the xcb and offscreen platforms
 )
 # Only on request: a desktop normally has its own input method.

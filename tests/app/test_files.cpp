@@ -1,17 +1,22 @@
 #include "framefixture.h"
 #include "support/smalldisk.h"
 
+#include "document/textfilereader.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
 namespace {
+constexpr qint64 hugeSize = 200 * 1000 * 1000;
+
 QString fixture(const QString &name)
 {
     return qEnvironmentVariable("MIZUHANE_FIXTURES") + QStringLiteral("/encoding/") + name;
@@ -164,10 +169,13 @@ private Q_SLOTS:
             if (kind == QLatin1String("binary"))
                 bytes = QByteArray("\x00\x01\xff\xfe\x00ELF\x7f\x80\x00", 11).repeated(1000);
             else if (kind == QLatin1String("huge"))
-                bytes = QByteArray(200 * 1000 * 1000, 'a');
+                bytes = QByteArray(100000, 'a');
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
+            QCOMPARE(file.write(bytes), bytes.size());
+            // The rest of the huge one is a hole: its size, not the free space, is what counts.
+            if (kind == QLatin1String("huge"))
+                QVERIFY(file.resize(hugeSize));
         }
         FrameFixture f;
         f.platform.fileDialogs.answers.enqueue(path);
@@ -179,12 +187,19 @@ private Q_SLOTS:
             QVERIFY(f.platform.messages.shown[0].text.contains(path));
         if (documents == 2) {
             QVERIFY(!f.active()->IsChanged());
-            QVERIFY(f.text()->Text().size() <= 57000);
+            if (kind == QLatin1String("huge"))
+                QCOMPARE(f.text()->Text(), QString(TextFileReader::FirstPartLimit, QLatin1Char('a')));
             QTest::keyClicks(f.text(), QStringLiteral("x")); // editable
             QVERIFY(f.active()->IsChanged());
         }
-        if (kind != QLatin1String("folder") && kind != QLatin1String("vanished"))
+        if (kind == QLatin1String("huge")) {
+            QCOMPARE(QFileInfo(path).size(), hugeSize);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.read(bytes.size()), bytes);
+        } else if (kind != QLatin1String("folder") && kind != QLatin1String("vanished")) {
             QCOMPARE(bytesOf(path), bytes);
+        }
     }
 
     // An edited 81 KB file saved onto a disk with 60 KB free: the save is refused with the

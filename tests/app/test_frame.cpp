@@ -202,9 +202,14 @@ private Q_SLOTS:
         FrameFixture f;
         f.frame.toolbar()->button(QStringLiteral("btnNew"))->trigger();
         QCOMPARE(f.frame.documents().size(), 2);
+        QTest::keyClicks(f.text(), QStringLiteral("abc"));
+        f.frame.toolbar()->button(QStringLiteral("btnUndo"))->trigger();
+        QCOMPARE(f.text()->Text(), QString());
+        // The redo entry is a gap in the bar: it never reacts, so the undone typing stays undone.
         QAction *redo = f.frame.toolbar()->button(QStringLiteral("btnRedo"));
         QVERIFY(redo);
         redo->trigger();
+        QCOMPARE(f.text()->Text(), QString());
         QCOMPARE(f.frame.documents().size(), 2);
     }
 
