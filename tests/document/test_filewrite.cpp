@@ -378,12 +378,14 @@ void FileWriteTest::fileInClosedFolderSavedByItsOwner()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"XDG_CACHE_HOME"_qs, cache);
     environment.insert(u"HOME"_qs, cache);
+    const ino_t inode = statusOf(path).st_ino;
 
     const QByteArray output = run(u"setpriv"_qs, {u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs,
                                                   QStringLiteral(SAVE_HELPER), path, QString::fromLatin1(kNew)},
                                   environment);
     QVERIFY(output != "<failed>");
     QCOMPARE(bytesOf(path), kNew);
+    QCOMPARE(statusOf(path).st_ino, inode);
     QCOMPARE(statusOf(path).st_uid, uid_t(65534));
     QCOMPARE(filesUnder(folder), QStringList{u"memo.txt"_qs});
     QCOMPARE(filesUnder(cache), QStringList());
