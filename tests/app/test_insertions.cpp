@@ -137,7 +137,7 @@ private Q_SLOTS:
         } inserts[] = {
             {"typed", Insert::Typed, 1},   {"pasted", Insert::Pasted, 3},
             {"phrase", Insert::Phrase, 1}, {"stamp", Insert::Stamp, 1},
-            {"readme", Insert::ReadmeBlock, 12},
+            {"readme", Insert::ReadmeBlock, 12}, {"diary", Insert::DiaryEntry, 7},
         };
         for (const auto &document : documents) {
             for (const auto &insert : inserts) {

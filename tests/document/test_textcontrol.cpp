@@ -416,7 +416,7 @@ private Q_SLOTS:
     {
         control()->setText(QStringLiteral("ab"));
         QMimeData data;
-        data.setText(QStringLiteral("「挿入」"));
+        data.setText(QStringLiteral("「挿\n入」")); // from a program of LF breaks
         const QPoint end = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() - control()->viewport()->pos()
             + QPoint(200, 0); // past the end of the line
         QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -424,7 +424,7 @@ private Q_SLOTS:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(control()->viewport(), &drop);
-        QCOMPARE(control()->Text(), QStringLiteral("ab「挿入」"));
+        QCOMPARE(control()->Text(), QStringLiteral("ab「挿\r\n入」"));
         QVERIFY(control()->canUndo());
     }
 
