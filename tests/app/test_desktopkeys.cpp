@@ -3,6 +3,8 @@
 // and zoom.
 #include "framefixture.h"
 
+#include "print/jobdocument.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -183,7 +185,9 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(text->zoom(), 2);
         QCOMPARE(text->Font(), printed);
-        QCOMPARE(text->Font().pointSizeF(), 13.5);
+        const JobDocument job(*f.active()); // what a print job takes
+        QCOMPARE(job.fontSize(), 13.5);
+        QCOMPARE(job.fontName(), printed.family());
         QTest::keyClick(text, Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(text->font().pointSizeF(), shown);
         QCOMPARE(text->Text(), QString()); // no key typed

@@ -1,13 +1,19 @@
-// Dragging with the mouse, through the window system's own drag and drop (so under X11:
-// the offscreen platform has none): the selection moved or copied, a file dropped.
+// What needs a real X server (the offscreen platform has no drag and drop and no primary
+// selection): the selection dragged to move or copy it, a file dropped, and the
+// clipboard service's selection mode.
 #include "framefixture.h"
 
+#include "platform/clipboard.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QDrag>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 // Just right of the caret place before position, where a click puts the caret there.
@@ -29,7 +35,7 @@ void releaseLater(QWindow *window, QPoint target, Qt::KeyboardModifiers modifier
 }
 }
 
-class TestDragDrop : public QObject
+class TestX11Desktop : public QObject
 {
     Q_OBJECT
 
@@ -78,6 +84,18 @@ private Q_SLOTS:
         QCOMPARE(text->Text(), before);
     }
 
+    void selectionModeIsThePrimarySelection()
+    {
+        QtClipboard clipboard;
+        clipboard.setText(u"clipboard"_s);
+        clipboard.setSelectionText(u"primary\nselection"_s);
+        QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), u"primary\nselection"_s);
+        QCOMPARE(clipboard.selectionText(), u"primary\nselection"_s);
+        QCOMPARE(clipboard.text(), u"clipboard"_s); // the two stay apart
+        QGuiApplication::clipboard()->setText(u"another program"_s, QClipboard::Selection);
+        QCOMPARE(clipboard.selectionText(), u"another program"_s);
+    }
+
     // A file dragged from a file manager onto a document's text opens as Open would.
     void droppedFileOpens()
     {
@@ -106,5 +124,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDragDrop)
-#include "test_dragdrop.moc"
+QTEST_MAIN(TestX11Desktop)
+#include "test_x11desktop.moc"
