@@ -19,7 +19,7 @@ endfunction()
 # A QtTest executable run headless, with its own empty configuration folder so that
 # QSettings and QFileDialog never touch the user's files.
 function(mizuhane_test name)
-  # X11: the test needs a real window system (drag and drop); it runs under a private
+  # X11: the test needs a real window system (drag and drop, the primary selection); it runs under a private
   # Xvfb server that xvfb-run starts and stops, never the machine's own display.
   cmake_parse_arguments(ARG "X11" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
