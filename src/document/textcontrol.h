@@ -171,6 +171,7 @@ private:
     QPoint m_pressPoint;
     bool m_zooming = false;
     int m_zoom = 0;
+    int m_zoomDelta = 0; // of the wheel, short of a whole step
     QFont m_face; // the face asked for, without the view's zoom
     ClipboardService *m_clipboard = nullptr;
     qsizetype m_dropCaret = -1;

@@ -399,7 +399,10 @@ void TextControl::wheelEvent(QWheelEvent *event)
 {
     if (!(event->modifiers() & Qt::ControlModifier))
         return QAbstractScrollArea::wheelEvent(event);
-    const int steps = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    // A touchpad sends small deltas; they add up to whole steps.
+    m_zoomDelta += event->angleDelta().y();
+    const int steps = m_zoomDelta / QWheelEvent::DefaultDeltasPerStep;
+    m_zoomDelta -= steps * QWheelEvent::DefaultDeltasPerStep;
     if (steps != 0)
         setZoom(m_zoom + steps);
     event->accept();

@@ -179,6 +179,14 @@ private Q_SLOTS:
                        Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(text->viewport(), &up);
         QCOMPARE(text->zoom(), 2);
+        for (int i = 0; i < 3; ++i) { // a touchpad's small deltas add up: 3 × 40 is one step
+            QWheelEvent small(centre, text->viewport()->mapToGlobal(centre), QPoint(0, -10), QPoint(0, -40),
+                              Qt::NoButton, Qt::ControlModifier, Qt::ScrollUpdate, false);
+            QApplication::sendEvent(text->viewport(), &small);
+        }
+        QCOMPARE(text->zoom(), 1);
+        QTest::keyClick(text, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(text->zoom(), 2);
         QCOMPARE(text->font().pointSizeF(), shown + 2);
         QTest::keyClick(text, Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(text->font().pointSizeF(), shown + 1);
