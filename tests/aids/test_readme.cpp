@@ -213,6 +213,24 @@ private Q_SLOTS:
         }
     }
 
+    // Every field and button in the order of the rows by Tab.
+    void tabWalksTheRows()
+    {
+        m_dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+        child<QLineEdit>(u"Text1"_s)->setFocus();
+        QStringList order{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            // An editable combo box's line edit holds the focus for it.
+            order << (focus->objectName().isEmpty() ? focus->parentWidget()->objectName() : focus->objectName());
+        }
+        QCOMPARE(order, (QStringList{u"Text1"_s, u"Text2"_s, u"Text3"_s, u"Combo1"_s, u"Text4"_s, u"Combo2"_s,
+                                     u"Combo3"_s, u"Combo4"_s, u"Text5"_s, u"Text6"_s, u"Command1"_s,
+                                     u"Command2"_s, u"Text1"_s}));
+    }
+
     // No completion: "メモリ1" stays as typed, though "メモリ16MB以上" begins with it.
     void memoryTakesTypedText_data()
     {
