@@ -23,9 +23,9 @@ QByteArray bytesOf(const QString &path)
 
 QByteArray encodedTail(const QString &suffix)
 {
-    if (suffix == QLatin1String("utf16le"))
+    if (suffix.startsWith(QLatin1String("utf16le")))
         return QByteArray("x\0\r\0\n\0", 6);
-    if (suffix == QLatin1String("utf16be"))
+    if (suffix.startsWith(QLatin1String("utf16be")))
         return QByteArray("\0x\0\r\0\n", 6);
     return QByteArrayLiteral("x\r\n");
 }

@@ -254,6 +254,8 @@ void CodecTest::fixtureFiles_data()
         {"utf8bom", E::Utf8, true, "\r\n"},
         {"utf16le", E::Utf16LE, true, QByteArray("\r\0\n\0", 4)},
         {"utf16be", E::Utf16BE, true, QByteArray("\0\r\0\n", 4)},
+        {"utf16lenobom", E::Utf16LE, false, QByteArray("\r\0\n\0", 4)},
+        {"utf16benobom", E::Utf16BE, false, QByteArray("\0\r\0\n", 4)},
     };
     const QDir dir = fixtureDir(u"encoding"_qs);
     for (const QString &text : dir.entryList({u"*.utf8"_qs})) {
