@@ -18,7 +18,10 @@ PACKAGES=(
 )
 # Only on request: a desktop normally has its own input method.
 INPUT_METHOD_PACKAGES=(fcitx5 fcitx5-mozc fcitx5-frontend-qt6)
-TEST_PACKAGES=(clang libclang-rt-14-dev)     # the fuzz targets (fuzz/run.sh)
+TEST_PACKAGES=(
+  clang libclang-rt-14-dev                   # the fuzz targets (fuzz/run.sh)
+  desktop-file-utils                         # desktop-file-validate checks the desktop entry
+)
 
 missing_packages() {
   local p

@@ -1,5 +1,8 @@
 # Installs the desktop component into a scratch prefix and checks what lands there.
 # Arguments: -DBUILD_DIR=<build tree> -DPREFIX=<scratch prefix> -DVALIDATE=<desktop-file-validate>
+if(NOT EXISTS "${VALIDATE}")
+  message(FATAL_ERROR "desktop-file-validate not found (Debian package desktop-file-utils)")
+endif()
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component desktop --prefix "${PREFIX}"
                 RESULT_VARIABLE installed)
@@ -22,3 +25,12 @@ execute_process(COMMAND "${VALIDATE}" "${PREFIX}/share/applications/mizuhane.des
 if(NOT valid EQUAL 0 OR NOT report STREQUAL "")
   message(FATAL_ERROR "desktop-file-validate: ${report}")
 endif()
+
+# A file manager's "Open with" passes the files, and offers the editor for plain text.
+file(STRINGS "${PREFIX}/share/applications/mizuhane.desktop" entry)
+foreach(line "Exec=mizuhane %F" "MimeType=text/plain;")
+  list(FIND entry "${line}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "mizuhane.desktop lacks the line: ${line}")
+  endif()
+endforeach()

@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "framefixture.h"
 
 #include <QApplication>
@@ -176,6 +177,49 @@ private Q_SLOTS:
         }
         if (kind != QLatin1String("folder") && kind != QLatin1String("vanished"))
             QCOMPARE(bytesOf(path), bytes);
+    }
+
+    // mizuhane FILE…: 無題0 first, then each file as Open reads it; a missing one gets Open's
+    // message and no window.
+    void commandLineFilesOpenAsOpenDoes_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("one") << QStringList{u"letter_short.sjis"_qs} << QStringList{u"letter_short.sjis"_qs};
+        QTest::newRow("several_last_active")
+            << QStringList{u"letter_short.sjis"_qs, u"cyrillic_short.utf8"_qs, u"halfwidth_aiueo.eucjp"_qs}
+            << QStringList{u"letter_short.sjis"_qs, u"cyrillic_short.utf8"_qs, u"halfwidth_aiueo.eucjp"_qs};
+        QTest::newRow("missing_between")
+            << QStringList{u"letter_short.sjis"_qs, u"missing.txt"_qs, u"kanji_short.utf8"_qs}
+            << QStringList{u"letter_short.sjis"_qs, u"kanji_short.utf8"_qs};
+        QTest::newRow("missing_alone") << QStringList{u"missing.txt"_qs} << QStringList{};
+    }
+    void commandLineFilesOpenAsOpenDoes()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, opened);
+        QStringList paths;
+        for (const QString &name : names)
+            paths << (name == u"missing.txt" ? m_dir.filePath(name) : copyOfFixture(name));
+        FakePlatform platform;
+        frmMDI frame(platform.services);
+        Editor editor(frame);
+        startFrame(frame, editor, paths);
+
+        QStringList captions;
+        for (const Form1 *document : frame.documents())
+            captions << QFileInfo(document->caption()).fileName();
+        QCOMPARE(captions, QStringList{u"無題0"_qs} + opened);
+        QCOMPARE(QFileInfo(frame.activeDocument()->caption()).fileName(), captions.last());
+        const bool missing = names.contains(u"missing.txt"_qs);
+        QCOMPARE(platform.messages.shown.size(), missing ? 1 : 0);
+        if (missing)
+            QVERIFY(platform.messages.shown[0].text.contains(m_dir.filePath(u"missing.txt"_qs)));
+        for (const Form1 *document : frame.documents().mid(1)) {
+            const QString expected = QString::fromUtf8(bytesOf(fixture(QFileInfo(document->caption()).completeBaseName() + u".utf8"_qs)));
+            QCOMPARE(document->Text1()->Text(), expected);
+            QVERIFY(!document->IsChanged());
+        }
     }
 
     void shutdownSavesOrStopsAtTheQuestion_data()
