@@ -1,5 +1,6 @@
 #include "app/encodingpanel.h"
 #include "document/textcodec.h"
+#include "fixturefiles.h"
 #include "framefixture.h"
 
 #include <QApplication>
@@ -13,21 +14,12 @@ Q_DECLARE_METATYPE(TextEncoding)
 namespace {
 QByteArray fixtureBytes(const QString &name)
 {
-    QFile file(qEnvironmentVariable("MIZUHANE_FIXTURES") + QStringLiteral("/encoding/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
+    return bytesOf(fixture(name));
 }
 
 QString fixtureText(const QString &stem)
 {
     return QString::fromUtf8(fixtureBytes(stem + QStringLiteral(".utf8")));
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // The whole file in one encoding: no byte that the encoding cannot read.
@@ -53,15 +45,7 @@ class TestEncodings : public QObject
 private:
     QTemporaryDir m_dir;
 
-    QString copyOf(const QString &name)
-    {
-        const QString copy = m_dir.filePath(name);
-        QFile::remove(copy);
-        QFile file(copy);
-        if (!file.open(QIODevice::WriteOnly) || file.write(fixtureBytes(name)) < 0)
-            qFatal("cannot copy %s", qPrintable(name));
-        return copy;
-    }
+    QString copyOf(const QString &name) { return copyOfFixture(m_dir, name); }
 
     static QString panel(const FrameFixture &f) { return f.frame.formatPanel()->text(); }
 

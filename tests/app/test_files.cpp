@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "fixturefiles.h"
 #include "framefixture.h"
 
 #include <QApplication>
@@ -11,17 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-QString fixture(const QString &name)
-{
-    return qEnvironmentVariable("MIZUHANE_FIXTURES") + QStringLiteral("/encoding/") + name;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray encodedTail(const QString &suffix)
 {
     if (suffix.startsWith(QLatin1String("utf16le")))
@@ -44,14 +34,7 @@ class TestFiles : public QObject
 private:
     QTemporaryDir m_dir;
 
-    QString copyOfFixture(const QString &name)
-    {
-        const QString copy = m_dir.filePath(name);
-        QFile::remove(copy);
-        QFile::copy(fixture(name), copy);
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        return copy;
-    }
+    QString copyOfFixture(const QString &name) { return ::copyOfFixture(m_dir, name); }
 
 private Q_SLOTS:
     // Open, type one character at the end, save: every other byte stays as it was, and
