@@ -95,8 +95,9 @@ void frmMDI::buildStatusBar()
     caps->setObjectName(QStringLiteral("Panel2"));
     num->setObjectName(QStringLiteral("Panel3"));
     connect(m_formatPanel, &EncodingPanel::clicked, this, [this] {
+        // Above the panel, as a status bar's menus open.
         if (activeDocument())
-            m_encodingMenu->popup(m_formatPanel->mapToGlobal(QPoint(0, 0)));
+            m_encodingMenu->popup(m_formatPanel->mapToGlobal(QPoint(0, -m_encodingMenu->sizeHint().height())));
     });
     const int lockWidth = fontMetrics().horizontalAdvance(QStringLiteral("CAPS")) + 12;
     caps->setMinimumWidth(lockWidth);
