@@ -191,18 +191,29 @@ DetectedEncoding decideValidUtf8(const Reading &utf8, const Reading &japanese)
     return decided(utf8, japanese, japanese.clean() && japanese.score > utf8.score);
 }
 
+// Valid UTF-8 is checked whole; which reading is more plausible shows in its first part.
+constexpr qsizetype kComparedPrefix = 64 * 1024;
+
+Reading bestJapanese(QByteArrayView bytes, TextCodec::Input input)
+{
+    const Reading cp932 = readAs(TextEncoding::Cp932, bytes, input);
+    const Reading eucJp = readAs(TextEncoding::EucJp, bytes, input);
+    return better(eucJp, cp932) ? eucJp : cp932;
+}
+
 DetectedEncoding decideAmongReadings(QByteArrayView bytes, TextCodec::Input input)
 {
+    const Reading utf8 = readAs(TextEncoding::Utf8, bytes, input);
+    if (utf8.clean()) {
+        if (bytes.size() <= kComparedPrefix)
+            return decideValidUtf8(utf8, bestJapanese(bytes, input));
+        const QByteArrayView prefix = bytes.first(kComparedPrefix);
+        const auto cut = TextCodec::Input::Truncated;
+        return decideValidUtf8(readAs(TextEncoding::Utf8, prefix, cut), bestJapanese(prefix, cut));
+    }
     // In order of preference when equally good.
-    QList<Reading> readings;
-    for (TextEncoding candidate : {TextEncoding::Cp932, TextEncoding::EucJp, TextEncoding::Utf8})
-        readings << readAs(candidate, bytes, input);
+    QList<Reading> readings{readAs(TextEncoding::Cp932, bytes, input), readAs(TextEncoding::EucJp, bytes, input), utf8};
     std::stable_sort(readings.begin(), readings.end(), better);
-    const Reading &utf8 = *std::find_if(readings.cbegin(), readings.cend(),
-                                        [](const Reading &r) { return r.encoding == TextEncoding::Utf8; });
-    const Reading &japanese = readings[0].encoding == TextEncoding::Utf8 ? readings[1] : readings[0];
-    if (utf8.clean())
-        return decideValidUtf8(utf8, japanese);
     // Nothing reads as text: undecided, so the default.
     if (readings[0].penalized() <= 0 && !readings[0].clean())
         return {TextEncoding::Cp932, 0, {}};
