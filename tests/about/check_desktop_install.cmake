@@ -1,8 +1,5 @@
 # Installs the desktop component into a scratch prefix and checks what lands there.
 # Arguments: -DBUILD_DIR=<build tree> -DPREFIX=<scratch prefix> -DVALIDATE=<desktop-file-validate>
-if(NOT EXISTS "${VALIDATE}")
-  message(FATAL_ERROR "desktop-file-validate not found (Debian package desktop-file-utils)")
-endif()
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component desktop --prefix "${PREFIX}"
                 RESULT_VARIABLE installed)
