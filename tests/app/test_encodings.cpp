@@ -4,6 +4,7 @@
 #include "framefixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -68,6 +69,53 @@ private:
     }
 
 private Q_SLOTS:
+    // Every fixture, short and long, in every encoding: opened as Open reads it, given a
+    // Japanese character at the end and saved, the file is still wholly in its own encoding.
+    void everyFixtureIsSavedInItsOwnEncoding_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<int>("markLength");
+        using E = TextEncoding;
+        const QList<std::tuple<QString, E, int>> kinds{
+            {u"sjis"_qs, E::Cp932, 0},         {u"eucjp"_qs, E::EucJp, 0},        {u"jis"_qs, E::Iso2022Jp, 0},
+            {u"utf8"_qs, E::Utf8, 0},          {u"utf8bom"_qs, E::Utf8, 3},       {u"utf16le"_qs, E::Utf16LE, 2},
+            {u"utf16be"_qs, E::Utf16BE, 2},    {u"utf16lenobom"_qs, E::Utf16LE, 0}, {u"utf16benobom"_qs, E::Utf16BE, 0},
+        };
+        const QDir dir(QFileInfo(fixture(u"x"_qs)).path());
+        int rows = 0;
+        for (const QString &text : dir.entryList({u"*.utf8"_qs})) {
+            const QString stem = text.chopped(5);
+            if (stem.startsWith(u"cp932_every"))
+                continue; // every code once: no text to type into
+            for (const auto &[suffix, encoding, mark] : kinds) {
+                const QString file = stem + u'.' + suffix;
+                if (dir.exists(file)) {
+                    QTest::newRow(qPrintable(file)) << file << encoding << mark;
+                    ++rows;
+                }
+            }
+        }
+        QVERIFY(rows > 150); // the table cannot pass empty
+    }
+    void everyFixtureIsSavedInItsOwnEncoding()
+    {
+        QFETCH(QString, file);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(int, markLength);
+        const QString path = copyOf(file);
+        const QByteArray mark = fixtureBytes(file).left(markLength);
+        FrameFixture f;
+        open(f, path);
+        typeAtEnd(f, u"あ"_qs);
+        f.trigger(QStringLiteral("mnuFileSave"));
+        QCOMPARE(f.platform.messages.shown.size(), 0);
+        const QByteArray saved = bytesOf(path);
+        QVERIFY(saved.startsWith(mark));
+        QCOMPARE(strictlyDecoded(saved.mid(markLength), encoding),
+                 fixtureText(file.section(u'.', 0, 0)) + u"あ\r\n"_qs);
+    }
+
     void openDialogOffersTheEncodings_data()
     {
         QTest::addColumn<QString>("file");
