@@ -179,8 +179,8 @@ DetectedEncoding decided(const Reading &winner, const Reading &other, bool close
     return result;
 }
 
-// Valid UTF-8 is UTF-8 unless the Japanese reading is clearly better: more than twice as
-// plausible, by more than one common kanji. Short EUC-JP kanji can be valid UTF-8 of rare
+// Valid UTF-8 is UTF-8 unless the Japanese reading is clearly better: at least twice as
+// plausible and one common kanji more. Short EUC-JP kanji can be valid UTF-8 of rare
 // letters (猫 as ǭ); Greek, Cyrillic or accented Latin read as code page 932 give runs
 // of half-width katakana and rare kanji, which never get that far.
 DetectedEncoding decideValidUtf8(const Reading &utf8, const Reading &japanese)
@@ -264,7 +264,7 @@ bool isPlainText(QStringView text)
 // UTF-16 without a mark: ASCII characters put a NUL byte in every other position, and the
 // text decodes without a lone surrogate or a control character but tab and line breaks.
 // Text of kana and kanji only has no such pattern and is left to the other readings.
-std::optional<TextEncoding> unmarkedUtf16(QByteArrayView bytes)
+std::optional<TextEncoding> unmarkedUtf16(QByteArrayView bytes, TextCodec::Input input)
 {
     if (bytes.size() < 2 || bytes.size() % 2 != 0)
         return std::nullopt;
@@ -277,7 +277,7 @@ std::optional<TextEncoding> unmarkedUtf16(QByteArrayView bytes)
         const NulPattern &pattern = encoding == TextEncoding::Utf16LE ? littleEndian : bigEndian;
         if (!pattern.looksLikeText())
             continue;
-        const DecodedText decoded = TextCodec(encoding).decode(bytes);
+        const DecodedText decoded = TextCodec(encoding).decode(bytes, input);
         if (decoded.invalid.isEmpty() && isPlainText(decoded.text) && textPlausibility(decoded.text) >= 0)
             return encoding;
     }
@@ -315,10 +315,8 @@ DetectedEncoding detectEncoding(QByteArrayView bytes, TextCodec::Input input)
 {
     if (const DetectedEncoding marked = byteOrderMark(bytes); marked.byteOrderMarkLength > 0)
         return marked;
-    if (input == TextCodec::Input::Complete || bytes.size() % 2 == 0) {
-        if (const std::optional<TextEncoding> utf16 = unmarkedUtf16(bytes))
-            return {*utf16, 0, {}};
-    }
+    if (const std::optional<TextEncoding> utf16 = unmarkedUtf16(bytes, input))
+        return {*utf16, 0, {}};
     if (isAscii(bytes))
         return {hasJisEscape(bytes) ? TextEncoding::Iso2022Jp : TextEncoding::Cp932, 0, {}};
     return decideAmongReadings(bytes, input);

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void fixtureFiles();
     void detectsWithoutFixtures_data();
     void detectsWithoutFixtures();
+    void firstPartOfUnmarkedUtf16CutInAPair();
     void saysWhenItWasACloseCall_data();
     void saysWhenItWasACloseCall();
     void arbitraryBytesSurviveOpenAndSave_data();
@@ -324,6 +325,17 @@ void CodecTest::detectsWithoutFixtures()
     QFETCH(QByteArray, bytes);
     QFETCH(TextEncoding, encoding);
     QCOMPARE(encodingDisplayName(detectEncoding(bytes).encoding), encodingDisplayName(encoding));
+}
+
+// The first 57,000 bytes of a long file may end between the halves of 😀: still UTF-16,
+// the half left out of the text.
+void CodecTest::firstPartOfUnmarkedUtf16CutInAPair()
+{
+    const QByteArray bytes = QByteArray("a\0b\0\x3D\xD8", 6);
+    QCOMPARE(encodingDisplayName(detectEncoding(bytes, TextCodec::Input::Truncated).encoding), u"UTF-16LE"_qs);
+    const FileContent content = decodeFileContent(bytes, TextCodec::Input::Truncated);
+    QCOMPARE(content.text, u"ab"_qs);
+    QVERIFY(content.format.truncated);
 }
 
 void CodecTest::saysWhenItWasACloseCall_data()
