@@ -40,7 +40,7 @@ void QtPrintDialogs::showPreview(const std::function<void(Printer &)> &drawPages
 {
     QPrintPreviewDialog dialog(&printer(), m_owner);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&drawPages](QPrinter *device) {
-        QtPrinter printer(*device, QtPrinter::Output::Preview);
+        QtPrinter printer(*device);
         drawPages(printer);
     });
     dialog.exec();
