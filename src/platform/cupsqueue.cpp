@@ -79,6 +79,17 @@ private:
     cups_option_t *m_options = nullptr;
 };
 
+// libcups reports a destination that is gone with a bare system error.
+QString whyNoJob(http_t *http, const QByteArray &destination)
+{
+    const QString reason = lastCupsError();
+    cups_dest_t *found = cupsGetNamedDest(http, destination.constData(), nullptr);
+    if (!found)
+        return QStringLiteral("このプリンタは印刷システムにありません（削除されたか、名前が変わりました）。");
+    cupsFreeDests(1, found);
+    return reason;
+}
+
 // Sends the whole file as the job's one document; false when the server broke off.
 bool sendDocument(http_t *http, QFile &file, const QByteArray &destination, int job, const QByteArray &title)
 {
@@ -108,7 +119,7 @@ void submitToCups(const QString &pdfFile, const CupsJobTicket &ticket)
     const int job = cupsCreateJob(http.get(), destination.constData(), title.constData(), options.count(),
                                   options.options());
     if (job == 0)
-        throw failureOf(ticket, lastCupsError());
+        throw failureOf(ticket, whyNoJob(http.get(), destination));
     if (!sendDocument(http.get(), file, destination, job, title)) {
         const QString reason = lastCupsError();
         cupsCancelJob2(http.get(), destination.constData(), job, 1);
