@@ -128,7 +128,10 @@ void PrintSetupDialog::showPapers()
     const QSignalBlocker blocker(m_papers);
     m_papers->clear();
     const QPageSize current = m_working.pageLayout().pageSize();
-    for (const QPageSize &size : pageSizesOf(m_working)) {
+    QList<QPageSize> sizes = pageSizesOf(m_working);
+    if (sizes.isEmpty()) // a printer that lists none still prints on what it has
+        sizes.append(current);
+    for (const QPageSize &size : std::as_const(sizes)) {
         m_papers->addItem(size.name(), QVariant::fromValue(size));
         if (size.isEquivalentTo(current))
             m_papers->setCurrentIndex(m_papers->count() - 1);
