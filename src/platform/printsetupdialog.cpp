@@ -114,6 +114,7 @@ QWidget *PrintSetupDialog::createOrientationGroup()
 void PrintSetupDialog::choosePrinter(const QString &name)
 {
     const QPageLayout kept = m_working.pageLayout();
+    m_working.setOutputFormat(QPrinter::NativeFormat); // it may have been printing to a file
     m_working.setPrinterName(name);
     const QList<QPageSize> sizes = pageSizesOf(m_working);
     const bool paperKept = std::any_of(sizes.begin(), sizes.end(),
