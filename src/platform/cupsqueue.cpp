@@ -44,7 +44,7 @@ Connection connectToServer(const CupsJobTicket &ticket)
                                 kConnectMilliseconds, nullptr);
     if (!http) {
         const QString cause = QString::fromLocal8Bit(std::strerror(errno));
-        throw failureOf(ticket, QStringLiteral("印刷システム（CUPS %1）に接続できません: %2")
+        throw failureOf(ticket, QStringLiteral("印刷システム CUPS（%1）に接続できません（%2）。")
                                     .arg(QString::fromUtf8(cupsServer()), cause));
     }
     httpSetTimeout(http, kReplySeconds, giveUp, nullptr);
