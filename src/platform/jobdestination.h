@@ -40,7 +40,6 @@ public:
     explicit CupsDestination(CupsJobTicket ticket) : m_ticket(std::move(ticket)) {}
     QString createSpoolFile() override;
     void deliver(const QString &spoolFile) override { submitToCups(spoolFile, m_ticket); }
-    const CupsJobTicket &ticket() const { return m_ticket; }
 
 private:
     CupsJobTicket m_ticket;
