@@ -165,8 +165,10 @@ void QtPrinter::openDocument()
     if (m_painter->begin(&m_device))
         return;
     m_painter.reset();
+    const QString spoolFile = m_spoolFile;
     removeSpoolFile();
-    throw PrintFailure(QStringLiteral("印刷を始められません。"));
+    throw PrintFailure(spoolFile.isEmpty() ? QStringLiteral("印刷を始められません。")
+                                           : QStringLiteral("「%1」に書き込めません。").arg(spoolFile));
 }
 
 void QtPrinter::removeSpoolFile()
