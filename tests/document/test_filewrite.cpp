@@ -308,7 +308,8 @@ void FileWriteTest::symbolicLinkWritesItsTarget()
 
 void FileWriteTest::ownerAndGroupKeptWhenRootSaves()
 {
-    QCOMPARE(::geteuid(), uid_t(0)); // only the superuser saves another user's file
+    if (::geteuid() != 0)
+        QSKIP("only the superuser can save another user's file; the suite runs as root in CI");
     QCOMPARE(::chown(qPrintable(m_path), 65534, 65534), 0);
     QCOMPARE(::chmod(qPrintable(m_path), 0640), 0);
     const ino_t inode = statusOf(m_path).st_ino;
@@ -364,29 +365,36 @@ void FileWriteTest::fileInClosedFolderRewrittenInPlace()
 // The real case: a user's writable file in root's folder, saved by that user.
 void FileWriteTest::fileInClosedFolderSavedByItsOwner()
 {
-    QCOMPARE(::geteuid(), uid_t(0)); // to act as another user
-    const QString folder = m_dir->filePath(u"roots"_qs);
+    const QString folder = m_dir->filePath(u"closed"_qs);
     const QString path = folder + u"/memo.txt"_qs;
     const QString cache = m_dir->filePath(u"cache"_qs);
     QVERIFY(QDir().mkpath(folder) && QDir().mkpath(cache));
     QVERIFY(QFile::copy(m_path, path));
     QCOMPARE(::chmod(qPrintable(m_dir->path()), 0755), 0);
-    QCOMPARE(::chmod(qPrintable(folder), 0755), 0);
-    QCOMPARE(::chown(qPrintable(path), 65534, 65534), 0);
     QCOMPARE(::chmod(qPrintable(path), 0644), 0);
-    QCOMPARE(::chown(qPrintable(cache), 65534, 65534), 0);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"XDG_CACHE_HOME"_qs, cache);
     environment.insert(u"HOME"_qs, cache);
+    QString program = QStringLiteral(SAVE_HELPER);
+    QStringList arguments{path, QString::fromLatin1(kNew)};
+    const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
+    if (owner != ::geteuid()) {
+        // The superuser passes every permission check: the save is made as the file's owner,
+        // an ordinary user, in a folder of root's.
+        QCOMPARE(::chown(qPrintable(path), owner, owner), 0);
+        QCOMPARE(::chown(qPrintable(cache), owner, owner), 0);
+        arguments = QStringList{u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs, program} + arguments;
+        program = u"setpriv"_qs;
+    }
+    QCOMPARE(::chmod(qPrintable(folder), 0555), 0);
     const ino_t inode = statusOf(path).st_ino;
 
-    const QByteArray output = run(u"setpriv"_qs, {u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs,
-                                                  QStringLiteral(SAVE_HELPER), path, QString::fromLatin1(kNew)},
-                                  environment);
+    const QByteArray output = run(program, arguments, environment);
+    QCOMPARE(::chmod(qPrintable(folder), 0755), 0); // so that the temporary folder can go
     QVERIFY(output != "<failed>");
     QCOMPARE(bytesOf(path), kNew);
     QCOMPARE(statusOf(path).st_ino, inode);
-    QCOMPARE(statusOf(path).st_uid, uid_t(65534));
+    QCOMPARE(statusOf(path).st_uid, owner);
     QCOMPARE(filesUnder(folder), QStringList{u"memo.txt"_qs});
     QCOMPARE(filesUnder(cache), QStringList());
 }
