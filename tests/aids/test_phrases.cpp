@@ -4,6 +4,8 @@
 #include "platform/testing/fakes.h"
 #include "support/testworkspace.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -71,7 +73,8 @@ class TestPhrases : public QObject
 private:
     TestWorkspace m_workspace;
     FakeSettingsStore m_fakeStore;
-    QtSettingsStore m_store;
+    FakeMessageBox m_messages;
+    QtSettingsStore m_store{m_messages};
     PhraseBook m_book;
     TextControl *text() { return m_workspace.activeDocument()->Text1(); }
 
@@ -212,18 +215,45 @@ private Q_SLOTS:
         QCOMPARE(reloaded.phrases(), expected);
     }
 
-    // The file cannot be opened at all: start with "なし", and a save neither fails nor
-    // destroys what is in the way.
+    // The file cannot be opened at all: start with "なし"; a save destroys nothing in the
+    // way, and tells once, with the file, that the settings were not saved.
+    void unreadableSettingsFile_data()
+    {
+        QTest::addColumn<bool>("folderIsAFile");
+        QTest::newRow("file_is_a_folder") << false;
+        QTest::newRow("folder_is_a_file") << true;
+    }
     void unreadableSettingsFile()
     {
+        QFETCH(bool, folderIsAFile);
         QFile::remove(iniPath());
-        QVERIFY(QDir().mkpath(iniPath()));
+        const QString inTheWay = folderIsAFile ? QFileInfo(iniPath()).path() : iniPath();
+        QDir(inTheWay).removeRecursively();
+        if (folderIsAFile) {
+            QFile file(inTheWay);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkpath(inTheWay));
+        }
+        FakeMessageBox messages;
+        QtSettingsStore store(messages);
         m_book.setPhrases(numbered(u"kept"_s));
-        m_book.LoadPhrases(m_store);
+        m_book.LoadPhrases(store);
         QCOMPARE(m_book.phrases(), tenOf(u"なし"_s));
-        m_book.SavePhrases(m_store);
-        QVERIFY(QFileInfo(iniPath()).isDir());
-        QVERIFY(QDir().rmdir(iniPath()));
+        m_book.SavePhrases(store);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].style, MessageStyle::Warning);
+        QVERIFY(messages.shown[0].text.contains(iniPath()));
+        QVERIFY2(messages.shown[0].text.contains(folderIsAFile ? u"Not a directory"_s : u"フォルダー"_s),
+                 qPrintable(messages.shown[0].text));
+        m_book.SavePhrases(store);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(QFileInfo(inTheWay).isDir(), !folderIsAFile);
+        if (folderIsAFile)
+            QVERIFY(QFile::remove(inTheWay));
+        else
+            QVERIFY(QDir().rmdir(inTheWay));
+        QCOMPARE(m_messages.shown.size(), 0); // the working store has never failed
     }
 
     void menuCaptionDoublesAmpersands_data()
@@ -293,6 +323,45 @@ private Q_SLOTS:
         QCOMPARE(dialog->findChild<QPushButton *>(u"Command1"_s)->text(), u"キャンセル"_s);
         QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        delete dialog;
+    }
+
+    // The box that gets the focus has its whole text selected, so typing replaces "なし";
+    // Tab goes through the ten boxes to the buttons.
+    void boxesSelectTheirTextOnFocus()
+    {
+        QPointer<Form6> dialog = openForm6();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto *first = dialog->findChild<QLineEdit *>(u"Text1"_s);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QCOMPARE(first->selectedText(), u"なし"_s);
+        QTest::keyClicks(first, u"abc"_s);
+        QCOMPARE(first->text(), u"abc"_s);
+        QStringList order;
+        for (int n = 2; n <= PhraseBook::SlotCount + 2; ++n) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+            if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+                QCOMPARE(box->selectedText(), u"なし"_s);
+        }
+        QCOMPARE(order, (QStringList{u"Text2"_s, u"Text3"_s, u"Text4"_s, u"Text5"_s, u"Text6"_s, u"Text7"_s,
+                                     u"Text8"_s, u"Text9"_s, u"Text10"_s, u"Command2"_s, u"Command1"_s}));
+        delete dialog;
+    }
+
+    // A phrase is one line: breaks pasted into a box become spaces.
+    void pastedBreaksBecomeSpaces()
+    {
+        QPointer<Form6> dialog = openForm6();
+        auto *box = dialog->findChild<QLineEdit *>(u"Text3"_s);
+        QGuiApplication::clipboard()->setText(u"a\r\nb\nc\rd"_s);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), u"a b c d"_s);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(m_book.phrase(3), u"a b c d"_s);
         delete dialog;
     }
 

@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
 #include <QStatusBar>
 
 namespace {
@@ -114,6 +116,33 @@ private Q_SLOTS:
         QCOMPARE(panel1(f.frame), QStringLiteral("無題0"));
         first->setCaption(QStringLiteral("/tmp/renamed.txt"));
         QCOMPARE(panel1(f.frame), QStringLiteral("無題0")); // only the next activation shows it
+    }
+
+    // Panel 1 shows captions themselves: never the title Qt makes of the frame's with a
+    // maximised document, never the frame's while a document is active after a dialog.
+    void statusPanelAfterMaximisingAndAMessageBox()
+    {
+        FrameFixture f;
+        QVERIFY(f.activateFrame());
+        f.trigger(QStringLiteral("mnuFileNew"));
+        f.active()->showMaximized();
+        QTRY_VERIFY(f.frame.windowTitle().contains(QStringLiteral("無題1"))); // Qt's combined title
+        QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("message"), QMessageBox::Ok);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.close();
+        QVERIFY(f.activateFrame());
+        QCOMPARE(panel1(f.frame), QStringLiteral("無題1"));
+        f.active()->close();
+        QTRY_COMPARE(f.frame.documents().size(), 1);
+        QCOMPARE(panel1(f.frame), QStringLiteral("無題0"));
+        f.active()->close();
+        QTRY_VERIFY(f.frame.documents().isEmpty());
+        box.show(); // with no document the frame's caption comes back
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.close();
+        QVERIFY(f.activateFrame());
+        QCOMPARE(panel1(f.frame), QStringLiteral("Mizuhane-Version1.27"));
     }
 
     void closingTheLastDocumentDisablesTheSet()
@@ -229,7 +258,8 @@ private Q_SLOTS:
     {
         FrameFixture f;
         Form1 *first = f.active();
-        f.trigger(QStringLiteral("mnuFileNew"));
+        for (int n = 1; n <= 10; ++n)
+            f.trigger(QStringLiteral("mnuFileNew"));
         first->setCaption(QStringLiteral("/tmp/a&b.txt"));
         QMenu *window = f.frame.menu(QStringLiteral("Window"));
         Q_EMIT window->aboutToShow();
@@ -238,12 +268,17 @@ private Q_SLOTS:
         const auto items = window->actions();
         for (QAction *item : items) {
             if (item->objectName().isEmpty() && !item->isSeparator()) {
-                listed << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
+                // Only the active entry can bear a mark.
+                listed << item->text() + (item->isChecked() ? QStringLiteral(" *") : item->isCheckable() ? QStringLiteral(" []") : QString());
                 if (!firstEntry)
                     firstEntry = item;
             }
         }
-        QCOMPARE(listed, (QStringList{QStringLiteral("&1 /tmp/a&&b.txt"), QStringLiteral("&2 無題1 *")}));
+        QStringList expected{QStringLiteral("&1 /tmp/a&&b.txt")};
+        for (int n = 1; n <= 8; ++n)
+            expected << QStringLiteral("&%1 無題%2").arg(n + 1).arg(n);
+        expected << QStringLiteral("10 無題9") << QStringLiteral("11 無題10 *"); // access keys stop at 9
+        QCOMPARE(listed, expected);
         firstEntry->trigger();
         QCOMPARE(f.active(), first);
         Q_EMIT window->aboutToShow(); // the list is rebuilt, not appended to
@@ -326,6 +361,41 @@ private Q_SLOTS:
             QCOMPARE(f.platform.settings.values.value(QStringLiteral("Mizuhane/Tanbun/T%1").arg(slot)),
                      phrases[slot - 1]);
         }
+    }
+
+    // The settings file cannot be written: ending tells so once, with the file, and the
+    // editor goes on as before; a second failed save of the phrases tells nothing more.
+    void unsavableSettingsAreToldOnce()
+    {
+        FakePlatform platform;
+        QtSettingsStore store(platform.messages);
+        PlatformServices services{platform.messages, platform.fileDialogs, platform.clipboard, store,
+                                  platform.clock,    platform.printDialogs, platform.printers, platform.browser};
+        frmMDI frame{services};
+        Editor editor{frame};
+        frame.show();
+        frame.createDocument();
+        const QString ini = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Mizuhane"),
+                                      QStringLiteral("Mizuhane")).fileName();
+        QFile::remove(ini);
+        QVERIFY(QDir().mkpath(ini)); // a folder where the file belongs
+        QTest::keyClicks(frame.activeDocument()->Text1(), QStringLiteral("x"));
+
+        platform.messages.answers << MessageAnswer::Ok << MessageAnswer::Cancel;
+        frame.findChild<QAction *>(QStringLiteral("mnuEnd"))->trigger();
+        platform.messages.answers << MessageAnswer::Cancel;
+        frame.findChild<QAction *>(QStringLiteral("mnuEnd"))->trigger();
+        const bool removed = QDir().rmdir(ini);
+        QCOMPARE(platform.messages.shown.size(), 3);
+        QCOMPARE(platform.messages.shown[0].style, MessageStyle::Warning);
+        QVERIFY(platform.messages.shown[0].text.contains(ini));
+        QCOMPARE(platform.messages.shown[1].title, kQuestionTitle);
+        QCOMPARE(platform.messages.shown[2].title, kQuestionTitle);
+        QVERIFY(frame.isVisible());
+        QTest::keyClicks(frame.activeDocument()->Text1(), QStringLiteral("y"));
+        QCOMPARE(frame.activeDocument()->Text1()->Text(), QStringLiteral("xy"));
+        QCOMPARE(platform.messages.unexpected, 0);
+        QVERIFY(removed);
     }
 
     void shutdownWithUnchangedDocumentsAsksNothing()
