@@ -46,11 +46,14 @@ void Editor::wireFiles()
     commands.add(QStringLiteral("FileMizuhane"), [this] { m_files.FileMizuhane(); });
     commands.add(QStringLiteral("FileUnload"), [this] { m_files.Close(); });
     m_frame.setUnsavedChangesStep([this](Form1 &document) { return m_files.confirmClose(document); });
-    m_frame.setFormatLabel([](const Form1 &document) { return encodingDisplayName(document.fileFormat()); });
+    const auto panels = [](const Form1 &document) {
+        return FormatPanels{encodingDisplayName(document.fileFormat()), incompletenessLabel(document.fileFormat())};
+    };
+    m_frame.setFormatLabel(panels);
     m_frame.setFileDropped([this](const QString &path) { m_files.openPath(path); });
-    QObject::connect(&m_files, &DocumentFiles::fileFormatChanged, &m_frame, [this](Form1 *document) {
+    QObject::connect(&m_files, &DocumentFiles::fileFormatChanged, &m_frame, [this, panels](Form1 *document) {
         if (document == m_frame.activeDocument())
-            m_frame.setFormatPanelText(encodingDisplayName(document->fileFormat()));
+            m_frame.setFormatPanels(panels(*document));
     });
 }
 

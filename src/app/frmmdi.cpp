@@ -41,6 +41,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
       m_toolbar(new Toolbar(this)),
       m_panel1(new QLabel(this)),
       m_formatPanel(new QLabel(this)),
+      m_incompletePanel(new QLabel(this)),
       m_menus([this](QAction *action, const QString &command) { routeAction(action, command); }),
       m_availability(m_menus, *m_toolbar)
 {
@@ -91,10 +92,13 @@ void frmMDI::buildStatusBar()
     caps->setObjectName(QStringLiteral("Panel2"));
     num->setObjectName(QStringLiteral("Panel3"));
     m_formatPanel->setObjectName(QStringLiteral("PanelEncoding"));
+    m_incompletePanel->setObjectName(QStringLiteral("PanelIncomplete"));
+    m_incompletePanel->hide();
     const int lockWidth = fontMetrics().horizontalAdvance(QStringLiteral("CAPS")) + 12;
     caps->setMinimumWidth(lockWidth);
     num->setMinimumWidth(lockWidth);
     statusBar()->addWidget(m_panel1, 1);
+    statusBar()->addPermanentWidget(m_incompletePanel);
     statusBar()->addPermanentWidget(m_formatPanel);
     statusBar()->addPermanentWidget(caps);
     statusBar()->addPermanentWidget(num);
@@ -270,16 +274,18 @@ void frmMDI::setStatusText(const QString &text)
     m_panel1->setText(text);
 }
 
-void frmMDI::setFormatPanelText(const QString &text)
+void frmMDI::setFormatPanels(const FormatPanels &panels)
 {
-    m_formatPanel->setText(text);
+    m_formatPanel->setText(panels.encoding);
+    m_incompletePanel->setText(panels.incompleteness);
+    m_incompletePanel->setVisible(!panels.incompleteness.isEmpty());
 }
 
 void frmMDI::documentActivated(Form1 *document)
 {
     setStatusText(document->caption());
     if (m_formatLabel)
-        setFormatPanelText(m_formatLabel(*document));
+        setFormatPanels(m_formatLabel(*document));
 }
 
 Availability::Snapshot frmMDI::snapshot() const

@@ -12,6 +12,13 @@
 
 class BrowserWindow;
 class QLabel;
+
+// What the file panels of the status bar show for a document.
+struct FormatPanels
+{
+    QString encoding;
+    QString incompleteness; // "" for a document that holds its whole file
+};
 class QMdiArea;
 class QMenu;
 class Toolbar;
@@ -44,8 +51,8 @@ public:
 
     // The unsaved-changes step of a closing document: false cancels the close.
     void setUnsavedChangesStep(std::function<bool(Form1 &)> step) { m_unsavedChangesStep = std::move(step); }
-    // What the fourth status-bar panel shows for a document when it is activated.
-    void setFormatLabel(std::function<QString(const Form1 &)> label) { m_formatLabel = std::move(label); }
+    // What the file panels of the status bar show for a document when it is activated.
+    void setFormatLabel(std::function<FormatPanels(const Form1 &)> label) { m_formatLabel = std::move(label); }
     // Opens a file dropped on the frame, as the Open command would.
     void setFileDropped(std::function<void(const QString &path)> open) { m_fileDropped = std::move(open); }
     // Whether a job is running that must end before the frame may close (it is asked to
@@ -57,8 +64,9 @@ public:
     bool shutdown();
 
     void setStatusText(const QString &text);
-    // A fourth panel beside the three of the design (the document's encoding).
-    void setFormatPanelText(const QString &text);
+    // Panels beside the three of the design: the document's encoding, and whether it holds
+    // less than its whole file (hidden when it holds all of it).
+    void setFormatPanels(const FormatPanels &panels);
 
     void showPopup(const QPoint &globalPos);
     void runEditMenuRule();
@@ -92,6 +100,7 @@ private:
     QMenu *m_popup = nullptr;
     QLabel *m_panel1;
     QLabel *m_formatPanel;
+    QLabel *m_incompletePanel;
     MenuBuilder m_menus;
     Availability m_availability;
     CommandRouter m_commands;
@@ -99,7 +108,7 @@ private:
     std::function<bool(Form1 &)> m_unsavedChangesStep;
     std::function<bool()> m_stopRunningJob;
     std::function<void(const QString &)> m_fileDropped;
-    std::function<QString(const Form1 &)> m_formatLabel;
+    std::function<FormatPanels(const Form1 &)> m_formatLabel;
     QList<QAction *> m_windowListActions;
     qint64 m_untitledCount = 0;
     bool m_closingAll = false;

@@ -21,3 +21,12 @@ QString encodingDisplayName(const FileFormat &format)
         return name + QStringLiteral(" (BOM)");
     return name;
 }
+
+QString incompletenessLabel(const FileFormat &format)
+{
+    if (format.truncated)
+        return QStringLiteral("先頭部分のみ");
+    if (format.lossy)
+        return QStringLiteral("読めないバイトを置換");
+    return QString();
+}

@@ -74,11 +74,18 @@ void onUnmappable(const void *context, UConverterFromUnicodeArgs *args, const UC
 {
     if (!isError(reason))
         return;
+    *error = U_ZERO_ERROR;
+    // Every Japanese table here holds the look-alike, so writing it never comes back here.
+    const UChar lookAlike[] = {UChar(TextCodec::lookAlikeOf(char32_t(codePoint)))};
+    const UChar *source = lookAlike;
+    if (lookAlike[0] != UChar(codePoint)) {
+        ucnv_cbFromUWriteUChars(args, &source, source + 1, 0, error);
+        return;
+    }
     const auto *ctx = static_cast<const EncodeContext *>(context);
     ctx->unmappable->append({ctx->position + (args->source - ctx->base) - length, char32_t(codePoint)});
-    *error = U_ZERO_ERROR;
     static const UChar substitute[] = {u'?'};
-    const UChar *source = substitute;
+    source = substitute;
     ucnv_cbFromUWriteUChars(args, &source, source + 1, 0, error);
 }
 
@@ -161,6 +168,22 @@ bool ByteEscape::isAt(QStringView text, qsizetype index)
     if (unit < First || unit > Last)
         return false;
     return index == 0 || !text[index - 1].isHighSurrogate();
+}
+
+char32_t TextCodec::lookAlikeOf(char32_t character)
+{
+    // Where the mappings of JIS rows 1 and 2 differ (Microsoft's against the standard's),
+    // the Japanese tables hold only Microsoft's choice.
+    switch (character) {
+    case 0x301C: return 0xFF5E; // 〜 → ～
+    case 0x2212: return 0xFF0D; // − → －
+    case 0x2016: return 0x2225; // ‖ → ∥
+    case 0x00A2: return 0xFFE0; // ¢ → ￠
+    case 0x00A3: return 0xFFE1; // £ → ￡
+    case 0x00AC: return 0xFFE2; // ¬ → ￢
+    case 0x2014: return 0x2015; // — → ―
+    default: return character;
+    }
 }
 
 const char *TextCodec::icuName(TextEncoding encoding)
@@ -259,6 +282,11 @@ EncodedText TextCodec::encode(QStringView text, const QHash<char32_t, QByteArray
     }
     endRun(text.size(), text.size());
     return result;
+}
+
+bool TextCodec::writesBackExactly(QStringView text) const
+{
+    return fastUnicodeEncoding(m_encoding) && !hasLoneSurrogate(text);
 }
 
 qsizetype TextCodec::wholeCharacterLength(QByteArrayView bytes) const

@@ -69,9 +69,17 @@ public:
                        QList<qint32> *offsets = nullptr) const;
 
     // ByteEscape characters become their bytes again; a character found in preferred is
-    // written with those bytes; a character the encoding cannot hold becomes "?" and is
-    // reported.
+    // written with those bytes; a character the encoding cannot hold is written as its
+    // look-alike when it has one, otherwise as "?", and reported.
     EncodedText encode(QStringView text, const QHash<char32_t, QByteArray> &preferred = {}) const;
+
+    // Whether the bytes encode() gives for text are sure to decode to text again (Unicode,
+    // and no lone surrogate, escapes among them, that could join its neighbours).
+    bool writesBackExactly(QStringView text) const;
+
+    // The character the Japanese encodings write for one they cannot hold that other
+    // mappings of the same code produce (U+301C for ～); the character itself when none.
+    static char32_t lookAlikeOf(char32_t character);
 
     // The length of the longest prefix of bytes that ends after a whole character.
     qsizetype wholeCharacterLength(QByteArrayView bytes) const;

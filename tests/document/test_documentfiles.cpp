@@ -116,8 +116,8 @@ private Q_SLOTS:
     void saveFollowsTheChosenPath();
     void unsavableCharacters_data();
     void unsavableCharacters();
-    void undecodableBytesAskForNameOnSave_data();
-    void undecodableBytesAskForNameOnSave();
+    void partialDocumentNeverOverwritesItsFile_data();
+    void partialDocumentNeverOverwritesItsFile();
     void openPathTakesTheFullPath();
     void commandsWithoutDocumentDoNothing();
 
@@ -157,10 +157,11 @@ void DocumentFilesTest::opensAndSavesBackExactly_data()
     QTest::newRow("binary_with_nul") << QByteArray("\0\x01\xFF\0", 4) << QChar(0) + (u"\x01"_qs + escaped("\xFF")) + QChar(0)
                                      << u"Shift_JIS"_qs << QByteArray("\0\x01\xFF\0\r\n", 6);
     const QString every = u"encoding"_qs;
+    // NEC and IBM copies of one character each keep their code.
+    const QByteArray everyCode = fixtureBytes(every, u"cp932_every_double_byte.sjis"_qs);
     QTest::newRow("every_cp932_double_byte_code")
-        << fixtureBytes(every, u"cp932_every_double_byte.sjis"_qs)
-        << QString::fromUtf8(fixtureBytes(every, u"cp932_every_double_byte.utf8"_qs)) << u"Shift_JIS"_qs
-        << fixtureBytes(every, u"cp932_every_double_byte.canonical.sjis"_qs) + "\r\n";
+        << everyCode << QString::fromUtf8(fixtureBytes(every, u"cp932_every_double_byte.utf8"_qs)) << u"Shift_JIS"_qs
+        << everyCode + "\r\n";
 }
 
 void DocumentFilesTest::opensAndSavesBackExactly()
@@ -226,31 +227,13 @@ void DocumentFilesTest::longFileAsksWhatToRead()
     QCOMPARE(text1(document)->Text(), text);
     QVERIFY(!document->IsChanged());
 
-    touch(document);
+    QCOMPARE(document->fileFormat().truncated, answer == MessageAnswer::No);
     if (answer == MessageAnswer::Yes) {
+        touch(document);
         desk.files.Save();
         QCOMPARE(Desk::read(path), bytes + "\r\n");
         QVERIFY(desk.dialogs.saveRequests.isEmpty());
-        return;
     }
-    // The part never read is guarded: Save asks for a name, offering the file's own.
-    desk.dialogs.answers.enqueue(std::nullopt);
-    desk.files.Save();
-    QCOMPARE(desk.dialogs.saveRequests.size(), 1);
-    QCOMPARE(desk.dialogs.saveRequests[0].initialName, path);
-    QVERIFY(desk.dialogs.saveRequests[0].overwritePrompt);
-    QCOMPARE(Desk::read(path), bytes);
-    QVERIFY(document->IsChanged());
-
-    // Choosing the file itself (the overwrite prompt agreed) writes what the document holds;
-    // from then on Save writes without asking.
-    desk.dialogs.answers.enqueue(path);
-    desk.files.Save();
-    QCOMPARE(Desk::read(path), QByteArray(56999, 'a') + "\r\n");
-    text1(document)->setText(u"b"_qs);
-    desk.files.Save();
-    QCOMPARE(desk.dialogs.saveRequests.size(), 2);
-    QCOMPARE(Desk::read(path), QByteArray("b\r\n"));
 }
 
 void DocumentFilesTest::saveQuestionOnClose_data()
@@ -490,7 +473,8 @@ void DocumentFilesTest::unsavableCharacters()
     QVERIFY(question.contains(u"2行目: 鷗 (U+9DD7)"_qs));
     QVERIFY(question.contains(u"2行目: 😀 (U+1F600)"_qs));
     QVERIFY(question.contains(u"Shift_JIS"_qs));
-    QCOMPARE(desk.messages.shown[0].style, MessageStyle::YesNoCancelQuestion);
+    // Enter, the default, writes nothing.
+    QCOMPARE(desk.messages.shown[0].style, MessageStyle::YesNoCancelQuestionCancelDefault);
     QCOMPARE(Desk::read(path), written);
     QCOMPARE(encodingDisplayName(document->fileFormat()), encoding);
     QCOMPARE(formats.size(), answer == MessageAnswer::Yes ? 1 : 0);
@@ -501,38 +485,94 @@ void DocumentFilesTest::unsavableCharacters()
     }
 }
 
-void DocumentFilesTest::undecodableBytesAskForNameOnSave_data()
+void DocumentFilesTest::partialDocumentNeverOverwritesItsFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("encoding");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("offeredName");
+    QTest::addColumn<QString>("warning"); // what the warning says is lost
+    QTest::addColumn<QString>("choice");  // "offered", "original_no", "original_yes"
+    QTest::addColumn<QByteArray>("written"); // the file after "original_yes"
+    // 120,000 bytes, read in part: the long-file question is answered No.
+    const QByteArray longFile = QByteArray("head\r\n") + QByteArray(120000 - 6, 'x');
     // 0x29 0x21 is no JIS X 0208 character: a stateful file cannot keep such bytes.
-    QTest::newRow("jis_invalid_pair") << QByteArray("\x1b$B0!\x29\x21\x1b(B") << u"JIS"_qs << u"亜\uFFFD"_qs;
+    const QByteArray jis("\x1b$B0!\x29\x21\x1b(B");
     // Kept as it came, the stray byte would put everything typed after it out of step.
-    QTest::newRow("utf16_stray_last_byte") << QByteArray("\xFF\xFE" "A\0B\0C", 7) << u"UTF-16LE"_qs
-                                           << u"AB\uFFFD"_qs;
+    const QByteArray utf16("\xFF\xFE" "A\0B\0C", 7);
+    struct Kind
+    {
+        const char *name;
+        QByteArray bytes;
+        QString offered;
+        QString warning;
+        QByteArray written;
+    };
+    const Kind kinds[] = {
+        {"cut_short", longFile, u"mail (先頭部分).txt"_qs, u"残りの 63,000 バイトが失われます"_qs,
+         longFile.first(57000) + "\r\n"},
+        {"jis_invalid_pair", jis, u"mail (読めない文字を置換).txt"_qs, u"置き換えたバイトが 2 バイト"_qs, jis + "\r\n"},
+        {"utf16_stray_last_byte", utf16, u"mail (読めない文字を置換).txt"_qs, u"置き換えたバイトが 1 バイト"_qs,
+         QByteArray("\xFF\xFE" "A\0B\0\xFD\xFF\r\0\n\0", 12)},
+    };
+    for (const Kind &kind : kinds) {
+        for (const char *choice : {"offered", "original_no", "original_yes"}) {
+            QTest::addRow("%s_%s", kind.name, choice)
+                << kind.bytes << kind.offered << kind.warning << QString::fromLatin1(choice) << kind.written;
+        }
+    }
 }
 
-void DocumentFilesTest::undecodableBytesAskForNameOnSave()
+// Save offers a new name; the file itself is written only past a warning of its own that
+// says what is lost, with No the default.
+void DocumentFilesTest::partialDocumentNeverOverwritesItsFile()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, encoding);
-    QFETCH(QString, text);
+    QFETCH(QString, offeredName);
+    QFETCH(QString, warning);
+    QFETCH(QString, choice);
+    QFETCH(QByteArray, written);
     Desk &desk = *m_desk;
     const QString path = desk.write(u"mail.txt"_qs, bytes);
+    desk.messages.answers.enqueue(MessageAnswer::No); // the long file: its first part only
     Form1 *document = desk.open(path);
-    QCOMPARE(desk.messages.shown.size(), 1);
-    QCOMPARE(desk.messages.shown[0].style, MessageStyle::Warning);
+    QVERIFY(document->fileFormat().mustSaveAs());
+    QCOMPARE(desk.messages.shown.size(), 1); // the long-file question, or the warning of replaced bytes
     QVERIFY(desk.messages.shown[0].text.contains(path));
-    QCOMPARE(encodingDisplayName(document->fileFormat()), encoding);
-    QCOMPARE(text1(document)->Text(), text);
+    desk.messages.shown.clear();
+    desk.messages.answers.clear();
 
     touch(document);
-    desk.dialogs.answers.enqueue(std::nullopt);
+    const QString offered = desk.dir.filePath(offeredName);
+    desk.dialogs.answers.enqueue(choice == u"offered" ? offered : path);
+    if (choice != u"offered")
+        desk.messages.answers.enqueue(choice == u"original_yes" ? MessageAnswer::Yes : MessageAnswer::No);
     desk.files.Save();
     QCOMPARE(desk.dialogs.saveRequests.size(), 1);
-    QCOMPARE(desk.dialogs.saveRequests[0].initialName, path);
-    QCOMPARE(Desk::read(path), bytes);
+    QCOMPARE(desk.dialogs.saveRequests[0].initialName, offered);
+    if (choice == u"offered") {
+        QVERIFY(desk.messages.shown.isEmpty());
+        QCOMPARE(Desk::read(path), bytes);
+        QCOMPARE(Desk::read(offered), written);
+        QCOMPARE(document->caption(), offered);
+        return;
+    }
+    QCOMPARE(desk.messages.shown.size(), 1);
+    const FakeMessageBox::Shown &shown = desk.messages.shown[0];
+    QCOMPARE(shown.style, MessageStyle::YesNoWarningNoDefault);
+    QVERIFY(shown.text.contains(path));
+    QVERIFY2(shown.text.contains(warning), qPrintable(shown.text));
+    QCOMPARE(document->caption(), path);
+    if (choice == u"original_no") {
+        QCOMPARE(Desk::read(path), bytes);
+        QVERIFY(document->IsChanged());
+        return;
+    }
+    QCOMPARE(Desk::read(path), written);
+    // The file now holds the whole document: Save writes it without asking.
+    QVERIFY(!document->fileFormat().mustSaveAs());
+    text1(document)->setText(u"b"_qs);
+    desk.files.Save();
+    QCOMPARE(desk.dialogs.saveRequests.size(), 1);
+    QCOMPARE(desk.messages.shown.size(), 1);
 }
 
 void DocumentFilesTest::openPathTakesTheFullPath()
