@@ -12,6 +12,9 @@
 #include <memory>
 #include <optional>
 
+#include <cstdio>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -118,6 +121,10 @@ private Q_SLOTS:
     void unsavableCharacters();
     void partialDocumentNeverOverwritesItsFile_data();
     void partialDocumentNeverOverwritesItsFile();
+    void fileChangedElsewhereAsksBeforeSave_data();
+    void fileChangedElsewhereAsksBeforeSave();
+    void editChangesOnlyItsLine_data();
+    void editChangesOnlyItsLine();
     void openPathTakesTheFullPath();
     void commandsWithoutDocumentDoNothing();
 
@@ -573,6 +580,144 @@ void DocumentFilesTest::partialDocumentNeverOverwritesItsFile()
     desk.files.Save();
     QCOMPARE(desk.dialogs.saveRequests.size(), 1);
     QCOMPARE(desk.messages.shown.size(), 1);
+}
+
+void DocumentFilesTest::fileChangedElsewhereAsksBeforeSave_data()
+{
+    QTest::addColumn<QString>("change"); // what the other program does: "none", "rewrite", "replace"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("viaClose");
+    QTest::addColumn<QByteArray>("written"); // the file afterwards
+    QTest::addColumn<bool>("savedElsewhere");
+    const QByteArray theirs("theirs");
+    const QByteArray mine("mine\r\n");
+    QTest::newRow("unchanged_asks_nothing") << u"none"_qs << 0 << false << mine << false;
+    QTest::newRow("rewritten_yes_overwrites") << u"rewrite"_qs << int(MessageAnswer::Yes) << false << mine << false;
+    QTest::newRow("rewritten_no_saves_under_another_name") << u"rewrite"_qs << int(MessageAnswer::No) << false << theirs << true;
+    QTest::newRow("rewritten_cancel_writes_nothing") << u"rewrite"_qs << int(MessageAnswer::Cancel) << false << theirs << false;
+    // Same size and time, another file: only the inode tells.
+    QTest::newRow("replaced_cancel_writes_nothing") << u"replace"_qs << int(MessageAnswer::Cancel) << false << QByteArray("ours") << false;
+    QTest::newRow("rewritten_cancel_on_close_keeps_the_window") << u"rewrite"_qs << int(MessageAnswer::Cancel) << true << theirs << false;
+}
+
+void DocumentFilesTest::fileChangedElsewhereAsksBeforeSave()
+{
+    QFETCH(QString, change);
+    QFETCH(int, answer);
+    QFETCH(bool, viaClose);
+    QFETCH(QByteArray, written);
+    QFETCH(bool, savedElsewhere);
+    Desk &desk = *m_desk;
+    const QString path = desk.write(u"shared.txt"_qs, "ours");
+    Form1 *document = desk.open(path);
+    text1(document)->setText(u"mine"_qs);
+    if (change == u"rewrite") {
+        desk.write(u"shared.txt"_qs, "theirs");
+    } else if (change == u"replace") {
+        const QByteArray other = QFile::encodeName(desk.write(u"other.txt"_qs, "ours"));
+        struct stat own;
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &own) == 0);
+        const struct timespec times[] = {own.st_atim, own.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, other.constData(), times, 0) == 0);
+        QVERIFY(::rename(other.constData(), QFile::encodeName(path).constData()) == 0);
+    }
+    const QString elsewhere = desk.dir.filePath(u"mine.txt"_qs);
+    if (viaClose)
+        desk.messages.answers.enqueue(MessageAnswer::Yes); // the save question
+    if (change != u"none")
+        desk.messages.answers.enqueue(answer);
+    if (savedElsewhere)
+        desk.dialogs.answers.enqueue(elsewhere);
+    QPointer<Form1> watched(document);
+
+    viaClose ? desk.files.Close() : desk.files.Save();
+    QCOMPARE(desk.messages.shown.size(), (viaClose ? 1 : 0) + (change != u"none" ? 1 : 0));
+    if (change != u"none") {
+        const FakeMessageBox::Shown &question = desk.messages.shown.last();
+        QCOMPARE(question.title, u"ファイルの変更"_qs);
+        QCOMPARE(question.style, MessageStyle::YesNoCancelQuestionCancelDefault);
+        QVERIFY(question.text.contains(path));
+    }
+    QCOMPARE(Desk::read(path), written);
+    QCOMPARE(Desk::read(elsewhere), savedElsewhere ? QByteArray("mine\r\n") : QByteArray("<missing>"));
+    if (savedElsewhere)
+        QCOMPARE(desk.dialogs.saveRequests.at(0).initialName, path);
+    QCOMPARE(desk.messages.unexpected, 0);
+    if (viaClose) {
+        QVERIFY(!isClosed(watched));
+        return;
+    }
+    const bool saved = written == "mine\r\n" || savedElsewhere;
+    QCOMPARE(document->IsChanged(), !saved);
+    if (!saved)
+        return;
+    // The save's own write is no change by another program.
+    text1(document)->setText(u"again"_qs);
+    desk.files.Save();
+    QCOMPARE(desk.messages.unexpected, 0);
+    QCOMPARE(Desk::read(savedElsewhere ? elsewhere : path), QByteArray("again\r\n"));
+}
+
+void DocumentFilesTest::editChangesOnlyItsLine_data()
+{
+    // The file is before + line + after; the line's text (its line break kept) is replaced.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QByteArray>("lineBytes"); // what the edited line's bytes become
+    // ㈱ as NEC 0x878A and IBM 0xFA58, ≒ as NEC 0x8790: each keeps its code.
+    QTest::newRow("shift_jis_nec_and_ibm_codes") << QByteArray("\x87\x8A" "A\r\n") << QByteArray("\xFA\x58" "B\r\n")
+                                                 << QByteArray("\x87\x90\r\n\xFA\x58\x87\x8A") << u"X"_qs << QByteArray("X\r\n");
+    // The edited line itself takes the codes the file uses most.
+    QTest::newRow("shift_jis_edited_line_keeps_the_files_codes")
+        << QByteArray() << QByteArray("\xED\x40\n") << QByteArray("\xED\x40\n") << u"纊纊"_qs << QByteArray("\xED\x40\xED\x40\n");
+    QTest::newRow("shift_jis_invalid_bytes") << QByteArray("a\x80\n") << QByteArray("b\n") << QByteArray("\xFF\xFD" "c")
+                                             << u"日"_qs << QByteArray("\x93\xFA\n");
+    QTest::newRow("euc_jp_jis_x_0212_and_invalid_byte") << QByteArray("\x8F\xB0\xA1\xA4\xA2\n") << QByteArray("\xA4\xA2x\n")
+                                                        << QByteArray("\xFF\xA4\xA2") << u"い"_qs << QByteArray("\xA4\xA4\n");
+    QTest::newRow("jis_old_kanji_escape") << QByteArray("\x1b$@0!\x1b(B\n") << QByteArray("a\n")
+                                          << QByteArray("\x1b$@0\"\x1b(B\n") << u"b"_qs << QByteArray("b\n");
+    QTest::newRow("jis_edited_kanji_line") << QByteArray() << QByteArray("\x1b$@0!\x1b(B\n") << QByteArray("a\n")
+                                           << u"亜亜"_qs << QByteArray("\x1b$B0!0!\x1b(B\n");
+    // JIS Roman goes on past a line break: an ASCII line between is fenced with escapes.
+    QTest::newRow("jis_roman_across_lines") << QByteArray("\x1b(J\\ab\n") << QByteArray("cd\n")
+                                            << QByteArray("e\\\x1b(B\n") << u"xy"_qs << QByteArray("\x1b(Bxy\n\x1b(J");
+    QTest::newRow("utf8_invalid_bytes") << QByteArray("\xEF\xBB\xBF\xC0\xAF\n") << QByteArray("\xE3\x81\x82\n") << QByteArray("\xE3\x81")
+                                        << u"い"_qs << QByteArray("\xE3\x81\x84\n");
+    QTest::newRow("utf16le") << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QByteArray("b\0\n\0", 4) << QByteArray("d\0", 2)
+                             << u"c"_qs << QByteArray("c\0\n\0", 4);
+}
+
+// One line replaced through the text control: every byte outside it is written back as it
+// was, and the file gains only the line break every save adds.
+void DocumentFilesTest::editChangesOnlyItsLine()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, replacement);
+    QFETCH(QByteArray, lineBytes);
+    Desk &desk = *m_desk;
+    const QString path = desk.write(u"lines.txt"_qs, before + line + after);
+    Form1 *document = desk.open(path);
+    QVERIFY(desk.messages.shown.isEmpty());
+    TextControl *text = text1(document);
+    const TextCodec codec(document->fileFormat().encoding);
+    const qsizetype mark = document->fileFormat().byteOrderMark ? codec.encode(u"\uFEFF").bytes.size() : 0;
+    const qsizetype start = codec.decode(QByteArrayView(before).sliced(mark)).text.size();
+    const qsizetype length = codec.decode(line).text.size() - 1; // the line break stays
+    text->setSelStart(int(start));
+    text->setSelLength(int(length));
+    text->setSelText(replacement);
+
+    desk.files.Save();
+    QVERIFY(desk.messages.shown.isEmpty());
+    QCOMPARE(Desk::read(path), before + lineBytes + after + codec.encode(u"\r\n").bytes);
+    QVERIFY(!document->IsChanged());
+    // What was written reads back as the document.
+    const QString edited = text->Text();
+    QCOMPARE(text1(desk.open(path))->Text(), edited + u"\r\n"_qs);
 }
 
 void DocumentFilesTest::openPathTakesTheFullPath()
