@@ -38,7 +38,7 @@ QList<qsizetype> lineEnds(QStringView text)
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        if (units[i] == u'\n' || (units[i] == u'\r' && (i + 1 == size || units[i + 1] != u'\n')))
+        if (units[i] == u'\n' || units[i] == u'\r')
             ends.append(i + 1);
     }
     ends.append(size);

@@ -48,6 +48,7 @@ private:
     QList<Shift> m_shifts;     // ISO-2022-JP only: the set at each start and at the end
 };
 
-// Where each line of text ends (after its line break: CR LF, LF or CR); the last line
-// ends at the end of the text and may be empty.
+// Where each line of text ends, after each CR and each LF: the halves of a CR LF are lines
+// of their own, so that an edit can never join or part two lines through their breaks. The
+// last line ends at the end of the text and may be empty.
 QList<qsizetype> lineEnds(QStringView text);
