@@ -94,9 +94,8 @@ void checkEncoding(TextEncoding encoding, QByteArrayView bytes)
 }
 
 // What Open and Save do with a whole file: unless reading replaced bytes, the save of the
-// unedited text is the file's bytes followed by the one line break a save adds. Where that
-// cannot be (JIS, which has several ways to write the same text, and mixed codes) the text
-// must survive; half-width katakana, which standard JIS cannot hold, must be reported.
+// unedited text is the file's bytes followed by the one line break a save adds, in every
+// encoding: JIS with its own escape sequences, mixed codes each as they were.
 void checkFileRoundTrip(QByteArrayView bytes)
 {
     const FileContent content = decodeFileContent(bytes);
@@ -105,19 +104,9 @@ void checkFileRoundTrip(QByteArrayView bytes)
         return;
     const EncodedText saved = encodeFileContent(content.text, content.format);
     const TextCodec codec(content.format.encoding);
-    const qsizetype byteOrderMark = detectEncoding(bytes).byteOrderMarkLength;
-    const QByteArrayView body = bytes.sliced(byteOrderMark);
-    const QString savedText = codec.decode(QByteArrayView(saved.bytes).sliced(byteOrderMark)).text;
-    if (content.format.encoding == TextEncoding::Iso2022Jp) {
-        if (saved.unmappable.isEmpty())
-            FUZZ_CHECK(savedText == content.text + QStringLiteral("\r\n"));
-    } else if (oneCodePerCharacter(codec, body)) {
-        FUZZ_CHECK(saved.unmappable.isEmpty());
-        FUZZ_CHECK(saved.bytes == bytes.toByteArray() + codec.encode(u"\r\n").bytes);
-    } else {
-        FUZZ_CHECK(saved.unmappable.isEmpty());
-        FUZZ_CHECK(savedText == content.text + QStringLiteral("\r\n"));
-    }
+    FUZZ_CHECK(saved.unmappable.isEmpty());
+    FUZZ_CHECK(saved.bytes == bytes.toByteArray() + codec.encode(u"\r\n").bytes);
+    FUZZ_CHECK(readBack(content.text, saved, content.format).misread < 0);
     const FileContent firstPart = decodeFileContent(bytes, TextCodec::Input::Truncated);
     FUZZ_CHECK(firstPart.format.truncated);
     // The first part of a file is the start of the whole file's text.
