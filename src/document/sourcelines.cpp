@@ -19,15 +19,41 @@ QList<size_t> lineHashes(QStringView text, const QList<qsizetype> &ends)
     return hashes;
 }
 
-// The original lines that share one text, and which of them the next equal line takes.
-struct EqualLines
+// The lines read between first and last, by text: equal lines give their bytes in the
+// order they were read, and once all are taken the last serves again.
+class EqualLines
 {
-    QList<qint32> lines;
-    qsizetype next = 0;
+public:
+    EqualLines(const QList<size_t> &hashes, qsizetype first, qsizetype last) : m_later(last - first, -1), m_first(first)
+    {
+        m_next.reserve(last - first);
+        for (qsizetype k = last - 1; k >= first; --k) {
+            const auto it = m_next.find(hashes[k]);
+            if (it == m_next.end()) {
+                m_next.insert(hashes[k], qint32(k));
+            } else {
+                m_later[k - first] = *it;
+                *it = qint32(k);
+            }
+        }
+    }
 
-    // Equal lines take their bytes in the order they were read; once all are taken, the
-    // last serves again.
-    qint32 take() { return lines[qMin(next++, lines.size() - 1)]; }
+    // The line read that a line of this text takes, or -1 when none was read.
+    qint32 take(size_t hash)
+    {
+        const auto it = m_next.find(hash);
+        if (it == m_next.end())
+            return -1;
+        const qint32 line = *it;
+        if (m_later[line - m_first] >= 0)
+            *it = m_later[line - m_first];
+        return line;
+    }
+
+private:
+    QHash<size_t, qint32> m_next;
+    QList<qint32> m_later; // for each line, the next one read with the same text
+    qsizetype m_first;
 };
 
 } // namespace
@@ -118,14 +144,11 @@ QList<qint32> SourceLines::matchLines(const QList<qsizetype> &ends, QStringView 
            && hashes[count - 1 - tail] == m_hashes[original - 1 - tail];
          ++tail)
         source[count - 1 - tail] = qint32(original - 1 - tail);
-    QHash<size_t, EqualLines> middle;
-    for (qsizetype k = head; k < original - tail; ++k)
-        middle[m_hashes[k]].lines.append(qint32(k));
-    for (qsizetype j = head; j < count - tail && !middle.isEmpty(); ++j) {
-        const auto found = middle.find(hashes[j]);
-        if (found != middle.end())
-            source[j] = found->take();
-    }
+    if (head + tail == count || head + tail == original)
+        return source;
+    EqualLines middle(m_hashes, head, original - tail);
+    for (qsizetype j = head; j < count - tail; ++j)
+        source[j] = middle.take(hashes[j]);
     return source;
 }
 
@@ -135,7 +158,7 @@ class SourceLines::Writer
 {
 public:
     Writer(const SourceLines &lines, const TextCodec &codec, const QHash<char32_t, QByteArray> &preferred)
-        : m_lines(lines), m_codec(codec), m_preferred(preferred)
+        : m_lines(lines), m_encoder(codec), m_preferred(preferred)
     {
         m_result.bytes.reserve(lines.m_bytes.size() + lines.m_bytes.size() / 8 + 16);
     }
@@ -156,7 +179,7 @@ public:
             return;
         if (m_lines.m_stateful)
             shiftTo(Shift::Ascii); // the encoder starts, and ends, in ASCII
-        EncodedText run = m_codec.encode(text, m_preferred);
+        EncodedText run = m_encoder.encode(text, m_preferred);
         m_result.bytes.append(run.bytes);
         for (UnmappableCharacter &character : run.unmappable) {
             character.position += position;
@@ -178,7 +201,7 @@ private:
     }
 
     const SourceLines &m_lines;
-    const TextCodec &m_codec;
+    TextCodec::Encoder m_encoder;
     const QHash<char32_t, QByteArray> &m_preferred;
     EncodedText m_result;
     Shift m_shift = Shift::Ascii;

@@ -246,21 +246,37 @@ DecodedText TextCodec::decode(QByteArrayView bytes, Input input, QList<qint32> *
 
 EncodedText TextCodec::encode(QStringView text, const QHash<char32_t, QByteArray> &preferred) const
 {
+    return Encoder(*this).encode(text, preferred);
+}
+
+TextCodec::Encoder::Encoder(const TextCodec &codec) : m_encoding(codec.encoding()) {}
+
+TextCodec::Encoder::~Encoder()
+{
+    if (m_converter)
+        ucnv_close(m_converter);
+}
+
+EncodedText TextCodec::Encoder::encode(QStringView text, const QHash<char32_t, QByteArray> &preferred)
+{
     if (const auto fast = fastUnicodeEncoding(m_encoding); fast && !hasLoneSurrogate(text)) {
         QStringEncoder encoder(*fast, QStringConverter::Flag::Stateless);
         return {encoder.encode(text), {}};
     }
+    if (!m_converter)
+        m_converter = openConverter(m_encoding).release();
+    UConverter *converter = m_converter;
     EncodedText result;
-    Converter converter = openConverter(m_encoding);
     EncodeContext context{nullptr, 0, &result.unmappable};
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(converter.get(), onUnmappable, &context, nullptr, nullptr, &status);
+    // Each run is flushed, which leaves the converter as new for the next piece.
+    ucnv_setFromUCallBack(converter, onUnmappable, &context, nullptr, nullptr, &status);
     result.bytes.reserve(text.size() + text.size() / 2);
 
     qsizetype runStart = 0;
     auto endRun = [&](qsizetype end, qsizetype next) {
         if (end > runStart)
-            encodeRun(converter.get(), text.sliced(runStart, end - runStart), context, result.bytes);
+            encodeRun(converter, text.sliced(runStart, end - runStart), context, result.bytes);
         context.position = next;
         runStart = next;
     };
