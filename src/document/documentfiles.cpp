@@ -230,26 +230,13 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
 std::optional<DocumentFiles::SaveBytes> DocumentFiles::bytesToSave(Form1 &document, FileFormat &format)
 {
     QString text = document.Text1()->Text();
-    EncodedText encoded = encodeFileContent(text, format);
-    if (!encoded.unmappable.isEmpty()) {
-        switch (askAboutUnsavable(document, text, encoded.unmappable)) {
-        case UnsavableChoice::SaveInUtf8:
-            format = FileFormat();
-            format.encoding = TextEncoding::Utf8;
-            encoded = encodeFileContent(text, format);
-            break;
-        case UnsavableChoice::Replace:
-            break;
-        case UnsavableChoice::Cancel:
-            const UnmappableCharacter &first = encoded.unmappable.first();
-            showPlace(document, first.position, first.character > 0xFFFF ? 2 : 1);
-            return std::nullopt;
-        }
-    }
-    ReadBack back = readBack(text, encoded, format);
+    std::optional<EncodedText> encoded = encodeWithUnsavable(document, text, format);
+    if (!encoded)
+        return std::nullopt;
+    ReadBack back = readBack(text, *encoded, format);
     // Never write bytes that read back as other text than the user saw: a kept byte that
     // would join the text next to it is written as "?" once the user agrees.
-    for (bool asked = false; back.misread >= 0; back = readBack(text, encoded, format)) {
+    for (bool asked = false; back.misread >= 0; back = readBack(text, *encoded, format)) {
         const qsizetype joining = keptByteBefore(text, back.misread);
         if (joining < 0 || (!asked && !askAboutJoiningBytes(document, text, back.misread))) {
             showPlace(document, joining < 0 ? back.misread : joining, 1);
@@ -259,7 +246,27 @@ std::optional<DocumentFiles::SaveBytes> DocumentFiles::bytesToSave(Form1 &docume
         text[joining] = u'?';
         encoded = encodeFileContent(text, format);
     }
-    return SaveBytes{std::move(encoded.bytes), std::move(back.source)};
+    return SaveBytes{std::move(encoded->bytes), std::move(back.source)};
+}
+
+std::optional<EncodedText> DocumentFiles::encodeWithUnsavable(Form1 &document, QStringView text, FileFormat &format)
+{
+    EncodedText encoded = encodeFileContent(text, format);
+    if (encoded.unmappable.isEmpty())
+        return encoded;
+    switch (askAboutUnsavable(document, text, encoded.unmappable)) {
+    case UnsavableChoice::SaveInUtf8:
+        format = FileFormat();
+        format.encoding = TextEncoding::Utf8;
+        return encodeFileContent(text, format);
+    case UnsavableChoice::Replace:
+        return encoded;
+    case UnsavableChoice::Cancel:
+        break;
+    }
+    const UnmappableCharacter &first = encoded.unmappable.first();
+    showPlace(document, first.position, first.character > 0xFFFF ? 2 : 1);
+    return std::nullopt;
 }
 
 bool DocumentFiles::askAboutJoiningBytes(const Form1 &document, QStringView text, qsizetype position)

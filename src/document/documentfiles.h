@@ -77,6 +77,8 @@ private:
     // The bytes of a save, after the questions; nothing when the user chose not to save.
     // format becomes the one the bytes are in.
     std::optional<SaveBytes> bytesToSave(Form1 &document, FileFormat &format);
+    // The text encoded, after the question about characters the encoding cannot hold.
+    std::optional<EncodedText> encodeWithUnsavable(Form1 &document, QStringView text, FileFormat &format);
     UnsavableChoice askAboutUnsavable(const Form1 &document, QStringView text,
                                       const QList<UnmappableCharacter> &characters);
     bool askAboutJoiningBytes(const Form1 &document, QStringView text, qsizetype position);
