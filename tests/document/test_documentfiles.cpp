@@ -125,6 +125,8 @@ private Q_SLOTS:
     void fileChangedElsewhereAsksBeforeSave();
     void editChangesOnlyItsLine_data();
     void editChangesOnlyItsLine();
+    void lookAlikesSaveWithoutAQuestion_data();
+    void lookAlikesSaveWithoutAQuestion();
     void openPathTakesTheFullPath();
     void commandsWithoutDocumentDoNothing();
 
@@ -719,6 +721,36 @@ void DocumentFilesTest::editChangesOnlyItsLine()
     // What was written reads back as the document.
     const QString edited = text->Text();
     QCOMPARE(text1(desk.open(path))->Text(), edited + u"\r\n"_qs);
+}
+
+void DocumentFilesTest::lookAlikesSaveWithoutAQuestion_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QByteArray>("codes"); // of ～ − ‖ ¢ £ ¬ ―
+    QTest::newRow("shift_jis") << u"hiragana_short.sjis"_qs
+                               << QByteArray("\x81\x60\x81\x7C\x81\x61\x81\x91\x81\x92\x81\xCA\x81\x5C");
+    QTest::newRow("euc_jp") << u"hiragana_short.eucjp"_qs
+                            << QByteArray("\xA1\xC1\xA1\xDD\xA1\xC2\xA1\xF1\xA1\xF2\xA2\xCC\xA1\xBD");
+    QTest::newRow("jis") << u"hiragana_short.jis"_qs << QByteArray("\x1b$B!A!]!B!q!r\"L!=\x1b(B");
+}
+
+// 〜 − ‖ ¢ £ ¬ —, as other programs and input methods give them, are saved in the Japanese
+// encodings with the codes of their look-alikes, and nothing is asked.
+void DocumentFilesTest::lookAlikesSaveWithoutAQuestion()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QByteArray, codes);
+    Desk &desk = *m_desk;
+    const QByteArray bytes = fixtureBytes(u"encoding"_qs, fixture);
+    const QString path = desk.write(u"dash.txt"_qs, bytes);
+    Form1 *document = desk.open(path);
+    TextControl *text = text1(document);
+    text->setSelStart(text->Text().size());
+    text->setSelText(u"\r\n\u301C\u2212\u2016\u00A2\u00A3\u00AC\u2014"_qs);
+    desk.files.Save();
+    QVERIFY(desk.messages.shown.isEmpty());
+    QCOMPARE(Desk::read(path), bytes + "\r\n" + codes + "\r\n");
+    QVERIFY(!document->IsChanged());
 }
 
 void DocumentFilesTest::openPathTakesTheFullPath()
