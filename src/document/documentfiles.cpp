@@ -238,15 +238,39 @@ std::optional<DocumentFiles::SaveBytes> DocumentFiles::bytesToSave(Form1 &docume
     // would join the text next to it is written as "?" once the user agrees.
     for (bool asked = false; back.misread >= 0; back = readBack(text, *encoded, format)) {
         const qsizetype joining = keptByteBefore(text, back.misread);
-        if (joining < 0 || (!asked && !askAboutJoiningBytes(document, text, back.misread))) {
-            showPlace(document, joining < 0 ? back.misread : joining, 1);
+        if (joining < 0) {
+            if (!settleMiswritten(document, text, back.misread, format))
+                return std::nullopt;
+        } else if (asked || askAboutJoiningBytes(document, text, back.misread)) {
+            asked = true;
+            text[joining] = u'?';
+        } else {
+            showPlace(document, joining, 1);
             return std::nullopt;
         }
-        asked = true;
-        text[joining] = u'?';
         encoded = encodeFileContent(text, format);
     }
     return SaveBytes{std::move(encoded->bytes), std::move(back.source)};
+}
+
+bool DocumentFiles::settleMiswritten(Form1 &document, QString &text, qsizetype position, FileFormat &format)
+{
+    const qsizetype width = text[position].isHighSurrogate() && position + 1 < text.size() ? 2 : 1;
+    const char32_t character = width == 2 ? QChar::surrogateToUcs4(text[position], text[position + 1])
+                                          : text[position].unicode();
+    switch (askAboutUnsavable(document, text, {{position, character}})) {
+    case UnsavableChoice::SaveInUtf8:
+        format = FileFormat();
+        format.encoding = TextEncoding::Utf8;
+        return true;
+    case UnsavableChoice::Replace:
+        text.replace(position, width, u'?');
+        return true;
+    case UnsavableChoice::Cancel:
+        break;
+    }
+    showPlace(document, position, int(width));
+    return false;
 }
 
 std::optional<EncodedText> DocumentFiles::encodeWithUnsavable(Form1 &document, QStringView text, FileFormat &format)

@@ -82,6 +82,9 @@ private:
     UnsavableChoice askAboutUnsavable(const Form1 &document, QStringView text,
                                       const QList<UnmappableCharacter> &characters);
     bool askAboutJoiningBytes(const Form1 &document, QStringView text, qsizetype position);
+    // A character the encoder wrote as another one without reporting it (ICU writes U+F86F
+    // as the code of №) is asked about as one the encoding cannot hold; false cancels.
+    bool settleMiswritten(Form1 &document, QString &text, qsizetype position, FileFormat &format);
     // Selects the place the user must see, as a save stopped there.
     void showPlace(Form1 &document, qsizetype position, int length);
     void showOpenFailure(const QString &path, const TextFileReader &reader);

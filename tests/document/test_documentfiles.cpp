@@ -125,6 +125,8 @@ private Q_SLOTS:
     void fileChangedElsewhereAsksBeforeSave();
     void editChangesOnlyItsLine_data();
     void editChangesOnlyItsLine();
+    void miswrittenCharacterIsAskedAbout_data();
+    void miswrittenCharacterIsAskedAbout();
     void lookAlikesSaveWithoutAQuestion_data();
     void lookAlikesSaveWithoutAQuestion();
     void openPathTakesTheFullPath();
@@ -721,6 +723,36 @@ void DocumentFilesTest::editChangesOnlyItsLine()
     // What was written reads back as the document.
     const QString edited = text->Text();
     QCOMPARE(text1(desk.open(path))->Text(), edited + u"\r\n"_qs);
+}
+
+void DocumentFilesTest::miswrittenCharacterIsAskedAbout_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("yes_saves_in_utf8") << int(MessageAnswer::Yes) << QByteArray("a\xEF\xA1\xAF\r\n");
+    QTest::newRow("no_writes_a_question_mark") << int(MessageAnswer::No) << QByteArray("a?\r\n");
+    QTest::newRow("cancel_writes_nothing") << int(MessageAnswer::Cancel) << QByteArray("old");
+}
+
+// ICU writes the private-use U+F86F with the code of № and reports nothing: the read-back
+// finds it, and it is asked about as a character Shift_JIS cannot hold.
+void DocumentFilesTest::miswrittenCharacterIsAskedAbout()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, written);
+    Desk &desk = *m_desk;
+    const QString path = desk.write(u"private.txt"_qs, "old");
+    Form1 *document = desk.open(path);
+    text1(document)->setText(u"a\uF86F"_qs);
+    desk.messages.answers.enqueue(answer);
+    desk.files.Save();
+    QCOMPARE(desk.messages.shown.size(), 1);
+    QCOMPARE(desk.messages.shown[0].title, u"保存できない文字"_qs);
+    QVERIFY(desk.messages.shown[0].text.contains(u"1行目: "_qs + QChar(0xF86F)));
+    QCOMPARE(Desk::read(path), written);
+    QCOMPARE(document->IsChanged(), answer == MessageAnswer::Cancel);
+    if (answer == MessageAnswer::Cancel)
+        QCOMPARE(text1(document)->SelStart(), 1);
 }
 
 void DocumentFilesTest::lookAlikesSaveWithoutAQuestion_data()
