@@ -176,6 +176,10 @@ void checkOneLineEdits(QByteArrayView bytes)
         const ReadBack back = readBack(edited, saved, format);
         if (plain)
             FUZZ_CHECK((back.misread < 0) == (codec.decode(written).text == edited + QStringLiteral("\r\n")));
+        // Without kept or replaced bytes nothing can join: the lines read and the line encoded
+        // fit together.
+        if (plain && escapeCount(edited) == 0 && !format.lossy)
+            FUZZ_CHECK(back.misread < 0);
     }
 }
 
