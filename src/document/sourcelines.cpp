@@ -165,10 +165,11 @@ public:
 
     void reuse(qint32 line)
     {
-        if (m_lines.m_stateful)
-            shiftTo(m_lines.m_shifts[line]);
         const qsizetype start = m_lines.m_starts[line];
-        m_result.bytes.append(m_lines.m_bytes.constData() + start, m_lines.m_starts[line + 1] - start);
+        const QByteArrayView bytes(m_lines.m_bytes.constData() + start, m_lines.m_starts[line + 1] - start);
+        if (m_lines.m_stateful)
+            shiftBefore(bytes, m_lines.m_shifts[line]);
+        m_result.bytes.append(bytes);
         if (m_lines.m_stateful)
             m_shift = m_lines.m_shifts[line + 1];
     }
@@ -177,9 +178,9 @@ public:
     {
         if (text.isEmpty())
             return;
-        if (m_lines.m_stateful)
-            shiftTo(Shift::Ascii); // the encoder starts, and ends, in ASCII
         EncodedText run = m_encoder.encode(text, m_preferred);
+        if (m_lines.m_stateful)
+            shiftBefore(run.bytes, Shift::Ascii); // the encoder starts, and ends, in ASCII
         m_result.bytes.append(run.bytes);
         for (UnmappableCharacter &character : run.unmappable) {
             character.position += position;
@@ -191,9 +192,13 @@ public:
     EncodedText take() { return std::move(m_result); }
 
 private:
-    void shiftTo(Shift shift)
+    // Puts the set in force that bytes start in. Bytes that begin by choosing their own set
+    // need none, and must get none: ICU reads an escape sequence right after another as an
+    // error.
+    void shiftBefore(QByteArrayView bytes, Shift shift)
     {
-        if (shift == m_shift)
+        const bool designates = bytes.size() >= 2 && bytes[0] == '\x1b' && (bytes[1] == '(' || bytes[1] == '$');
+        if (shift == m_shift || designates || bytes.isEmpty())
             return;
         Q_ASSERT(shift != Shift::Other); // no line starts inside a double-byte set
         m_result.bytes.append(shift == Shift::Roman ? "\x1b(J" : "\x1b(B");

@@ -688,6 +688,12 @@ void DocumentFilesTest::editChangesOnlyItsLine_data()
     // JIS Roman goes on past a line break: an ASCII line between is fenced with escapes.
     QTest::newRow("jis_roman_across_lines") << QByteArray("\x1b(J\\ab\n") << QByteArray("cd\n")
                                             << QByteArray("e\\\x1b(B\n") << u"xy"_qs << QByteArray("\x1b(Bxy\n\x1b(J");
+    // ICU reads an escape sequence right after another as an error: none is put before bytes
+    // that choose their own set.
+    QTest::newRow("jis_kanji_line_after_roman") << QByteArray("\x1b(J\\a\n") << QByteArray("b\n")
+                                                << QByteArray("c\\\x1b(B\n") << u"亜"_qs << QByteArray("\x1b$B0!\x1b(B\n\x1b(J");
+    QTest::newRow("jis_line_choosing_its_set_after_an_edit") << QByteArray("\x1b(Ja\n") << QByteArray("x\n")
+                                                             << QByteArray("\x1b$B0!\x1b(B\n") << u"y"_qs << QByteArray("\x1b(By\n");
     QTest::newRow("utf8_invalid_bytes") << QByteArray("\xEF\xBB\xBF\xC0\xAF\n") << QByteArray("\xE3\x81\x82\n") << QByteArray("\xE3\x81")
                                         << u"い"_qs << QByteArray("\xE3\x81\x84\n");
     QTest::newRow("utf16le") << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QByteArray("b\0\n\0", 4) << QByteArray("d\0", 2)
