@@ -1,7 +1,5 @@
 #include "app/application.h"
 
-#include "app/editor.h"
-#include "app/frmmdi.h"
 #include "app/qtplatform.h"
 #include "app/translations.h"
 #include "platform/freedmemory.h"
@@ -24,6 +22,24 @@ QIcon programIcon()
 }
 }
 
+MizuhaneInstance::MizuhaneInstance(PlatformServices &platform)
+    : m_frame(platform), m_editor(m_frame), m_recovery(m_frame)
+{
+}
+
+void MizuhaneInstance::start()
+{
+    m_frame.show();
+    m_frame.createDocument();
+    // Once the event loop runs, so that the frame and 無題0 are on screen below the dialog.
+    QTimer::singleShot(0, &m_recovery, &Recovery::offerRecovered);
+}
+
+void MizuhaneInstance::end()
+{
+    m_recovery.end();
+}
+
 int runMizuhane(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -34,17 +50,18 @@ int runMizuhane(int argc, char *argv[])
     installJapaneseTranslations(app);
 
     QtPlatform platform;
-    frmMDI frame(platform.services());
+    MizuhaneInstance instance(platform.services());
+    frmMDI &frame = instance.frame();
     platform.setOwner(&frame);
-    Editor editor(frame);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager &manager) {
         if (!frame.shutdown())
             manager.cancel();
     });
-    frame.show();
-    frame.createDocument();
+    instance.start();
     // Start-up parses font and icon tables and then drops them; their pages go back as
     // soon as the event loop runs.
     QTimer::singleShot(0, &frame, returnFreedMemory);
-    return app.exec();
+    const int status = app.exec();
+    instance.end();
+    return status;
 }

@@ -64,6 +64,10 @@ public:
     void runEditMenuRule();
     void runPopupRule();
 
+Q_SIGNALS:
+    // A document window was created and ran its loaded steps.
+    void documentLoaded(Form1 *document);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
