@@ -87,10 +87,11 @@ QString RecoverySession::defaultRoot()
 
 bool RecoverySession::create()
 {
+    // Named even when it cannot be made, so that writes into it fail and say so.
+    m_folder = m_root + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!makeOwnerOnlyFolder(m_root))
         return false;
     RootGuard guard(m_root);
-    m_folder = m_root + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!makeOwnerOnlyFolder(m_folder))
         return false;
     return writeFileDurably(m_folder + QLatin1Char('/') + kLockName, SessionOwner::current().toLockText()).isEmpty();
@@ -153,7 +154,7 @@ void RecoverySession::dropIfEmpty(const QString &folder)
 
 void RecoverySession::end()
 {
-    if (!m_folder.isEmpty())
+    if (m_open)
         QDir(m_folder).removeRecursively();
     m_open = false;
 }

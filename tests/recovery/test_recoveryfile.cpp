@@ -1,0 +1,158 @@
+// The recovery file: what it keeps, how a damaged one is told, and that a write cut off
+// at any moment leaves the previous file whole.
+#include "filemode.h"
+#include "recovery/atomicwrite.h"
+#include "recovery/recoveryrecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+RecoveryRecord sampleRecord(const QString &text = QStringLiteral("今日の日記\r\n二行目"))
+{
+    RecoveryRecord record;
+    record.caption = QStringLiteral("/home/user/日記.txt");
+    record.path = record.caption;
+    record.format.encoding = TextEncoding::Utf8;
+    record.format.byteOrderMark = true;
+    record.written = QDateTime(QDate(2026, 12, 20), QTime(13, 45, 7, 123), Qt::UTC);
+    record.text = text;
+    return record;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestRecoveryFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void keepsEverythingToRestore_data();
+    void keepsEverythingToRestore();
+    void damagedFileIsRefused_data();
+    void damagedFileIsRefused();
+    void writeIsOwnerOnly();
+    void interruptedWriteLeavesPreviousFile();
+};
+
+void TestRecoveryFile::keepsEverythingToRestore_data()
+{
+    QTest::addColumn<RecoveryRecord>("record");
+    QTest::newRow("file_in_utf8_with_bom") << sampleRecord();
+    RecoveryRecord untitled;
+    untitled.caption = QStringLiteral("無題12");
+    untitled.written = QDateTime::currentDateTimeUtc();
+    untitled.text = QStringLiteral("下書き");
+    QTest::newRow("untitled_in_shift_jis") << untitled;
+    RecoveryRecord part = sampleRecord();
+    part.format.encoding = TextEncoding::Cp932;
+    part.format.byteOrderMark = false;
+    part.format.truncated = true;
+    part.format.lossy = true;
+    part.format.preferredCodes.insert(U'∵', QByteArray("\x87\x9a", 2));
+    part.format.preferredCodes.insert(U'≒', QByteArray("\x87\x90", 2));
+    QTest::newRow("first_part_with_kept_codes") << part;
+    // A QString may hold what no encoding can: the file keeps the UTF-16 units as they are.
+    QTest::newRow("lone_surrogate_and_nul") << sampleRecord(QString::fromUtf16(u"a\xD800\0b\U0001F600", 6));
+    QTest::newRow("empty_text") << sampleRecord(QString());
+    for (TextEncoding encoding : {TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::EucJp,
+                                  TextEncoding::Iso2022Jp}) {
+        RecoveryRecord other = sampleRecord();
+        other.format.encoding = encoding;
+        QTest::newRow(qPrintable(encodingDisplayName(encoding))) << other;
+    }
+}
+
+void TestRecoveryFile::keepsEverythingToRestore()
+{
+    QFETCH(RecoveryRecord, record);
+    const auto read = decodeRecoveryRecord(encodeRecoveryRecord(record));
+    QVERIFY(read);
+    QCOMPARE(read->caption, record.caption);
+    QCOMPARE(read->path, record.path);
+    QCOMPARE(read->written, record.written);
+    QCOMPARE(read->text, record.text);
+    QCOMPARE(read->format.encoding, record.format.encoding);
+    QCOMPARE(read->format.byteOrderMark, record.format.byteOrderMark);
+    QCOMPARE(read->format.truncated, record.format.truncated);
+    QCOMPARE(read->partOfFile(), record.format.truncated);
+    QCOMPARE(read->format.lossy, record.format.lossy);
+    QCOMPARE(read->format.preferredCodes, record.format.preferredCodes);
+}
+
+void TestRecoveryFile::damagedFileIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray whole = encodeRecoveryRecord(sampleRecord());
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("cut_in_the_header") << whole.left(30);
+    QTest::newRow("cut_in_the_text") << whole.chopped(2);
+    QTest::newRow("cut_by_one_byte") << whole.chopped(1);
+    QByteArray flipped = whole;
+    flipped[flipped.size() - 3] = char(flipped[flipped.size() - 3] ^ 0x01);
+    QTest::newRow("one_bit_flipped_in_the_text") << flipped;
+    QTest::newRow("longer_than_written") << whole + "xx";
+    QTest::newRow("another_file") << QByteArray("朝は晴れ。\r\n");
+    QByteArray header = whole;
+    header.replace("\"caption\"", "\"caption\"}");
+    QTest::newRow("broken_header") << header;
+}
+
+void TestRecoveryFile::damagedFileIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!decodeRecoveryRecord(bytes));
+}
+
+void TestRecoveryFile::writeIsOwnerOnly()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("1.mzr"));
+    QCOMPARE(writeFileDurably(path, "first"), QString());
+    QCOMPARE(writeFileDurably(path, "second"), QString());
+    QCOMPARE(readFile(path), QByteArray("second"));
+    QCOMPARE(unixMode(path), 0600);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("1.mzr")});
+    QVERIFY(!writeFileDurably(folder.filePath(QStringLiteral("missing/1.mzr")), "x").isEmpty());
+}
+
+void TestRecoveryFile::interruptedWriteLeavesPreviousFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("1.mzr"));
+    const QByteArray previous = encodeRecoveryRecord(sampleRecord());
+    auto run = [&path](int killAt, const char *text) {
+        QProcess write;
+        write.start(QStringLiteral(MIZUHANE_INTERRUPTED_WRITE),
+                    {path, QString::number(killAt), QString::fromUtf8(text)});
+        write.waitForFinished(60000);
+        return std::pair(write.exitStatus(), write.readAllStandardOutput().trimmed());
+    };
+    const auto [finished, stepCount] = run(1000, "新");
+    QCOMPARE(finished, QProcess::NormalExit);
+    const int steps = stepCount.toInt();
+    QVERIFY2(steps > 8, stepCount.constData()); // created, chunks, synced, closed, renamed, folder synced
+
+    for (int killAt = 0; killAt < steps; ++killAt) {
+        QCOMPARE(writeFileDurably(path, previous), QString());
+        const auto [status, step] = run(killAt, "改");
+        QCOMPARE(status, QProcess::CrashExit);
+        const auto read = decodeRecoveryRecord(readFile(path));
+        QVERIFY2(read, step.toStdString().c_str());
+        // Up to the rename the old file stands whole; from it on, the new one.
+        const bool renamed = step == "Renamed" || step == "FolderSynced";
+        QCOMPARE(read->text, renamed ? QStringLiteral("改").repeated(3 << 20) : sampleRecord().text);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestRecoveryFile)
+#include "test_recoveryfile.moc"
