@@ -53,10 +53,10 @@ void RecoveryWorker::run()
             return; // stopping, with nothing left to do
         const QString filePath = m_order.front();
         m_order.pop_front();
-        const Job job = std::move(m_jobs.extract(filePath).mapped());
+        Job job = std::move(m_jobs.extract(filePath).mapped());
         m_busy = true;
         lock.unlock();
-        carryOut(filePath, job);
+        carryOut(filePath, std::move(job));
         lock.lock();
         m_busy = false;
         if (m_order.empty())
@@ -64,13 +64,17 @@ void RecoveryWorker::run()
     }
 }
 
-void RecoveryWorker::carryOut(const QString &filePath, const Job &job)
+void RecoveryWorker::carryOut(const QString &filePath, Job job)
 {
     if (job.remove) {
         QFile::remove(filePath);
         return;
     }
-    const QString error = writeFileDurably(filePath, encodeRecoveryRecord(job.record), m_observer);
+    const QByteArray bytes = encodeRecoveryRecord(job.record);
+    // The text is shared with the document; held on, it would make the next keystroke
+    // copy the whole text on the user-interface thread.
+    job.record = RecoveryRecord();
+    const QString error = writeFileDurably(filePath, bytes, m_observer);
     if (m_finished)
         m_finished(filePath, error);
 }

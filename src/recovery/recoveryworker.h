@@ -40,7 +40,7 @@ private:
     };
     void queue(const QString &filePath, Job job);
     void run();
-    void carryOut(const QString &filePath, const Job &job);
+    void carryOut(const QString &filePath, Job job);
 
     Finished m_finished;
     WriteStepObserver m_observer;
