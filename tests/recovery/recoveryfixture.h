@@ -18,8 +18,8 @@ struct RecoveryFixture
 {
     static constexpr AutosaveDelays kDelays{std::chrono::milliseconds(300), std::chrono::milliseconds(900)};
 
-    explicit RecoveryFixture(const QString &root = QString())
-        : recovery(frame, root.isEmpty() ? state.filePath(QStringLiteral("recovery")) : root, kDelays)
+    explicit RecoveryFixture(const QString &root = QString(), AutosaveDelays delays = kDelays)
+        : recovery(frame, root.isEmpty() ? state.filePath(QStringLiteral("recovery")) : root, delays)
     {
         frame.show();
         frame.createDocument();

@@ -30,19 +30,21 @@ void TestAutosave::writtenWhenTypingPauses()
 
 void TestAutosave::writtenWhileTypingGoesOn()
 {
-    RecoveryFixture editor;
+    // A pause that never comes while the keys do: only the longest delay can write.
+    constexpr AutosaveDelays delays{std::chrono::milliseconds(60000), std::chrono::milliseconds(500)};
+    RecoveryFixture editor(QString(), delays);
     TextControl *text = editor.active()->Text1();
-    // Keys closer together than the pause that writes: only the longest delay can.
     QElapsedTimer typing;
     typing.start();
-    while (RecoveryFixture::textIn(editor.recoveryFile()).isEmpty() && typing.elapsed() < 10000) {
+    while (RecoveryFixture::textIn(editor.recoveryFile()).isEmpty() && typing.elapsed() < 30000) {
         QTest::keyClick(text, Qt::Key_A);
         QTest::qWait(50);
     }
     const QString written = RecoveryFixture::textIn(editor.recoveryFile());
     QVERIFY(!written.isEmpty());
     QVERIFY(text->Text().startsWith(written));
-    QVERIFY(typing.elapsed() >= RecoveryFixture::kDelays.longest.count());
+    QVERIFY(typing.elapsed() >= delays.longest.count());
+    QVERIFY(typing.elapsed() < 30000);
 }
 
 void TestAutosave::keptOrRemovedByTheUsersAnswer_data()
