@@ -1,5 +1,6 @@
 // Recovery files of the running editor: when they are written and when they go.
 #include "recoveryfixture.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QStatusBar>
@@ -102,9 +103,7 @@ void TestAutosave::normalExitRemovesTheSession()
 void TestAutosave::writeFailureIsShownOnceAndTypingGoesOn()
 {
     QTemporaryDir state;
-    QFile blocker(state.filePath(QStringLiteral("Mizuhane")));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QVERIFY(blockFolder(state.filePath(QStringLiteral("Mizuhane"))));
     RecoveryFixture editor(state.filePath(QStringLiteral("Mizuhane/recovery")));
     TextControl *text = editor.active()->Text1();
     QTest::keyClicks(text, "first");

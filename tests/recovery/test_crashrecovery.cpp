@@ -1,5 +1,6 @@
 // The editor killed with SIGKILL and started again: what was typed comes back.
 #include "editorprocess.h"
+#include "testfiles.h"
 #include "recovery/recoveryrecord.h"
 
 #include <QDir>
@@ -43,12 +44,6 @@ QList<QStringList> documents(EditorProcess &editor)
         result.append(fields);
     }
     return result;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

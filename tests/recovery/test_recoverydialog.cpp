@@ -1,5 +1,6 @@
 // The recovery dialog at start: what it lists, and 復元, 破棄 and 後で.
 #include "recoveryfixture.h"
+#include "testfiles.h"
 #include "recovery/atomicwrite.h"
 #include "recovery/sessionlock.h"
 
@@ -67,12 +68,6 @@ struct DialogFixture : RecoveryFixture
     QString diaryPath;
     LeftSession left;
 };
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

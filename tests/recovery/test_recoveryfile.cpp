@@ -1,6 +1,6 @@
 // The recovery file: what it keeps, how a damaged one is told, and that a write cut off
 // at any moment leaves the previous file whole.
-#include "filemode.h"
+#include "testfiles.h"
 #include "recovery/atomicwrite.h"
 #include "recovery/recoveryrecord.h"
 
@@ -22,12 +22,6 @@ RecoveryRecord sampleRecord(const QString &text = QStringLiteral("今日の日�
     record.written = QDateTime(QDate(2026, 12, 20), QTime(13, 45, 7, 123), Qt::UTC);
     record.text = text;
     return record;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -119,7 +113,7 @@ void TestRecoveryFile::writeIsOwnerOnly()
     const QString path = folder.filePath(QStringLiteral("1.mzr"));
     QCOMPARE(writeFileDurably(path, "first"), QString());
     QCOMPARE(writeFileDurably(path, "second"), QString());
-    QCOMPARE(readFile(path), QByteArray("second"));
+    QCOMPARE(fileBytes(path), QByteArray("second"));
     QCOMPARE(unixMode(path), 0600);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("1.mzr")});
     QVERIFY(!writeFileDurably(folder.filePath(QStringLiteral("missing/1.mzr")), "x").isEmpty());
@@ -146,7 +140,7 @@ void TestRecoveryFile::interruptedWriteLeavesPreviousFile()
         QCOMPARE(writeFileDurably(path, previous), QString());
         const auto [status, step] = run(killAt, "改");
         QCOMPARE(status, QProcess::CrashExit);
-        const auto read = decodeRecoveryRecord(readFile(path));
+        const auto read = decodeRecoveryRecord(fileBytes(path));
         QVERIFY2(read, step.toStdString().c_str());
         // Up to the rename the old file stands whole; from it on, the new one.
         const bool renamed = step == "Renamed" || step == "FolderSynced";

@@ -1,6 +1,6 @@
 // Recovery sessions: each editor keeps its own, and the sessions of editors that are
 // gone are taken over with their files.
-#include "filemode.h"
+#include "testfiles.h"
 #include "recovery/atomicwrite.h"
 #include "recovery/recoverysession.h"
 #include "recovery/sessionlock.h"
@@ -25,12 +25,6 @@ QString leaveSession(const QString &root, const QString &name, const QByteArray 
     record.text = text;
     writeFileDurably(folder + QStringLiteral("/1.mzr"), encodeRecoveryRecord(record));
     return folder;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -100,7 +94,7 @@ void TestRecoverySession::ownerGoneIsTakenOver()
     const QList<RecoveredFile> files = session.claimOrphans();
     if (!takenOver) {
         QCOMPARE(files.size(), 0);
-        QCOMPARE(readAll(folder + QStringLiteral("/lock")), lock);
+        QCOMPARE(fileBytes(folder + QStringLiteral("/lock")), lock);
         QVERIFY(QFile::exists(folder + QStringLiteral("/1.mzr")));
         return;
     }
@@ -108,7 +102,7 @@ void TestRecoverySession::ownerGoneIsTakenOver()
     QVERIFY(!files.first().isDamaged());
     QCOMPARE(files.first().record->text, QStringLiteral("残された下書き"));
     // Taken over: an editor starting now finds the session owned by a running editor.
-    const auto owner = SessionOwner::fromLockText(readAll(folder + QStringLiteral("/lock")));
+    const auto owner = SessionOwner::fromLockText(fileBytes(folder + QStringLiteral("/lock")));
     QVERIFY(owner && owner->isAlive());
     QCOMPARE(owner->pid, QCoreApplication::applicationPid());
     RecoverySession later(state.path());
@@ -139,10 +133,7 @@ void TestRecoverySession::twoEditorsKeepTheirOwnSessions()
 void TestRecoverySession::unwritableStateFolderLeavesSessionClosed()
 {
     QTemporaryDir state;
-    // A file where the folder should be: refused even to the superuser.
-    QFile blocker(state.filePath(QStringLiteral("Mizuhane")));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QVERIFY(blockFolder(state.filePath(QStringLiteral("Mizuhane"))));
     RecoverySession session(state.filePath(QStringLiteral("Mizuhane/recovery")));
     QVERIFY(!session.isOpen());
     QCOMPARE(session.claimOrphans().size(), 0);
