@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,7 +19,10 @@ constexpr int kFileIndexRole = Qt::UserRole;
 
 QString firstLine(const QString &text)
 {
-    QString line = text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
+    qsizetype end = 0;
+    while (end < text.size() && end <= kFirstLineCharacters && text.at(end) != u'\r' && text.at(end) != u'\n')
+        ++end;
+    QString line = text.left(end);
     if (line.size() > kFirstLineCharacters)
         line = line.left(kFirstLineCharacters) + QStringLiteral("…");
     return line;
