@@ -34,7 +34,10 @@ QString writeProblem(const WriteResult &result)
     case P::Folder: return QStringLiteral("同じ名前のフォルダーがあります。");
     case P::FolderMissing: return QStringLiteral("保存先のフォルダーが見つかりません。");
     case P::FolderNotWritable: return QStringLiteral("保存先のフォルダーに書き込む権限がありません。");
+    case P::NotAFile: return QStringLiteral("通常のファイルではありません。");
     case P::DiskFull: return QStringLiteral("ディスクの空き容量が足りません。");
+    case P::Quota: return QStringLiteral("ディスクの使用量が上限（クォータ）に達しています。");
+    case P::IoError: return QStringLiteral("ディスクの読み書きでエラーが起きました（%1）。").arg(result.errorString);
     case P::Failed:
     case P::None: break;
     }
@@ -104,8 +107,10 @@ QString undecodableWarning(const QString &path, TextEncoding encoding)
 
 QString saveFailed(const QString &path, const WriteResult &result)
 {
-    return quoted(path) + QStringLiteral("に保存できませんでした。") + kCrLf + writeProblem(result) + kCrLf
-           + QStringLiteral("文書は保存されていません。");
+    QString message = quoted(path) + QStringLiteral("に保存できませんでした。") + kCrLf + writeProblem(result) + kCrLf;
+    if (!result.keptCopy.isEmpty())
+        message += QStringLiteral("元の内容は") + quoted(result.keptCopy) + QStringLiteral("に残してあります。") + kCrLf;
+    return message + QStringLiteral("文書は保存されていません。");
 }
 
 QString unsavableTitle()

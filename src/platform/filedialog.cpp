@@ -48,11 +48,14 @@ QString CommonFileDialog::toQtFilter(const QString &windowsFilter)
     return entries.join(QStringLiteral(";;"));
 }
 
-FileDialogRequest CommonFileDialog::request(const QString &offeredName) const
+FileDialogRequest CommonFileDialog::request(Purpose purpose, const QString &offeredName) const
 {
     FileDialogRequest r;
     r.qtFilter = m_qtFilter;
-    r.defaultSuffix = m_defaultExt;
+    // The default extension names a new file; a name typed to open is taken as typed, so
+    // that files without an extension (README) can be opened by name.
+    if (purpose == Purpose::Save)
+        r.defaultSuffix = m_defaultExt;
     r.initialName = offeredName.isEmpty() ? m_fileName : offeredName;
     r.overwritePrompt = m_flags & FileDialogFlags::OverwritePrompt;
     r.pathMustExist = m_flags & FileDialogFlags::PathMustExist;
@@ -69,10 +72,10 @@ CommonFileDialog::Result CommonFileDialog::accept(const std::optional<QString> &
 
 CommonFileDialog::Result CommonFileDialog::ShowOpen()
 {
-    return accept(m_service.showOpen(request()));
+    return accept(m_service.showOpen(request(Purpose::Open)));
 }
 
 CommonFileDialog::Result CommonFileDialog::ShowSave(const QString &offeredName)
 {
-    return accept(m_service.showSave(request(offeredName)));
+    return accept(m_service.showSave(request(Purpose::Save, offeredName)));
 }

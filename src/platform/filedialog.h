@@ -17,7 +17,7 @@ constexpr int PathMustExist = 0x800;
 struct FileDialogRequest
 {
     QString qtFilter;       // Qt's filter syntax, entries separated by ";;"
-    QString defaultSuffix;  // appended when the typed name has no extension
+    QString defaultSuffix;  // appended when the typed name has no extension (save dialogs only)
     QString initialName;    // the name remembered from the last showing
     bool overwritePrompt = false;
     bool pathMustExist = false;
@@ -65,8 +65,9 @@ public:
     static QString toQtFilter(const QString &windowsFilter);
 
 private:
+    enum class Purpose { Open, Save };
     Result accept(const std::optional<QString> &chosen);
-    FileDialogRequest request(const QString &offeredName = QString()) const;
+    FileDialogRequest request(Purpose purpose, const QString &offeredName = QString()) const;
 
     FileDialogService &m_service;
     QString m_qtFilter;

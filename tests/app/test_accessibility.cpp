@@ -68,13 +68,16 @@ private Q_SLOTS:
             unnamed << unnamedControls(*dialog);
         // The modal ones, looked at while they are open.
         for (const char *command : {"editorDiaryWizard", "HelpVersion"}) {
-            QTimer::singleShot(0, [&unnamed] {
+            QString seen;
+            QTimer::singleShot(0, [&unnamed, &seen] {
                 if (QWidget *modal = QApplication::activeModalWidget()) {
+                    seen = modal->objectName();
                     unnamed << unnamedControls(*modal);
                     modal->close();
                 }
             });
             f.frame.commands().run(QLatin1String(command));
+            QVERIFY2(!seen.isEmpty(), command); // the dialog was really open and walked
         }
         qDebug() << unnamed;
         QCOMPARE(unnamed, QStringList());

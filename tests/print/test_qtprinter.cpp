@@ -221,8 +221,8 @@ void TestQtPrinter::unwritableTargetFailsAtTheFirstDrawing()
 
 void TestQtPrinter::twoPageJobReadBack()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
+             "pdftotext (Debian package poppler-utils) is needed to read the pages back");
     QTemporaryDir directory;
     const QString target = directory.filePath(QStringLiteral("document.pdf"));
     TestWorkspace workspace;
