@@ -1,5 +1,6 @@
 // Recovery files of the running editor: when they are written and when they go.
 #include "recoveryfixture.h"
+#include "support/smalldisk.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void keptOrRemovedByTheUsersAnswer();
     void normalExitRemovesTheSession();
     void writeFailureIsShownOnceAndTypingGoesOn();
+    void fullDiskIsShownOnceAndTypingGoesOn();
 };
 
 void TestAutosave::writtenWhenTypingPauses()
@@ -100,13 +102,14 @@ void TestAutosave::normalExitRemovesTheSession()
              QStringList());
 }
 
-void TestAutosave::writeFailureIsShownOnceAndTypingGoesOn()
+namespace {
+
+// Types into the editor whose recovery files cannot be written: the status bar tells it
+// once, and typing goes on as if nothing happened.
+void checkFailureShownOnce(RecoveryFixture &editor, const QString &first)
 {
-    QTemporaryDir state;
-    QVERIFY(blockFolder(state.filePath(QStringLiteral("Mizuhane"))));
-    RecoveryFixture editor(state.filePath(QStringLiteral("Mizuhane/recovery")));
     TextControl *text = editor.active()->Text1();
-    QTest::keyClicks(text, "first");
+    text->setSelText(first);
     QTRY_VERIFY(!editor.frame.statusBar()->currentMessage().isEmpty());
     QVERIFY(editor.frame.statusBar()->currentMessage().contains(QStringLiteral("復元用の控え")));
 
@@ -116,8 +119,32 @@ void TestAutosave::writeFailureIsShownOnceAndTypingGoesOn()
     editor.recovery.autosaver().waitUntilWritten();
     QCoreApplication::processEvents(); // the worker's report of the second failure
     QCOMPARE(editor.frame.statusBar()->currentMessage(), QString());
-    QCOMPARE(text->Text(), QStringLiteral("first second"));
+    QCOMPARE(text->Text(), first + QStringLiteral(" second"));
     QCOMPARE(editor.platform.messages.shown.size(), 0);
+}
+
+} // namespace
+
+void TestAutosave::writeFailureIsShownOnceAndTypingGoesOn()
+{
+    QTemporaryDir state;
+    QVERIFY(blockFolder(state.filePath(QStringLiteral("Mizuhane"))));
+    RecoveryFixture editor(state.filePath(QStringLiteral("Mizuhane/recovery")));
+    checkFailureShownOnce(editor, QStringLiteral("first"));
+}
+
+void TestAutosave::fullDiskIsShownOnceAndTypingGoesOn()
+{
+    const QString disk = smallDiskMountPoint();
+    if (disk.isEmpty()) {
+        QVERIFY(runOnSmallDisk(64 * 1024));
+        return;
+    }
+    RecoveryFixture editor(disk + QStringLiteral("/recovery"));
+    QVERIFY(editor.recovery.session().isOpen());
+    checkFailureShownOnce(editor, QStringLiteral("満").repeated(64 * 1024)); // 128 KB as UTF-16
+    // The failed write left nothing behind to fill the disk.
+    QCOMPARE(QDir(editor.recovery.session().folder()).entryList(QDir::Files), QStringList{QStringLiteral("lock")});
 }
 
 QTEST_MAIN(TestAutosave)
