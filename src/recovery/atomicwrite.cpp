@@ -17,65 +17,58 @@ QString systemError(const char *what)
     return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-void notify(const WriteStepObserver &observer, WriteStep step)
-{
-    if (observer)
-        observer(step);
-}
-
-bool writeAll(int fd, const QByteArray &bytes, const WriteStepObserver &observer)
+bool writeAll(FileSystemCalls &calls, int fd, const QByteArray &bytes)
 {
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(qMin(kChunkBytes, bytes.size() - done)));
+        const size_t chunk = size_t(qMin(kChunkBytes, bytes.size() - done));
+        const ssize_t written = calls.write(fd, bytes.constData() + done, chunk);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return false;
         done += written;
-        notify(observer, WriteStep::WroteChunk);
     }
     return true;
 }
 
-void syncFolder(const QByteArray &folder)
+QString writeAndClose(FileSystemCalls &calls, int fd, const QByteArray &bytes)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString error;
+    if (!writeAll(calls, fd, bytes))
+        error = systemError("write");
+    else if (calls.fsync(fd) != 0)
+        error = systemError("fsync");
+    // A network file system may report a failed write only when the file is closed.
+    if (calls.close(fd) != 0 && error.isEmpty())
+        error = systemError("close");
+    return error;
+}
+
+QString syncFolder(FileSystemCalls &calls, const QString &folder)
+{
+    const int fd = calls.open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+        return systemError("open folder");
+    const QString error = calls.fsync(fd) == 0 ? QString() : systemError("fsync folder");
+    calls.close(fd);
+    return error;
 }
 
 } // namespace
 
-QString writeFileDurably(const QString &path, const QByteArray &bytes, const WriteStepObserver &observer)
+QString writeFileDurably(const QString &path, const QByteArray &bytes, FileSystemCalls &calls)
 {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray partial = target + kPartialWriteSuffix;
-    const int fd = ::open(partial.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = calls.open(partial.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return systemError("open");
-    notify(observer, WriteStep::Created);
-    QString error;
-    if (!writeAll(fd, bytes, observer))
-        error = systemError("write");
-    else if (::fsync(fd) != 0)
-        error = systemError("fsync");
-    else
-        notify(observer, WriteStep::Synced);
-    if (::close(fd) != 0 && error.isEmpty())
-        error = systemError("close");
-    if (error.isEmpty()) {
-        notify(observer, WriteStep::Closed);
-        if (::rename(partial.constData(), target.constData()) != 0)
-            error = systemError("rename");
-    }
+    QString error = writeAndClose(calls, fd, bytes);
+    if (error.isEmpty() && calls.rename(partial.constData(), target.constData()) != 0)
+        error = systemError("rename");
     if (!error.isEmpty()) {
         ::unlink(partial.constData());
         return error;
     }
-    notify(observer, WriteStep::Renamed);
-    syncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
-    notify(observer, WriteStep::FolderSynced);
-    return QString();
+    return syncFolder(calls, QFileInfo(path).absolutePath());
 }

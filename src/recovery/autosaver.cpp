@@ -5,15 +5,13 @@
 
 #include <QTimer>
 
-Autosaver::Autosaver(RecoverySession &session, Delays delays, WriteStepObserver observer, QObject *parent)
+Autosaver::Autosaver(RecoverySession &session, Delays delays, QObject *parent)
     : QObject(parent),
       m_session(session),
       m_delays(delays),
-      m_worker(std::make_unique<RecoveryWorker>(
-          [this](const QString &, const QString &error) {
-              QMetaObject::invokeMethod(this, [this, error] { writeFinished(error); }, Qt::QueuedConnection);
-          },
-          std::move(observer)))
+      m_worker(std::make_unique<RecoveryWorker>([this](const QString &, const QString &error) {
+          QMetaObject::invokeMethod(this, [this, error] { writeFinished(error); }, Qt::QueuedConnection);
+      }))
 {
 }
 

@@ -29,8 +29,7 @@ class Autosaver : public QObject
 public:
     using Delays = AutosaveDelays;
 
-    explicit Autosaver(RecoverySession &session, Delays delays = Delays(), WriteStepObserver observer = {},
-                       QObject *parent = nullptr);
+    explicit Autosaver(RecoverySession &session, Delays delays = Delays(), QObject *parent = nullptr);
     ~Autosaver() override;
 
     void watch(Form1 &document);

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-RecoveryWorker::RecoveryWorker(Finished finished, WriteStepObserver observer)
-    : m_finished(std::move(finished)), m_observer(std::move(observer)), m_thread([this] { run(); })
+RecoveryWorker::RecoveryWorker(Finished finished)
+    : m_finished(std::move(finished)), m_thread([this] { run(); })
 {
 }
 
@@ -74,7 +74,7 @@ void RecoveryWorker::carryOut(const QString &filePath, Job job)
     // The text is shared with the document; held on, it would make the next keystroke
     // copy the whole text on the user-interface thread.
     job.record = RecoveryRecord();
-    const QString error = writeFileDurably(filePath, bytes, m_observer);
+    const QString error = writeFileDurably(filePath, bytes);
     if (m_finished)
         m_finished(filePath, error);
 }

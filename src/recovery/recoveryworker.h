@@ -21,7 +21,7 @@ public:
     // Called on the worker thread after each write: the file and the failure, "" for none.
     using Finished = std::function<void(const QString &filePath, const QString &error)>;
 
-    explicit RecoveryWorker(Finished finished, WriteStepObserver observer = {});
+    explicit RecoveryWorker(Finished finished);
     // Carries out what is queued, then stops.
     ~RecoveryWorker();
     RecoveryWorker(const RecoveryWorker &) = delete;
@@ -43,7 +43,6 @@ private:
     void carryOut(const QString &filePath, Job job);
 
     Finished m_finished;
-    WriteStepObserver m_observer;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;

@@ -115,14 +115,18 @@ private:
         return "ok";
     }
 
-    // One field list per document, in creation order: caption, encoding, changed, text.
+    // One field list per document, in creation order: caption, encoding, changed (0 or 1)
+    // and text, each in base64.
     QByteArray dump() const
     {
         QByteArrayList documents;
         for (Form1 *document : m_editor.frame().documents()) {
-            documents.append(encoded(document->caption()) + ',' + encoded(encodingDisplayName(document->fileFormat()))
-                             + ',' + (document->IsChanged() ? '1' : '0') + ','
-                             + encoded(document->Text1()->Text()));
+            const QStringList fields{document->caption(), encodingDisplayName(document->fileFormat()),
+                                     QString::number(document->IsChanged()), document->Text1()->Text()};
+            QByteArrayList encodedFields;
+            for (const QString &field : fields)
+                encodedFields.append(encoded(field));
+            documents.append(encodedFields.join(','));
         }
         return "ok " + documents.join(' ');
     }

@@ -40,7 +40,7 @@ QList<QStringList> documents(EditorProcess &editor)
     for (const QByteArray &document : editor.query("dump")) {
         QStringList fields;
         for (const QByteArray &field : document.split(','))
-            fields.append(field.size() == 1 ? QString::fromLatin1(field) : QString::fromUtf8(QByteArray::fromBase64(field)));
+            fields.append(QString::fromUtf8(QByteArray::fromBase64(field)));
         result.append(fields);
     }
     return result;
@@ -87,11 +87,14 @@ void TestCrashRecovery::killedEditorGivesBackFileAndUntitledDocuments()
     QCOMPARE(editor.send("restore"), "ok");
     const QList<QStringList> after = documents(editor);
     QCOMPARE(after.size(), 3);
-    QCOMPARE(after.at(0), (QStringList{QStringLiteral("無題0"), QStringLiteral("Shift_JIS"), QStringLiteral("0"), QString()}));
+    const QStringList first{QStringLiteral("無題0"), QStringLiteral("Shift_JIS"), QStringLiteral("0"), QString()};
+    QCOMPARE(after.at(0), first);
     QCOMPARE(after.mid(1), before.mid(1)); // caption, encoding, changed and every character
     QCOMPARE(after.at(1).at(0), diary);
     QCOMPARE(after.at(1).at(1), QStringLiteral("UTF-8 (BOM)"));
     QCOMPARE(after.at(2).at(0), QStringLiteral("無題1"));
+    QCOMPARE(after.at(1).at(2), QStringLiteral("1")); // changed, so that a close asks
+    QCOMPARE(after.at(2).at(2), QStringLiteral("1"));
     QCOMPARE(fileBytes(diary), original); // untouched until saved
 
     QCOMPARE(editor.send("activate", QStringLiteral("1")).left(2), "ok");
@@ -136,7 +139,8 @@ void TestCrashRecovery::runningEditorKeepsItsSession()
     EditorProcess fourth(home.path());
     QVERIFY(fourth.isReady());
     QCOMPARE(fourth.query("dialog"), QList<QByteArray>{"1"});
-    QCOMPARE(recoveredTexts(home.path()), (QStringList{QStringLiteral("一つ目の editor"), QStringLiteral("二つ目")}));
+    const QStringList both{QStringLiteral("一つ目の editor"), QStringLiteral("二つ目")};
+    QCOMPARE(recoveredTexts(home.path()), both);
     QCOMPARE(second.query("dialog"), QList<QByteArray>{"none"});
     QVERIFY(second.quit());
     QVERIFY(fourth.quit());

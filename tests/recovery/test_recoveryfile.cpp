@@ -134,18 +134,20 @@ void TestRecoveryFile::interruptedWriteLeavesPreviousFile()
     const auto [finished, stepCount] = run(1000, "新");
     QCOMPARE(finished, QProcess::NormalExit);
     const int steps = stepCount.toInt();
-    QVERIFY2(steps > 8, stepCount.constData()); // created, chunks, synced, closed, renamed, folder synced
+    QVERIFY2(steps > 8, stepCount.constData()); // open, the chunks, fsync, close, rename, the folder's
 
+    bool renamed = false;
     for (int killAt = 0; killAt < steps; ++killAt) {
         QCOMPARE(writeFileDurably(path, previous), QString());
-        const auto [status, step] = run(killAt, "改");
+        const auto [status, call] = run(killAt, "改");
         QCOMPARE(status, QProcess::CrashExit);
         const auto read = decodeRecoveryRecord(fileBytes(path));
-        QVERIFY2(read, step.toStdString().c_str());
+        QVERIFY2(read, call.constData());
         // Up to the rename the old file stands whole; from it on, the new one.
-        const bool renamed = step == "Renamed" || step == "FolderSynced";
+        renamed = renamed || call.startsWith("rename");
         QCOMPARE(read->text, renamed ? QStringLiteral("改").repeated(3 << 20) : sampleRecord().text);
     }
+    QVERIFY(renamed);
 }
 
 QTEST_GUILESS_MAIN(TestRecoveryFile)
