@@ -52,6 +52,6 @@ void Recovery::end()
 void Recovery::showWriteFailure(const QString &error)
 {
     m_frame.statusBar()->showMessage(
-        QStringLiteral("復元用の控えを書き込めません（%1）。文書は保存されるまで控えなしで開いています。").arg(error),
+        QStringLiteral("復元用の控えを書き込めません（%1）。編集はそのまま続けられます。").arg(error),
         kFailureShownMs);
 }

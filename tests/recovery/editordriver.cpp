@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -53,48 +55,67 @@ void type(TextControl *text, const QString &typed)
 class Driver
 {
 public:
-    Driver(FakePlatform &platform, MizuhaneInstance &editor) : m_platform(platform), m_editor(editor) {}
+    Driver(FakePlatform &platform, MizuhaneInstance &editor) : m_platform(platform), m_editor(editor)
+    {
+        addActions();
+        addQueries();
+    }
 
     QByteArray run(const QByteArray &command, const QByteArray &argument)
     {
-        frmMDI &frame = m_editor.frame();
-        auto trigger = [&frame](const char *name) { frame.findChild<QAction *>(QLatin1String(name))->trigger(); };
-        if (command == "open") {
-            m_platform.fileDialogs.answers.enqueue(decoded(argument));
-            trigger("mnuFileOpen");
-        } else if (command == "new") {
-            trigger("mnuFileNew");
-        } else if (command == "type") {
-            type(frame.activeDocument()->Text1(), decoded(argument));
-        } else if (command == "activate") {
-            frame.mdiArea()->setActiveSubWindow(frame.documents().value(decoded(argument).toInt()));
-        } else if (command == "save") {
-            trigger("mnuFileSave");
-        } else if (command == "close-no") {
-            m_platform.messages.answers.enqueue(MessageAnswer::No);
-            trigger("FileUnload");
-        } else if (command == "dialog") {
-            return dialogState();
-        } else if (command == "restore") {
-            return pressInDialog("cmdRestore");
-        } else if (command == "later") {
-            return pressInDialog("cmdLater");
-        } else if (command == "recovery-file") {
-            return "ok " + encoded(m_editor.recovery().autosaver().recoveryFile(*frame.activeDocument()));
-        } else if (command == "dump") {
-            return dump();
-        } else if (command == "quit") {
-            // Unsaved changes are given up, as a user answering No to every question does.
-            for (qsizetype n = frame.documents().size(); n > 0; --n)
-                m_platform.messages.answers.enqueue(MessageAnswer::No);
-            trigger("mnuEnd");
-        } else {
-            return "error unknown command";
-        }
-        return "ok";
+        const auto found = m_commands.find(command);
+        return found == m_commands.end() ? QByteArray("error unknown command") : found->second(decoded(argument));
     }
 
 private:
+    using Command = std::function<QByteArray(const QString &argument)>;
+
+    frmMDI &frame() { return m_editor.frame(); }
+    void trigger(const char *name) { frame().findChild<QAction *>(QLatin1String(name))->trigger(); }
+    // A command that answers "ok" once it has acted.
+    void addAction(const char *name, std::function<void(const QString &)> act)
+    {
+        m_commands.emplace(name, [act = std::move(act)](const QString &argument) {
+            act(argument);
+            return QByteArray("ok");
+        });
+    }
+
+    void addActions()
+    {
+        addAction("open", [this](const QString &path) {
+            m_platform.fileDialogs.answers.enqueue(path);
+            trigger("mnuFileOpen");
+        });
+        addAction("new", [this](const QString &) { trigger("mnuFileNew"); });
+        addAction("type", [this](const QString &text) { type(frame().activeDocument()->Text1(), text); });
+        addAction("activate", [this](const QString &index) {
+            frame().mdiArea()->setActiveSubWindow(frame().documents().value(index.toInt()));
+        });
+        addAction("save", [this](const QString &) { trigger("mnuFileSave"); });
+        addAction("close-no", [this](const QString &) {
+            m_platform.messages.answers.enqueue(MessageAnswer::No);
+            trigger("FileUnload");
+        });
+        addAction("quit", [this](const QString &) {
+            // Unsaved changes are given up, as a user answering No to every question does.
+            for (qsizetype n = frame().documents().size(); n > 0; --n)
+                m_platform.messages.answers.enqueue(MessageAnswer::No);
+            trigger("mnuEnd");
+        });
+    }
+
+    void addQueries()
+    {
+        m_commands.emplace("dialog", [this](const QString &) { return dialogState(); });
+        m_commands.emplace("restore", [this](const QString &) { return pressInDialog("cmdRestore"); });
+        m_commands.emplace("later", [this](const QString &) { return pressInDialog("cmdLater"); });
+        m_commands.emplace("dump", [this](const QString &) { return dump(); });
+        m_commands.emplace("recovery-file", [this](const QString &) {
+            return "ok " + encoded(m_editor.recovery().autosaver().recoveryFile(*frame().activeDocument()));
+        });
+    }
+
     QTreeWidget *dialogList() const
     {
         return m_editor.frame().findChild<QTreeWidget *>(QStringLiteral("lstDocuments"));
@@ -133,6 +154,7 @@ private:
 
     FakePlatform &m_platform;
     MizuhaneInstance &m_editor;
+    std::map<QByteArray, Command> m_commands;
 };
 
 } // namespace
