@@ -5,9 +5,10 @@
 
 #include "recovery/recoveryrecord.h"
 
-#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <zlib.h>
 
 namespace {
 
@@ -15,8 +16,9 @@ QByteArray withRightChecksum(FuzzInput &input, const QByteArray &text)
 {
     QJsonObject fields = QJsonDocument::fromJson(input.bytes(2000)).object();
     fields.insert(QStringLiteral("textBytes"), qint64(text.size()));
-    fields.insert(QStringLiteral("sha1"),
-                  QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex()));
+    const auto *data = reinterpret_cast<const Bytef *>(text.data());
+    const uLong crc = crc32_z(crc32_z(0, nullptr, 0), data, z_size_t(text.size()));
+    fields.insert(QStringLiteral("crc32"), QString::number(quint64(crc), 16).rightJustified(8, u'0'));
     return "MIZUHANE-RECOVERY 1\n" + QJsonDocument(fields).toJson(QJsonDocument::Compact) + '\n' + text;
 }
 

@@ -2,23 +2,36 @@
 
 #include "recovery/formatfields.h"
 
-#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
+
+#include <zlib.h>
 
 namespace {
 
 const QByteArray kTag = QByteArrayLiteral("MIZUHANE-RECOVERY 1\n");
 
-QByteArray textBytes(const QString &text)
+// The text's UTF-16LE bytes: on a little-endian machine the string's own, without a copy.
+class TextBytes
 {
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
-        return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
-    return bytes;
-}
+public:
+    explicit TextBytes(const QString &text)
+    {
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            m_view = QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        } else {
+            m_copy = QByteArray(text.size() * 2, Qt::Uninitialized);
+            qToLittleEndian<char16_t>(text.utf16(), text.size(), m_copy.data());
+            m_view = m_copy;
+        }
+    }
+    QByteArrayView view() const { return m_view; }
+
+private:
+    QByteArray m_copy;
+    QByteArrayView m_view;
+};
 
 QString textFromBytes(QByteArrayView bytes)
 {
@@ -27,25 +40,32 @@ QString textFromBytes(QByteArrayView bytes)
     return text;
 }
 
+// CRC-32 tells a damaged file from a whole one; zlib's runs at the speed of the disk.
 QByteArray checksum(QByteArrayView bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+    uLong crc = crc32_z(0, nullptr, 0);
+    crc = crc32_z(crc, reinterpret_cast<const Bytef *>(bytes.data()), z_size_t(bytes.size()));
+    return QByteArray::number(quint64(crc), 16).rightJustified(8, '0');
 }
 
 } // namespace
 
 QByteArray encodeRecoveryRecord(const RecoveryRecord &record)
 {
-    const QByteArray text = textBytes(record.text);
+    const TextBytes text(record.text);
     const QJsonObject fields{
         {QStringLiteral("caption"), record.caption},
         {QStringLiteral("path"), record.path},
         {QStringLiteral("written"), record.written.toUTC().toString(Qt::ISODateWithMs)},
         {QStringLiteral("format"), fileFormatToJson(record.format)},
-        {QStringLiteral("textBytes"), qint64(text.size())},
-        {QStringLiteral("sha1"), QString::fromLatin1(checksum(text))},
+        {QStringLiteral("textBytes"), qint64(text.view().size())},
+        {QStringLiteral("crc32"), QString::fromLatin1(checksum(text.view()))},
     };
-    return kTag + QJsonDocument(fields).toJson(QJsonDocument::Compact) + '\n' + text;
+    const QByteArray header = QJsonDocument(fields).toJson(QJsonDocument::Compact);
+    QByteArray bytes;
+    bytes.reserve(kTag.size() + header.size() + 1 + text.view().size());
+    bytes.append(kTag).append(header).append('\n').append(text.view());
+    return bytes;
 }
 
 std::optional<RecoveryRecord> decodeRecoveryRecord(const QByteArray &bytes)
@@ -62,7 +82,7 @@ std::optional<RecoveryRecord> decodeRecoveryRecord(const QByteArray &bytes)
     const QJsonObject fields = json.object();
     const QByteArrayView text = QByteArrayView(bytes).sliced(end + 1);
     if (text.size() != fields.value(QStringLiteral("textBytes")).toInteger(-1) || text.size() % 2 != 0
-        || checksum(text) != fields.value(QStringLiteral("sha1")).toString().toLatin1())
+        || checksum(text) != fields.value(QStringLiteral("crc32")).toString().toLatin1())
         return std::nullopt;
     RecoveryRecord record;
     record.caption = fields.value(QStringLiteral("caption")).toString();
