@@ -94,7 +94,12 @@ bool RecoverySession::create()
     RootGuard guard(m_root);
     if (!makeOwnerOnlyFolder(m_folder))
         return false;
-    return writeFileDurably(m_folder + QLatin1Char('/') + kLockName, SessionOwner::current().toLockText()).isEmpty();
+    // Not flushed to the disk: the lock only matters while this editor runs, and a session
+    // that lost it in a power cut is ownerless, which is what it then is. No one reads it
+    // half written: readers take the guard too.
+    QFile lock(m_folder + QLatin1Char('/') + kLockName);
+    const QByteArray text = SessionOwner::current().toLockText();
+    return lock.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) && lock.write(text) == text.size() && lock.flush();
 }
 
 QString RecoverySession::newFilePath()

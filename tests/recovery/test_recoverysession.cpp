@@ -124,6 +124,7 @@ void TestRecoverySession::twoEditorsKeepTheirOwnSessions()
     QCOMPARE(unixMode(root), 0700);
     QCOMPARE(unixMode(first.folder()), 0700);
     QCOMPARE(unixMode(firstFile), 0600);
+    QCOMPARE(unixMode(first.folder() + QStringLiteral("/lock")), 0600);
 
     first.end();
     QVERIFY(!QFile::exists(first.folder()));
