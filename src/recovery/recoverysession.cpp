@@ -99,7 +99,8 @@ bool RecoverySession::create()
     // half written: readers take the guard too.
     QFile lock(m_folder + QLatin1Char('/') + kLockName);
     const QByteArray text = SessionOwner::current().toLockText();
-    return lock.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) && lock.write(text) == text.size() && lock.flush();
+    return lock.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) && lock.write(text) == text.size()
+           && lock.flush();
 }
 
 QString RecoverySession::newFilePath()
