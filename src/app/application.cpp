@@ -22,16 +22,24 @@ QIcon programIcon()
 }
 }
 
+void startFrame(frmMDI &frame, Editor &editor, const QStringList &files)
+{
+    frame.show();
+    frame.createDocument();
+    for (const QString &file : files)
+        editor.files().openPath(file);
+}
+
 MizuhaneInstance::MizuhaneInstance(PlatformServices &platform)
     : m_frame(platform), m_editor(m_frame), m_recovery(m_frame)
 {
 }
 
-void MizuhaneInstance::start()
+void MizuhaneInstance::start(const QStringList &files)
 {
-    m_frame.show();
-    m_frame.createDocument();
-    // Once the event loop runs, so that the frame and 無題0 are on screen below the dialog.
+    startFrame(m_frame, m_editor, files);
+    // Once the event loop runs, so that the frame and its documents are on screen below
+    // the dialog.
     QTimer::singleShot(0, &m_recovery, &Recovery::offerRecovered);
 }
 
@@ -57,7 +65,8 @@ int runMizuhane(int argc, char *argv[])
         if (!frame.shutdown())
             manager.cancel();
     });
-    instance.start();
+    // The desktop entry passes the files chosen in a file manager (Exec=mizuhane %F).
+    instance.start(QApplication::arguments().mid(1));
     // Start-up parses font and icon tables and then drops them; their pages go back as
     // soon as the event loop runs.
     QTimer::singleShot(0, &frame, returnFreedMemory);

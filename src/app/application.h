@@ -4,7 +4,16 @@
 #include "app/frmmdi.h"
 #include "app/recovery.h"
 
+#include <QStringList>
+
 struct PlatformServices;
+
+// Creates the application, the frame and its first document, and runs until the end.
+int runMizuhane(int argc, char *argv[]);
+
+// Shows the frame with its first document "無題0", then opens each file named, as Open
+// would after its dialog (the same questions and messages); the last one opened is active.
+void startFrame(frmMDI &frame, Editor &editor, const QStringList &files);
 
 // A running editor over the given platform: the frame, every command and the recovery
 // of unsaved work.
@@ -17,8 +26,9 @@ public:
     Editor &editor() { return m_editor; }
     Recovery &recovery() { return m_recovery; }
 
-    // Shows the frame with 無題0, then offers what an editor that is gone left unsaved.
-    void start();
+    // Starts the frame as startFrame() does, then offers what an editor that is gone left
+    // unsaved.
+    void start(const QStringList &files = QStringList());
     // After the event loop, when the frame closed normally.
     void end();
 
@@ -27,6 +37,3 @@ private:
     Editor m_editor;
     Recovery m_recovery;
 };
-
-// Creates the application, the frame and its first document, and runs until the end.
-int runMizuhane(int argc, char *argv[]);

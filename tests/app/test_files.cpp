@@ -1,3 +1,5 @@
+#include "app/application.h"
+#include "fixturefiles.h"
 #include "framefixture.h"
 #include "support/smalldisk.h"
 
@@ -17,22 +19,11 @@
 namespace {
 constexpr qint64 hugeSize = 200 * 1000 * 1000;
 
-QString fixture(const QString &name)
-{
-    return qEnvironmentVariable("MIZUHANE_FIXTURES") + QStringLiteral("/encoding/") + name;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray encodedTail(const QString &suffix)
 {
-    if (suffix == QLatin1String("utf16le"))
+    if (suffix.startsWith(QLatin1String("utf16le")))
         return QByteArray("x\0\r\0\n\0", 6);
-    if (suffix == QLatin1String("utf16be"))
+    if (suffix.startsWith(QLatin1String("utf16be")))
         return QByteArray("\0x\0\r\0\n", 6);
     return QByteArrayLiteral("x\r\n");
 }
@@ -57,14 +48,7 @@ class TestFiles : public QObject
 private:
     QTemporaryDir m_dir;
 
-    QString copyOfFixture(const QString &name)
-    {
-        const QString copy = m_dir.filePath(name);
-        QFile::remove(copy);
-        QFile::copy(fixture(name), copy);
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        return copy;
-    }
+    QString copyOfFixture(const QString &name) { return ::copyOfFixture(m_dir, name); }
 
 private Q_SLOTS:
     // Open, type one character at the end, save: every other byte stays as it was, and
@@ -250,6 +234,49 @@ private Q_SLOTS:
         QVERIFY(f.frame.isVisible());
         QCOMPARE(bytesOf(path), original);
         QCOMPARE(f.platform.messages.unexpected, 0);
+    }
+
+    // mizuhane FILE…: 無題0 first, then each file as Open reads it; a missing one gets Open's
+    // message and no window.
+    void commandLineFilesOpenAsOpenDoes_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("one") << QStringList{u"letter_short.sjis"_qs} << QStringList{u"letter_short.sjis"_qs};
+        QTest::newRow("several_last_active")
+            << QStringList{u"letter_short.sjis"_qs, u"cyrillic_short.utf8"_qs, u"halfwidth_aiueo.eucjp"_qs}
+            << QStringList{u"letter_short.sjis"_qs, u"cyrillic_short.utf8"_qs, u"halfwidth_aiueo.eucjp"_qs};
+        QTest::newRow("missing_between")
+            << QStringList{u"letter_short.sjis"_qs, u"missing.txt"_qs, u"kanji_short.utf8"_qs}
+            << QStringList{u"letter_short.sjis"_qs, u"kanji_short.utf8"_qs};
+        QTest::newRow("missing_alone") << QStringList{u"missing.txt"_qs} << QStringList{};
+    }
+    void commandLineFilesOpenAsOpenDoes()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, opened);
+        QStringList paths;
+        for (const QString &name : names)
+            paths << (name == u"missing.txt" ? m_dir.filePath(name) : copyOfFixture(name));
+        FakePlatform platform;
+        frmMDI frame(platform.services);
+        Editor editor(frame);
+        startFrame(frame, editor, paths);
+
+        QStringList captions;
+        for (const Form1 *document : frame.documents())
+            captions << QFileInfo(document->caption()).fileName();
+        QCOMPARE(captions, QStringList{u"無題0"_qs} + opened);
+        QCOMPARE(QFileInfo(frame.activeDocument()->caption()).fileName(), captions.last());
+        const bool missing = names.contains(u"missing.txt"_qs);
+        QCOMPARE(platform.messages.shown.size(), missing ? 1 : 0);
+        if (missing)
+            QVERIFY(platform.messages.shown[0].text.contains(m_dir.filePath(u"missing.txt"_qs)));
+        for (const Form1 *document : frame.documents().mid(1)) {
+            const QString expected = QString::fromUtf8(bytesOf(fixture(QFileInfo(document->caption()).completeBaseName() + u".utf8"_qs)));
+            QCOMPARE(document->Text1()->Text(), expected);
+            QVERIFY(!document->IsChanged());
+        }
     }
 
     void shutdownSavesOrStopsAtTheQuestion_data()
