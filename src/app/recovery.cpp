@@ -1,5 +1,6 @@
 #include "app/recovery.h"
 
+#include "app/encodingpanel.h"
 #include "app/frmmdi.h"
 #include "app/recoverydialog.h"
 #include "document/form1.h"
@@ -37,7 +38,7 @@ void Recovery::restore(const RecoveredFile &file)
     document->Text1()->setText(record.text);
     document->fileFormat() = record.format;
     document->setIsChanged(true);
-    m_frame.setFormatPanelText(encodingDisplayName(record.format));
+    m_frame.formatPanel()->showFormat(record.format);
     const QString adopted = m_session.adopt(file);
     if (!adopted.isEmpty())
         m_autosaver.watchRestored(*document, adopted);
