@@ -34,6 +34,7 @@ void checkRoundTrip(const RecoveryRecord &record)
     FUZZ_CHECK(again->format.truncated == record.format.truncated);
     FUZZ_CHECK(again->format.lossy == record.format.lossy);
     FUZZ_CHECK(again->format.preferredCodes == record.format.preferredCodes);
+    FUZZ_CHECK(again->format.closeCall == record.format.closeCall);
 }
 
 } // namespace

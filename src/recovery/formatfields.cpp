@@ -51,13 +51,16 @@ QHash<char32_t, QByteArray> preferredCodesFromJson(const QJsonArray &array)
 
 QJsonObject fileFormatToJson(const FileFormat &format)
 {
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("encoding"), encodingName(format.encoding)},
         {QStringLiteral("byteOrderMark"), format.byteOrderMark},
         {QStringLiteral("truncated"), format.truncated},
         {QStringLiteral("lossy"), format.lossy},
         {QStringLiteral("preferredCodes"), preferredCodesToJson(format.preferredCodes)},
     };
+    if (format.closeCall)
+        object.insert(QStringLiteral("closeCall"), encodingName(*format.closeCall));
+    return object;
 }
 
 FileFormat fileFormatFromJson(const QJsonObject &object)
@@ -68,5 +71,7 @@ FileFormat fileFormatFromJson(const QJsonObject &object)
     format.truncated = object.value(QStringLiteral("truncated")).toBool();
     format.lossy = object.value(QStringLiteral("lossy")).toBool();
     format.preferredCodes = preferredCodesFromJson(object.value(QStringLiteral("preferredCodes")).toArray());
+    if (object.contains(QStringLiteral("closeCall")))
+        format.closeCall = encodingNamed(object.value(QStringLiteral("closeCall")).toString());
     return format;
 }

@@ -55,6 +55,10 @@ void TestRecoveryFile::keepsEverythingToRestore_data()
     part.format.preferredCodes.insert(U'∵', QByteArray("\x87\x9a", 2));
     part.format.preferredCodes.insert(U'≒', QByteArray("\x87\x90", 2));
     QTest::newRow("first_part_with_kept_codes") << part;
+    RecoveryRecord closeCall = sampleRecord();
+    closeCall.format.encoding = TextEncoding::EucJp;
+    closeCall.format.closeCall = TextEncoding::Cp932;
+    QTest::newRow("detected_in_a_close_call") << closeCall;
     // A QString may hold what no encoding can: the file keeps the UTF-16 units as they are.
     QTest::newRow("lone_surrogate_and_nul") << sampleRecord(QString::fromUtf16(u"a\xD800\0b\U0001F600", 6));
     QTest::newRow("empty_text") << sampleRecord(QString());
@@ -81,6 +85,7 @@ void TestRecoveryFile::keepsEverythingToRestore()
     QCOMPARE(read->partOfFile(), record.format.truncated);
     QCOMPARE(read->format.lossy, record.format.lossy);
     QCOMPARE(read->format.preferredCodes, record.format.preferredCodes);
+    QCOMPARE(read->format.closeCall, record.format.closeCall);
 }
 
 void TestRecoveryFile::damagedFileIsRefused_data()
