@@ -1,5 +1,7 @@
 #include "recovery/recoveryworker.h"
 
+#include "recovery/atomicwrite.h"
+
 #include <QFile>
 
 RecoveryWorker::RecoveryWorker(Finished finished)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "recovery/atomicwrite.h"
 #include "recovery/recoveryrecord.h"
 
 #include <QString>

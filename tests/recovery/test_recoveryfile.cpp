@@ -3,6 +3,7 @@
 #include "testfiles.h"
 #include "recovery/atomicwrite.h"
 #include "recovery/recoveryrecord.h"
+#include "recovery/recoveryworker.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void damagedFileIsRefused();
     void writeIsOwnerOnly();
     void interruptedWriteLeavesPreviousFile();
+    void workerCarriesOutTheLastJobOfEachFile_data();
+    void workerCarriesOutTheLastJobOfEachFile();
 };
 
 void TestRecoveryFile::keepsEverythingToRestore_data()
@@ -153,6 +156,53 @@ void TestRecoveryFile::interruptedWriteLeavesPreviousFile()
         QCOMPARE(read->text, renamed ? QStringLiteral("改").repeated(3 << 20) : sampleRecord().text);
     }
     QVERIFY(renamed);
+}
+
+void TestRecoveryFile::workerCarriesOutTheLastJobOfEachFile_data()
+{
+    // Each job: a text to write, or "" to remove the file. The end is the same whether
+    // the worker takes a job before the next is queued or the two coalesce.
+    QTest::addColumn<QStringList>("jobs");
+    QTest::addColumn<QString>("finalText"); // "" for no file
+    QTest::newRow("write_then_remove") << QStringList{QStringLiteral("long"), QString()} << QString();
+    QTest::newRow("remove_then_write") << QStringList{QString(), QStringLiteral("b")} << QStringLiteral("b");
+    QTest::newRow("three_writes") << QStringList{QStringLiteral("long"), QStringLiteral("b"), QStringLiteral("c")}
+                                  << QStringLiteral("c");
+}
+
+void TestRecoveryFile::workerCarriesOutTheLastJobOfEachFile()
+{
+    QFETCH(QStringList, jobs);
+    QFETCH(QString, finalText);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("1.mzr"));
+    const QString other = folder.filePath(QStringLiteral("2.mzr"));
+    QStringList failures;
+    QString lastWritten;
+    {
+        RecoveryWorker worker([&failures](const QString &, const QString &error) {
+            if (!error.isEmpty())
+                failures.append(error);
+        });
+        for (const QString &job : jobs) {
+            if (job.isEmpty()) {
+                worker.remove(path);
+                continue;
+            }
+            // A long text keeps the worker busy while the next jobs are queued.
+            worker.write(path, sampleRecord(job == QStringLiteral("long") ? job.repeated(1 << 22) : job));
+            worker.write(other, sampleRecord(job));
+            lastWritten = job;
+        }
+        worker.waitUntilIdle();
+        QCOMPARE(QFile::exists(path), !finalText.isEmpty());
+        if (!finalText.isEmpty())
+            QCOMPARE(decodeRecoveryRecord(fileBytes(path))->text, finalText);
+        worker.write(path, sampleRecord(QStringLiteral("at the end")));
+    } // the worker finishes what is queued before it stops
+    QCOMPARE(decodeRecoveryRecord(fileBytes(path))->text, QStringLiteral("at the end"));
+    QCOMPARE(decodeRecoveryRecord(fileBytes(other))->text, lastWritten); // another file's jobs go on
+    QCOMPARE(failures, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRecoveryFile)
