@@ -10,6 +10,8 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config           # build
   qt6-base-dev libx11-dev libgl-dev          # Qt 6 Widgets and PrintSupport, X11 lock lights
   libicu-dev                                 # Shift_JIS and the other Japanese encodings
+  libcups2-dev                               # hands a finished print job to CUPS
+  zlib1g-dev                                 # CRC-32 of recovery files, at the speed of the disk
   qt6-translations-l10n                      # Qt's own dialogs in Japanese
   fonts-noto-cjk                             # a Japanese font with a 1:2 monospace face
   fonts-liberation2                          # Liberation Serif: Times New Roman's metrics, for the version dialog
@@ -24,6 +26,8 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev                   # the fuzz targets (fuzz/run.sh)
   acl                                        # setfacl/getfacl: a save keeps the file's ACL
   util-linux                                 # unshare/setpriv: saves on a small tmpfs, as another user
+  cups                                       # a private cupsd, lpadmin and lpstat for the print-queue tests
+  xvfb xauth                                 # xvfb-run: a private X server for the drag-and-drop tests
 )
 
 missing_packages() {

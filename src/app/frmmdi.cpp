@@ -1,6 +1,7 @@
 #include "app/frmmdi.h"
 
 #include "app/arrangement.h"
+#include "app/encodingpanel.h"
 #include "app/lockindicators.h"
 #include "app/toolbar.h"
 #include "document/form1.h"
@@ -20,7 +21,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComplex>
 #include <QTimer>
 
 namespace {
@@ -40,7 +44,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
       m_area(new QMdiArea(this)),
       m_toolbar(new Toolbar(this)),
       m_panel1(new QLabel(this)),
-      m_formatPanel(new QLabel(this)),
+      m_formatPanel(new EncodingPanel(this)),
       m_incompletePanel(new QLabel(this)),
       m_menus([this](QAction *action, const QString &command) { routeAction(action, command); }),
       m_availability(m_menus, *m_toolbar)
@@ -59,7 +63,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
         if (auto *document = qobject_cast<Form1 *>(window))
             documentActivated(document);
     });
-    resize(Twips::toPixels(kDesignWidthTwips, kDesignHeightTwips, this));
+    resize(openingSize());
     centreOnScreen(*this);
     setAcceptDrops(true);
     qApp->installEventFilter(this);
@@ -78,9 +82,40 @@ void frmMDI::buildMenus()
     connect(menu(QStringLiteral("Edit")), &QMenu::aboutToShow, this, &frmMDI::runEditMenuRule);
     connect(m_popup, &QMenu::aboutToShow, this, &frmMDI::runPopupRule);
     connect(menu(QStringLiteral("Window")), &QMenu::aboutToShow, this, &frmMDI::fillWindowMenu);
+    m_encodingMenu = m_menus.createMenu(MenuTree::encodingPanel(), this);
+    for (QMenu *holder : {menu(QStringLiteral("mnuFile")), menu(QStringLiteral("FileMenu")), m_encodingMenu})
+        connect(holder, &QMenu::aboutToShow, this, &frmMDI::runReopenRule);
     QAction *toolbarItem = action(QStringLiteral("OptionToolbar"));
     toolbarItem->setCheckable(true);
     toolbarItem->setChecked(true);
+    // The clipboard keys of the Windows convention do the same; the menu shows the first.
+    const std::pair<const char *, QKeyCombination> windowsKeys[] = {
+        {"Editcut", Qt::SHIFT | Qt::Key_Delete},
+        {"EditCopy", Qt::CTRL | Qt::Key_Insert},
+        {"EditPaste", Qt::SHIFT | Qt::Key_Insert},
+    };
+    for (const auto &[name, key] : windowsKeys) {
+        QAction *item = action(QLatin1String(name));
+        item->setShortcuts({item->shortcut(), QKeySequence(key)});
+    }
+}
+
+// The design size, widened so that every menu of the bar shows, also with the buttons
+// of a maximised document beside them, as far as the screen has room.
+QSize frmMDI::openingSize() const
+{
+    QSize size = Twips::toPixels(kDesignWidthTwips, kDesignHeightTwips, this);
+    QStyleOptionComplex controls;
+    controls.initFrom(menuBar());
+    controls.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    const int childButtons = style()->sizeFromContents(QStyle::CT_MdiControls, &controls, QSize(), menuBar()).width()
+        + style()->pixelMetric(QStyle::PM_SmallIconSize) + 2 * style()->pixelMetric(QStyle::PM_MenuBarHMargin);
+    size.setWidth(std::max(size.width(), menuBar()->sizeHint().width() + childButtons));
+    if (const QScreen *screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - geometry().size());
+        size = size.boundedTo(room);
+    }
+    return size;
 }
 
 void frmMDI::buildStatusBar()
@@ -91,9 +126,13 @@ void frmMDI::buildStatusBar()
     m_panel1->setObjectName(QStringLiteral("Panel1"));
     caps->setObjectName(QStringLiteral("Panel2"));
     num->setObjectName(QStringLiteral("Panel3"));
-    m_formatPanel->setObjectName(QStringLiteral("PanelEncoding"));
     m_incompletePanel->setObjectName(QStringLiteral("PanelIncomplete"));
     m_incompletePanel->hide();
+    connect(m_formatPanel, &EncodingPanel::clicked, this, [this] {
+        // Above the panel, as a status bar's menus open.
+        if (activeDocument())
+            m_encodingMenu->popup(m_formatPanel->mapToGlobal(QPoint(0, -m_encodingMenu->sizeHint().height())));
+    });
     const int lockWidth = fontMetrics().horizontalAdvance(QStringLiteral("CAPS")) + 12;
     caps->setMinimumWidth(lockWidth);
     num->setMinimumWidth(lockWidth);
@@ -160,9 +199,11 @@ Form1 *frmMDI::loadDocument()
     m_availability.documentLoaded();
     document->setIsChanged(false);
     connect(document->Text1(), &TextControl::popupRequested, this, &frmMDI::showPopup);
+    document->Text1()->setClipboard(&m_platform.clipboard);
     // A closed large file leaves tens of megabytes of freed blocks in the heap.
     connect(document, &QObject::destroyed, this, [] { QTimer::singleShot(0, returnFreedMemory); });
     m_area->addSubWindow(document);
+    Q_EMIT documentLoaded(document);
     return document;
 }
 
@@ -247,8 +288,13 @@ void frmMDI::closeEvent(QCloseEvent *event)
 
 bool frmMDI::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        setStatusText(windowTitle());
+    if (event->type() == QEvent::WindowActivate) {
+        // The frame's own caption, not the title Qt makes of it with a maximised
+        // document; coming back to a document (from a dialog), its activation follows.
+        setStatusText(kFrameCaption);
+        if (Form1 *document = activeDocument())
+            documentActivated(document);
+    }
     return QMainWindow::event(event);
 }
 
@@ -260,7 +306,7 @@ bool frmMDI::eventFilter(QObject *watched, QEvent *event)
         const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
         const auto items = menu(QStringLiteral("Edit"))->actions();
         for (const QAction *item : items) {
-            if (!item->shortcut().isEmpty() && item->shortcut() == pressed) {
+            if (item->shortcuts().contains(pressed)) {
                 runEditMenuRule();
                 break;
             }
@@ -274,18 +320,18 @@ void frmMDI::setStatusText(const QString &text)
     m_panel1->setText(text);
 }
 
-void frmMDI::setFormatPanels(const FormatPanels &panels)
+void frmMDI::showFormat(const FileFormat &format)
 {
-    m_formatPanel->setText(panels.encoding);
-    m_incompletePanel->setText(panels.incompleteness);
-    m_incompletePanel->setVisible(!panels.incompleteness.isEmpty());
+    m_formatPanel->showFormat(format);
+    const QString incompleteness = incompletenessLabel(format);
+    m_incompletePanel->setText(incompleteness);
+    m_incompletePanel->setVisible(!incompleteness.isEmpty());
 }
 
 void frmMDI::documentActivated(Form1 *document)
 {
     setStatusText(document->caption());
-    if (m_formatLabel)
-        setFormatPanels(m_formatLabel(*document));
+    showFormat(document->fileFormat());
 }
 
 Availability::Snapshot frmMDI::snapshot() const
@@ -307,6 +353,12 @@ void frmMDI::runEditMenuRule()
 void frmMDI::runPopupRule()
 {
     m_availability.applyPopupRule(snapshot());
+}
+
+void frmMDI::runReopenRule()
+{
+    const Form1 *document = activeDocument();
+    m_availability.applyReopenRule(document && !document->isUntitled());
 }
 
 void frmMDI::showPopup(const QPoint &globalPos)
@@ -331,10 +383,11 @@ void frmMDI::fillWindowMenu()
     m_windowListActions.append(windowMenu->addSeparator());
     int number = 0;
     for (Form1 *document : open) {
-        const QString caption = QStringLiteral("&%1 %2").arg(++number).arg(escapeAmpersands(document->caption()));
-        QAction *entry = windowMenu->addAction(caption);
-        entry->setCheckable(true);
-        entry->setChecked(document == activeDocument());
+        // Access keys 1 to 9; a tenth entry would repeat one.
+        const QString format = ++number <= 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
+        QAction *entry = windowMenu->addAction(format.arg(number).arg(escapeAmpersands(document->caption())));
+        entry->setCheckable(document == activeDocument()); // only the active one bears a mark
+        entry->setChecked(entry->isCheckable());
         QPointer<Form1> target(document);
         connect(entry, &QAction::triggered, this, [this, target] {
             if (target)

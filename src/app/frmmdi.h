@@ -4,6 +4,7 @@
 #include "app/commandrouter.h"
 #include "app/menubuilder.h"
 #include "document/documenthost.h"
+#include "document/fileformat.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -11,14 +12,9 @@
 #include <memory>
 
 class BrowserWindow;
+class EncodingPanel;
 class QLabel;
 
-// What the file panels of the status bar show for a document.
-struct FormatPanels
-{
-    QString encoding;
-    QString incompleteness; // "" for a document that holds its whole file
-};
 class QMdiArea;
 class QMenu;
 class Toolbar;
@@ -51,8 +47,6 @@ public:
 
     // The unsaved-changes step of a closing document: false cancels the close.
     void setUnsavedChangesStep(std::function<bool(Form1 &)> step) { m_unsavedChangesStep = std::move(step); }
-    // What the file panels of the status bar show for a document when it is activated.
-    void setFormatLabel(std::function<FormatPanels(const Form1 &)> label) { m_formatLabel = std::move(label); }
     // Opens a file dropped on the frame, as the Open command would.
     void setFileDropped(std::function<void(const QString &path)> open) { m_fileDropped = std::move(open); }
     // Whether a job is running that must end before the frame may close (it is asked to
@@ -64,13 +58,21 @@ public:
     bool shutdown();
 
     void setStatusText(const QString &text);
-    // Panels beside the three of the design: the document's encoding, and whether it holds
-    // less than its whole file (hidden when it holds all of it).
-    void setFormatPanels(const FormatPanels &panels);
+    // Panels beside the three of the design: the active document's encoding, and whether it
+    // holds less than its whole file (hidden when it holds all of it).
+    EncodingPanel *formatPanel() const { return m_formatPanel; }
+    void showFormat(const FileFormat &format);
+    QMenu *encodingMenu() const { return m_encodingMenu; }
 
     void showPopup(const QPoint &globalPos);
     void runEditMenuRule();
     void runPopupRule();
+    // The items that reopen the document's file are available only when it has one.
+    void runReopenRule();
+
+Q_SIGNALS:
+    // A document window was created and ran its loaded steps.
+    void documentLoaded(Form1 *document);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -81,6 +83,7 @@ protected:
 
 private:
     void buildMenus();
+    QSize openingSize() const;
     void buildStatusBar();
     void registerFrameCommands();
     void runToolbarButton(const QString &key);
@@ -99,8 +102,9 @@ private:
     Toolbar *m_toolbar;
     QMenu *m_popup = nullptr;
     QLabel *m_panel1;
-    QLabel *m_formatPanel;
+    EncodingPanel *m_formatPanel;
     QLabel *m_incompletePanel;
+    QMenu *m_encodingMenu = nullptr;
     MenuBuilder m_menus;
     Availability m_availability;
     CommandRouter m_commands;
@@ -108,7 +112,6 @@ private:
     std::function<bool(Form1 &)> m_unsavedChangesStep;
     std::function<bool()> m_stopRunningJob;
     std::function<void(const QString &)> m_fileDropped;
-    std::function<FormatPanels(const Form1 &)> m_formatLabel;
     QList<QAction *> m_windowListActions;
     qint64 m_untitledCount = 0;
     bool m_closingAll = false;

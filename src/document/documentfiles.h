@@ -1,10 +1,12 @@
 #pragma once
 
+#include "document/filecontent.h"
 #include "document/textcodec.h"
 #include "platform/filedialog.h"
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include <memory>
 #include <optional>
@@ -27,12 +29,20 @@ public:
     DocumentFiles(DocumentWorkspace &workspace, MessageBoxService &messages, FileDialogService &dialogs,
                   QObject *parent = nullptr);
 
+    // The Open dialog offers the encoding to read in, detected by default.
     void Open();
     // Opens the file named in a new document, as Open does after its dialog (for a file
-    // dropped on the frame); a relative name is taken from the current folder.
-    void openPath(const QString &name);
+    // dropped on the frame or named at start-up); a relative name is taken from the current
+    // folder. Without an encoding, it is detected.
+    void openPath(const QString &name, std::optional<TextEncoding> encoding = std::nullopt);
+    // Reads the active document's file again in the encoding given, asking first about
+    // unsaved changes; nothing for a document without a file.
+    void Reopen(TextEncoding encoding);
     void Save();
+    // The save dialog offers the encoding to write, the document's own by default.
     void SaveAs();
+    // Save As with an entry of EncodingChoices::writing() chosen in the dialog.
+    void saveAsIn(int writingChoice);
     void FileMizuhane();
     void Close();
 
@@ -65,7 +75,10 @@ private:
 
     QString chooseSaveName(CommonFileDialog &dialog, const QString &offeredName);
     // false when nothing was written.
-    bool saveAs(Form1 &document, CommonFileDialog &dialog, const QString &offeredName = QString());
+    bool saveAs(Form1 &document, CommonFileDialog &dialog, const QString &offeredName = QString(),
+                std::optional<int> writingChoice = std::nullopt);
+    std::optional<FileContent> readFile(const QString &path, std::optional<TextEncoding> encoding);
+    void showContent(Form1 &document, FileContent content);
     // Save: writes the document over its own file, or asks for a name where that would lose
     // part of the file or another program's changes; false when nothing was written.
     bool saveToOwnFile(Form1 &document);

@@ -1,5 +1,7 @@
 #include "document/edithistory.h"
 
+#include <algorithm>
+
 bool EditHistory::joins(const Entry &top, const TextBuffer::Replaced &next, Kind kind) const
 {
     if (!m_open || top.kind != kind)
@@ -19,9 +21,31 @@ bool EditHistory::joins(const Entry &top, const TextBuffer::Replaced &next, Kind
     return false;
 }
 
+void EditHistory::beginGroup()
+{
+    if (m_groupDepth++ == 0)
+        m_groupStart = m_undo.size();
+    m_open = false;
+}
+
+void EditHistory::endGroup()
+{
+    m_groupDepth = std::max(0, m_groupDepth - 1);
+    m_open = false;
+}
+
 void EditHistory::record(TextBuffer::Replaced replaced, Kind kind, qsizetype anchor, qsizetype caret)
 {
     m_redo.clear();
+    if (m_groupDepth > 0 && m_undo.size() > m_groupStart) {
+        TextBuffer::Replaced &last = m_undo.back().replaced;
+        if (replaced.position == last.position + last.insertedLength) {
+            // What the next write took out followed what the group's entry put in.
+            last.removed.append(replaced.removed);
+            last.insertedLength += replaced.insertedLength;
+            return;
+        }
+    }
     if (!m_undo.empty() && joins(m_undo.back(), replaced, kind)) {
         TextBuffer::Replaced &last = m_undo.back().replaced;
         switch (kind) {

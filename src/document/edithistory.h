@@ -24,6 +24,10 @@ public:
     void record(TextBuffer::Replaced replaced, Kind kind, qsizetype anchor, qsizetype caret);
     // The next keystroke starts an entry of its own.
     void closeEntry() { m_open = false; }
+    // Writes between beginGroup() and endGroup() that each start where the one before
+    // ended undo as one entry, as a block a command writes piece by piece.
+    void beginGroup();
+    void endGroup();
     void clear();
 
     bool canUndo() const { return !m_undo.empty(); }
@@ -39,4 +43,6 @@ private:
     std::vector<Entry> m_undo;
     std::vector<Entry> m_redo;
     bool m_open = false;
+    int m_groupDepth = 0;
+    size_t m_groupStart = 0; // entries below it were there before the group began
 };

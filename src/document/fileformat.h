@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <optional>
 
 #include <memory>
 #include <optional>
@@ -44,12 +45,15 @@ struct FileFormat
     // The file as it was when it was read or last saved, to tell whether another program
     // has changed it since.
     std::optional<FileStamp> stamp;
+    // The encoding was detected in a close call: the reading that came next.
+    std::optional<TextEncoding> closeCall;
 
     // A save under the document's own name would lose part of its file: go through Save As.
     bool mustSaveAs() const { return truncated || lossy; }
 };
 
-// "Shift_JIS", "UTF-8", "UTF-8 (BOM)", "UTF-16LE", "UTF-16BE", "EUC-JP" or "JIS".
+// "Shift_JIS", "UTF-8", "UTF-8 (BOM)", "UTF-16LE", "UTF-16BE", "EUC-JP" or "JIS"; UTF-16
+// read without its mark says so, and a close call ends in "?".
 QString encodingDisplayName(const FileFormat &format);
 QString encodingDisplayName(TextEncoding encoding);
 // "先頭部分のみ" for a document that holds only the first part of its file, "読めないバイトを置換"

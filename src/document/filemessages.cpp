@@ -202,4 +202,16 @@ int lineNumberAt(QStringView text, qsizetype position)
     return line;
 }
 
+QString reopenTitle()
+{
+    return QStringLiteral("開き直す");
+}
+
+QString reopenQuestion(const QString &caption, const QString &encodingName)
+{
+    return caption + QStringLiteral("は保存されていません。") + kCrLf
+           + QStringLiteral("変更を保存してから %1 で開き直しますか？").arg(encodingName) + kCrLf
+           + QStringLiteral("［いいえ］を選ぶと変更は失われます。");
+}
+
 } // namespace FileMessages

@@ -33,6 +33,10 @@ QString unsavableTitle();
 QString unsavableCharacters(const QString &caption, TextEncoding encoding, QStringView text,
                             const QList<UnmappableCharacter> &characters, bool offerUtf8);
 
+QString reopenTitle();
+// Yes saves the changes first, No drops them, Cancel does not reopen.
+QString reopenQuestion(const QString &caption, const QString &encodingName);
+
 // The name Save As offers for a document that holds less than its whole file at path:
 // "<name> (先頭部分).<suffix>" or "<name> (読めない文字を置換).<suffix>".
 QString partialCopyName(const QString &path, const FileFormat &format);

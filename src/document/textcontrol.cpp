@@ -1,5 +1,6 @@
 #include "document/textcontrol.h"
 
+#include "document/linebreaks.h"
 #include "document/textcontrolaccessible.h"
 
 #include <QAccessible>
@@ -40,9 +41,11 @@ TextControl::TextControl(QWidget *parent) : QAbstractScrollArea(parent), m_layou
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true); // a drag finds the viewport, which hands it to the control
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     setFont(documentFont());
+    m_face = font();
     m_layouts.setFont(font());
     updateScrollBars();
 }
@@ -61,6 +64,8 @@ void TextControl::setText(const QString &text)
     const bool undoable = m_buffer.size() > 0;
     const qsizetype anchor = m_anchor, caret = m_caret;
     TextBuffer::Replaced replaced = m_buffer.assign(text);
+    m_breaks = {};
+    m_breaks.add(m_buffer.text());
     notifyAssistiveTechnology(replaced);
     m_layouts.clear(); // the widest line is measured again
 
@@ -82,6 +87,16 @@ void TextControl::setSelText(const QString &text)
 {
     endComposition();
     replaceRange(selectionStart(), selectionEnd(), text, EditHistory::Kind::Other);
+}
+
+void TextControl::insertText(const QString &text)
+{
+    setSelText(LineBreaks::withBreaks(text, lineBreak()));
+}
+
+QStringView TextControl::lineBreak() const
+{
+    return m_breaks.dominant();
 }
 
 int TextControl::SelStart() const
@@ -132,7 +147,7 @@ void TextControl::redo()
 
 QFont TextControl::Font() const
 {
-    const QFontInfo used(font());
+    const QFontInfo used(m_face);
     QFont face(used.family());
     face.setPointSizeF(used.pointSizeF());
     return face;
@@ -158,7 +173,7 @@ int TextControl::positionAtPoint(const QPoint &point) const
 void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind)
 {
     const qsizetype anchor = m_anchor, caret = m_caret;
-    TextBuffer::Replaced replaced = m_buffer.replace(from, to - from, text);
+    TextBuffer::Replaced replaced = replaceInBuffer(from, to - from, text);
     notifyAssistiveTechnology(replaced);
     m_history.record(std::move(replaced), kind, anchor, caret);
     m_layouts.linesChanged(m_buffer.lastChange());
@@ -166,11 +181,28 @@ void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, E
     afterTextChange();
 }
 
+// The break counts follow each edit from the text around it: one character either side
+// takes in a CR LF that the edit splits or makes.
+TextBuffer::Replaced TextControl::replaceInBuffer(qsizetype position, qsizetype removed, QStringView inserted)
+{
+    m_breaks.add(aroundEdit(position, removed), -1);
+    TextBuffer::Replaced replaced = m_buffer.replace(position, removed, inserted);
+    m_breaks.add(aroundEdit(position, inserted.size()));
+    return replaced;
+}
+
+QStringView TextControl::aroundEdit(qsizetype position, qsizetype length) const
+{
+    const qsizetype from = std::max<qsizetype>(position - 1, 0);
+    const qsizetype to = std::min(position + length + 1, m_buffer.size());
+    return QStringView(m_buffer.text()).mid(from, to - from);
+}
+
 void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
 {
     endComposition();
     const TextBuffer::Replaced &step = entry.replaced;
-    TextBuffer::Replaced inverse = m_buffer.replace(step.position, step.insertedLength, step.removed);
+    TextBuffer::Replaced inverse = replaceInBuffer(step.position, step.insertedLength, step.removed);
     notifyAssistiveTechnology(inverse);
     m_layouts.linesChanged(m_buffer.lastChange());
     EditHistory::Entry opposite{std::move(inverse), m_anchor, m_caret, EditHistory::Kind::Other};
@@ -249,6 +281,7 @@ void TextControl::setSelection(qsizetype anchor, qsizetype caret)
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
+    publishSelection();
 }
 
 void TextControl::moveCaret(qsizetype position, bool extend, qreal wantedX)
@@ -457,10 +490,27 @@ void TextControl::scrollContentsBy(int dx, int dy)
     viewport()->scroll(dx, dy * int(m_layouts.lineHeight()));
 }
 
+void TextControl::setZoom(int points)
+{
+    // Never below a readable size, and within what the face can be asked for.
+    const qreal size = std::clamp(m_face.pointSizeF() + points, 4.0, 200.0);
+    m_zoom = int(std::lround(size - m_face.pointSizeF()));
+    QFont zoomed = m_face;
+    zoomed.setPointSizeF(m_face.pointSizeF() + m_zoom);
+    m_zooming = true;
+    setFont(zoomed);
+    m_zooming = false;
+    ensureCaretVisible();
+}
+
 void TextControl::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        if (!m_zooming) {
+            m_face = font();
+            m_zoom = 0;
+        }
         m_layouts.setFont(font());
         updateScrollBars();
         viewport()->update();

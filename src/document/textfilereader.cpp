@@ -33,7 +33,7 @@ TextFileReader::Problem TextFileReader::open()
     return m_problem;
 }
 
-FileContent TextFileReader::read(Extent extent)
+FileContent TextFileReader::read(Extent extent, std::optional<TextEncoding> encoding)
 {
     const bool firstPart = extent == Extent::FirstPart && isLongerThanFirstPart();
     const qint64 wanted = firstPart ? FirstPartLimit : size();
@@ -44,7 +44,7 @@ FileContent TextFileReader::read(Extent extent)
         m_problem = Problem::ReadFailed;
         return {};
     }
-    FileContent content = decodeFileContent(bytes, firstPart ? TextCodec::Input::Truncated : TextCodec::Input::Complete);
+    FileContent content = decodeFileContent(bytes, firstPart ? TextCodec::Input::Truncated : TextCodec::Input::Complete, encoding);
     content.format.unreadBytes = size() - content.usedBytes;
     content.format.stamp = m_stamp;
     return content;

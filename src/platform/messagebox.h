@@ -19,6 +19,7 @@ constexpr int ThirdButtonDefault = 512;
 // A question whose safe answer, the one Enter gives, writes nothing.
 constexpr int YesNoCancelQuestionCancelDefault = YesNoCancelQuestion + ThirdButtonDefault;
 constexpr int YesNoWarningNoDefault = YesNoButtons + Warning + SecondButtonDefault;
+constexpr int YesNoQuestion = YesNoButtons + 32 + SecondButtonDefault; // for questions about losing data
 // Whether the style offers more than an OK button.
 constexpr bool asksQuestion(int style) { return (style & 0x0F) != 0; }
 }

@@ -1,3 +1,5 @@
+#include "app/application.h"
+#include "fixturefiles.h"
 #include "framefixture.h"
 #include "support/smalldisk.h"
 
@@ -18,22 +20,11 @@
 namespace {
 constexpr qint64 hugeSize = 200 * 1000 * 1000;
 
-QString fixture(const QString &name)
-{
-    return qEnvironmentVariable("MIZUHANE_FIXTURES") + QStringLiteral("/encoding/") + name;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray encodedTail(const QString &suffix)
 {
-    if (suffix == QLatin1String("utf16le"))
+    if (suffix.startsWith(QLatin1String("utf16le")))
         return QByteArray("x\0\r\0\n\0", 6);
-    if (suffix == QLatin1String("utf16be"))
+    if (suffix.startsWith(QLatin1String("utf16be")))
         return QByteArray("\0x\0\r\0\n", 6);
     return QByteArrayLiteral("x\r\n");
 }
@@ -55,6 +46,12 @@ QLabel *incompletePanel(const frmMDI &frame)
     return frame.findChild<QLabel *>(QStringLiteral("PanelIncomplete"));
 }
 
+// 日本語の文章です。 CR LF, then 記 and a lone lead byte.
+QByteArray keptByteFile()
+{
+    return QByteArrayLiteral("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8F\xCD\x82\xC5\x82\xB7\x81\x42\r\n\x8B\x4C\x82");
+}
+
 QByteArray writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -71,14 +68,7 @@ class TestFiles : public QObject
 private:
     QTemporaryDir m_dir;
 
-    QString copyOfFixture(const QString &name)
-    {
-        const QString copy = m_dir.filePath(name);
-        QFile::remove(copy);
-        QFile::copy(fixture(name), copy);
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        return copy;
-    }
+    QString copyOfFixture(const QString &name) { return ::copyOfFixture(m_dir, name); }
 
 private Q_SLOTS:
     // Open, type one character at the end, save: every other byte stays as it was, and
@@ -272,38 +262,38 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QByteArray>("written");
-        const QByteArray kept("\x8B\x4C\x82"); // 記 and a lone lead byte
+        const QByteArray kept = keptByteFile();
         QTest::newRow("cancel_writes_nothing_and_shows_the_byte") << int(MessageAnswer::Cancel) << kept;
         QTest::newRow("no_writes_nothing_and_shows_the_byte") << int(MessageAnswer::No) << kept;
         QTest::newRow("yes_writes_a_question_mark_for_the_byte")
-            << int(MessageAnswer::Yes) << QByteArray("\x8B\x4C?\x92\xC7\x8B\x4C\r\n");
+            << int(MessageAnswer::Yes) << kept.chopped(1) + "?\x92\xC7\x8B\x4C\r\n";
     }
     void keptByteNeverJoinsTypedText()
     {
         QFETCH(int, answer);
         QFETCH(QByteArray, written);
         const QString path = m_dir.filePath(QStringLiteral("joined.txt"));
-        writeFile(path, "\x8B\x4C\x82");
+        writeFile(path, keptByteFile());
         FrameFixture f;
         f.platform.fileDialogs.answers.enqueue(path);
         f.trigger(QStringLiteral("mnuFileOpen"));
-        QCOMPARE(f.text()->Text().size(), 2);
-        f.text()->setSelStart(2);
+        QCOMPARE(f.text()->Text(), QStringLiteral("日本語の文章です。\r\n記") + QChar(0xDC82));
+        f.text()->setSelStart(13);
         QInputMethodEvent typed; // as the input method commits it
         typed.setCommitString(QStringLiteral("追記"));
         QApplication::sendEvent(f.text(), &typed);
-        QCOMPARE(f.text()->Text().size(), 4);
+        QCOMPARE(f.text()->Text().size(), 15);
         f.platform.messages.answers.enqueue(answer);
         f.trigger(QStringLiteral("mnuFileSave"));
         QCOMPARE(f.platform.messages.shown.size(), 1);
         const FakeMessageBox::Shown &question = f.platform.messages.shown[0];
         QCOMPARE(question.title, QStringLiteral("読めないバイト"));
         QCOMPARE(question.style, MessageStyle::YesNoCancelQuestionCancelDefault);
-        QVERIFY(question.text.contains(QStringLiteral("1行目")));
+        QVERIFY(question.text.contains(QStringLiteral("2行目")));
         QCOMPARE(bytesOf(path), written);
         QCOMPARE(f.active()->IsChanged(), answer != MessageAnswer::Yes);
         if (answer != MessageAnswer::Yes) {
-            QCOMPARE(f.text()->SelStart(), 1);
+            QCOMPARE(f.text()->SelStart(), 12);
             QCOMPARE(f.text()->SelLength(), 1);
         }
     }
@@ -334,6 +324,49 @@ private Q_SLOTS:
         QCOMPARE(bytesOf(whole).size(), 57000 + 1 + 2);
         QVERIFY(incompletePanel(f.frame)->isHidden());
         QCOMPARE(bytesOf(path), QByteArray(60000, 'a'));
+    }
+
+    // mizuhane FILE…: 無題0 first, then each file as Open reads it; a missing one gets Open's
+    // message and no window.
+    void commandLineFilesOpenAsOpenDoes_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("one") << QStringList{u"letter_short.sjis"_qs} << QStringList{u"letter_short.sjis"_qs};
+        QTest::newRow("several_last_active")
+            << QStringList{u"letter_short.sjis"_qs, u"cyrillic_short.utf8"_qs, u"halfwidth_aiueo.eucjp"_qs}
+            << QStringList{u"letter_short.sjis"_qs, u"cyrillic_short.utf8"_qs, u"halfwidth_aiueo.eucjp"_qs};
+        QTest::newRow("missing_between")
+            << QStringList{u"letter_short.sjis"_qs, u"missing.txt"_qs, u"kanji_short.utf8"_qs}
+            << QStringList{u"letter_short.sjis"_qs, u"kanji_short.utf8"_qs};
+        QTest::newRow("missing_alone") << QStringList{u"missing.txt"_qs} << QStringList{};
+    }
+    void commandLineFilesOpenAsOpenDoes()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, opened);
+        QStringList paths;
+        for (const QString &name : names)
+            paths << (name == u"missing.txt" ? m_dir.filePath(name) : copyOfFixture(name));
+        FakePlatform platform;
+        frmMDI frame(platform.services);
+        Editor editor(frame);
+        startFrame(frame, editor, paths);
+
+        QStringList captions;
+        for (const Form1 *document : frame.documents())
+            captions << QFileInfo(document->caption()).fileName();
+        QCOMPARE(captions, QStringList{u"無題0"_qs} + opened);
+        QCOMPARE(QFileInfo(frame.activeDocument()->caption()).fileName(), captions.last());
+        const bool missing = names.contains(u"missing.txt"_qs);
+        QCOMPARE(platform.messages.shown.size(), missing ? 1 : 0);
+        if (missing)
+            QVERIFY(platform.messages.shown[0].text.contains(m_dir.filePath(u"missing.txt"_qs)));
+        for (const Form1 *document : frame.documents().mid(1)) {
+            const QString expected = QString::fromUtf8(bytesOf(fixture(QFileInfo(document->caption()).completeBaseName() + u".utf8"_qs)));
+            QCOMPARE(document->Text1()->Text(), expected);
+            QVERIFY(!document->IsChanged());
+        }
     }
 
     void shutdownSavesOrStopsAtTheQuestion_data()

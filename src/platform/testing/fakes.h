@@ -35,20 +35,22 @@ public:
     std::function<void(const Shown &)> onShow;
 };
 
-// File dialogs answering from a queue of names; std::nullopt is a cancel.
+// File dialogs answering from a queue of names; std::nullopt is a cancel. The encoding
+// list is answered from its own queue, or left at the entry offered.
 class FakeFileDialogs final : public FileDialogService
 {
 public:
-    std::optional<QString> showOpen(const FileDialogRequest &request) override;
-    std::optional<QString> showSave(const FileDialogRequest &request) override;
+    std::optional<FileDialogAnswer> showOpen(const FileDialogRequest &request) override;
+    std::optional<FileDialogAnswer> showSave(const FileDialogRequest &request) override;
 
     QQueue<std::optional<QString>> answers;
+    QQueue<int> encodingAnswers;
     QList<FileDialogRequest> openRequests;
     QList<FileDialogRequest> saveRequests;
     int unexpected = 0;
 
 private:
-    std::optional<QString> next();
+    std::optional<FileDialogAnswer> next(const FileDialogRequest &request);
 };
 
 // A clipboard keeping any number of formats by MIME type.
@@ -56,11 +58,18 @@ class FakeClipboard final : public ClipboardService
 {
 public:
     void clear() override { formats.clear(); }
-    void setText(const QString &text) override { formats.insert(QStringLiteral("text/plain"), text.toUtf8()); }
+    void setText(const QString &text) override
+    {
+        formats.removeIf([](const auto &held) { return !held.key().startsWith(QLatin1String("image/")); });
+        formats.insert(QStringLiteral("text/plain"), text.toUtf8());
+    }
     QString text() const override { return QString::fromUtf8(formats.value(QStringLiteral("text/plain"))); }
     bool hasText() const override { return formats.contains(QStringLiteral("text/plain")); }
+    void setSelectionText(const QString &text) override { selection = text; }
+    QString selectionText() const override { return selection; }
 
     QMap<QString, QByteArray> formats;
+    QString selection; // the primary selection
 };
 
 class FakeSettingsStore final : public SettingsStore
