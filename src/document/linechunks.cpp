@@ -49,6 +49,29 @@ qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to)
     return to;
 }
 
+// The cursor position nearest to x. QTextLine::xToCursor misplaces points beside a
+// cluster whose marks come from a fallback face; where its answer is not nearer than
+// its neighbours, a search over the cursor positions by cursorToX, which places them
+// right, takes over.
+int nearestCursor(const QTextLayout &layout, qreal x)
+{
+    const QTextLine row = layout.lineAt(0);
+    const auto distance = [&row, x](int position) { return qAbs(row.cursorToX(position) - x); };
+    const int guess = row.xToCursor(x);
+    if (distance(guess) <= distance(layout.previousCursorPosition(guess))
+        && distance(guess) <= distance(layout.nextCursorPosition(guess)))
+        return guess;
+    std::vector<int> stops{0};
+    while (stops.back() < layout.text().size())
+        stops.push_back(layout.nextCursorPosition(stops.back()));
+    const auto after = std::partition_point(stops.begin(), stops.end(), [&row, x](int at) { return row.cursorToX(at) <= x; });
+    if (after == stops.begin())
+        return stops.front();
+    if (after == stops.end() || distance(*(after - 1)) <= distance(*after))
+        return *(after - 1);
+    return *after;
+}
+
 // Separators that would end a layout line are shown as spaces: each line is one row.
 QString displayText(QStringView line)
 {
@@ -93,12 +116,18 @@ qreal ChunkStyle::advance(char32_t c) const
             found = m_otherAdvances.emplace(c, QFontMetricsF(m_font).horizontalAdvance(QString::fromUcs4(&c, 1))).first;
         return found->second;
     }
-    if (m_bmpAdvances.empty())
-        m_bmpAdvances.assign(0x10000, -1.0f);
+    bmpAdvances();
     float &known = m_bmpAdvances[c];
     if (known < 0)
         known = float(QFontMetricsF(m_font).horizontalAdvance(QString(QChar(char16_t(c)))));
     return known;
+}
+
+const float *ChunkStyle::bmpAdvances() const
+{
+    if (m_bmpAdvances.empty())
+        m_bmpAdvances.assign(0x10000, -1.0f);
+    return m_bmpAdvances.data();
 }
 
 // The chunks
@@ -287,8 +316,15 @@ LineChunks::Width LineChunks::estimate(QStringView text) const
     Width width;
     width.known = true;
     qreal x = 0;
+    const float *advances = m_style.bmpAdvances(); // looked up inline: a long line sums millions
     for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] == u'\t') {
+        const char16_t unit = text[at].unicode();
+        if (!QChar::isSurrogate(unit) && unit != u'\t') {
+            const float known = advances[unit];
+            x += known >= 0 ? known : m_style.advance(unit);
+            continue;
+        }
+        if (unit == u'\t') {
             if (!width.hasTab) {
                 width.lead = x;
                 width.hasTab = true;
@@ -414,7 +450,7 @@ qsizetype LineChunks::columnAt(qreal x)
 {
     const size_t k = chunkAtX(x);
     const QTextLayout &shaped = layout(k);
-    const int layoutColumn = shaped.lineAt(0).xToCursor(x - this->x(k));
+    const int layoutColumn = nearestCursor(shaped, x - this->x(k));
     return std::min(fromLayoutColumn(k, layoutColumn), end(k));
 }
 

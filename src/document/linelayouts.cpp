@@ -49,8 +49,8 @@ void LineLayouts::clear()
     m_widest = 0;
 }
 
-void LineLayouts::textReplaced(const TextBuffer::LinesChanged &change, qsizetype position, QStringView removed,
-                               QStringView inserted)
+TextBuffer::LinesChanged LineLayouts::textReplaced(const TextBuffer::LinesChanged &change, qsizetype position,
+                                                  QStringView removed, QStringView inserted)
 {
     clearPreedit();
     const qsizetype shift = change.newLines - change.oldLines;
@@ -60,7 +60,7 @@ void LineLayouts::textReplaced(const TextBuffer::LinesChanged &change, qsizetype
         const auto found = m_lines.find(line);
         if (found != m_lines.end())
             found->second->edit(position - m_buffer.lineStart(line), removed.size(), inserted.size());
-        return;
+        return {line, 1, 1};
     }
     // Rewritten lines go; the lines after them keep their layouts under new numbers.
     const qsizetype oldEnd = change.firstLine + change.oldLines;
@@ -75,6 +75,7 @@ void LineLayouts::textReplaced(const TextBuffer::LinesChanged &change, qsizetype
         }
     }
     m_lines = std::move(kept);
+    return change;
 }
 
 LineChunks &LineLayouts::chunks(qsizetype line)

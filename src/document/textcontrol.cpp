@@ -166,10 +166,10 @@ void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, E
     const LineSpan before = selectedLines();
     TextBuffer::Replaced replaced = m_buffer.replace(from, to - from, text);
     notifyAssistiveTechnology(replaced);
-    m_layouts.textReplaced(m_buffer.lastChange(), from, replaced.removed, text);
+    const TextBuffer::LinesChanged lines = m_layouts.textReplaced(m_buffer.lastChange(), from, replaced.removed, text);
     m_history.record(std::move(replaced), kind, anchor, caret);
     m_anchor = m_caret = m_buffer.validPosition(from + text.size());
-    afterTextChange(before);
+    afterTextChange(Edit{lines, before});
 }
 
 void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
@@ -179,7 +179,7 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
     const TextBuffer::Replaced &step = entry.replaced;
     TextBuffer::Replaced inverse = m_buffer.replace(step.position, step.insertedLength, step.removed);
     notifyAssistiveTechnology(inverse);
-    m_layouts.textReplaced(m_buffer.lastChange(), step.position, inverse.removed, step.removed);
+    const TextBuffer::LinesChanged lines = m_layouts.textReplaced(m_buffer.lastChange(), step.position, inverse.removed, step.removed);
     EditHistory::Entry opposite{std::move(inverse), m_anchor, m_caret, EditHistory::Kind::Other};
     if (undoing) {
         m_history.pushRedo(std::move(opposite));
@@ -189,7 +189,7 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
         m_history.pushUndo(std::move(opposite));
         m_anchor = m_caret = m_buffer.validPosition(step.position + step.removed.size());
     }
-    afterTextChange(before);
+    afterTextChange(Edit{lines, before});
 }
 
 void TextControl::notifyAssistiveTechnology(const TextBuffer::Replaced &replaced)
@@ -223,12 +223,12 @@ TextControl::LineSpan TextControl::selectedLines() const
     return {m_buffer.lineOf(selectionStart()), m_buffer.lineOf(selectionEnd())};
 }
 
-void TextControl::afterTextChange(std::optional<LineSpan> editedFrom)
+void TextControl::afterTextChange(std::optional<Edit> edit)
 {
     m_wantedX = -1;
     ensureCaretVisible(); // first: what is repainted is placed where the view now stands
-    if (editedFrom)
-        repaintEdit(*editedFrom);
+    if (edit)
+        repaintEdit(edit->lines, edit->selectedBefore);
     else
         viewport()->update();
     restartBlink();
@@ -426,9 +426,8 @@ void TextControl::repaintRange(qsizetype from, qsizetype to)
 
 // The rows the edit rewrote (all below it when lines came or went), where the selection
 // and the caret were before it, and the selection an undo brings back.
-void TextControl::repaintEdit(LineSpan before)
+void TextControl::repaintEdit(const TextBuffer::LinesChanged &change, LineSpan before)
 {
-    const TextBuffer::LinesChanged &change = m_buffer.lastChange();
     const bool linesMoved = change.newLines != change.oldLines;
     repaintLines(change.firstLine, linesMoved ? m_buffer.lineCount() : change.firstLine + change.newLines - 1);
     repaintLines(before.first, before.last);
