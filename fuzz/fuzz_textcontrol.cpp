@@ -1,7 +1,10 @@
 // The text control against a plain string. The line index of the text under any edit is
-// the one a fresh scan gives; whatever is written, selected, typed, undone or redone,
-// Text() is what the same writes do to a string, the selection stays inside it and off
-// the middle of a CR LF, and undo goes back to a text the control held before.
+// the one a fresh scan gives; whatever is written, selected, typed, composed, undone or
+// redone, Text() is what the same writes do to a string, the selection stays inside it
+// and off the middle of a CR LF, and undo goes back to a text the control held before.
+// Lines are cut into chunks of a few units, so that every edge between chunks is
+// reached: the caret's stops, x positions and hits on the caret's line are those of one
+// layout of the whole line.
 #include "fuzzinput.h"
 #include "japanesealphabet.h"
 
@@ -9,8 +12,11 @@
 #include "document/textcontrol.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QSet>
+#include <QTextLayout>
 
 #include <cstdlib>
 
@@ -109,6 +115,93 @@ void pressKey(TextControl &control, FuzzInput &input, const QString &alphabet)
     QApplication::sendEvent(&control, &press);
 }
 
+// The caret's line as the control shows it, separators as spaces, and where it starts.
+QString caretLine(const TextControl &control, int &start)
+{
+    const QString text = control.Text();
+    const auto isBreak = [&text](int at) { return text[at] == u'\r' || text[at] == u'\n'; };
+    start = control.SelStart() + control.SelLength();
+    while (start > 0 && !isBreak(start - 1))
+        --start;
+    int end = start;
+    while (end < text.size() && !isBreak(end))
+        ++end;
+    QString line = text.mid(start, end - start);
+    line.replace(QChar::LineSeparator, u' ').replace(QChar::ParagraphSeparator, u' ');
+    return line;
+}
+
+// Right-to-left text is ordered within each chunk, so its x can differ from the whole
+// line's; logical moves do not.
+bool isLeftToRight(const QString &line)
+{
+    return std::none_of(line.begin(), line.end(), [](QChar c) {
+        switch (c.direction()) {
+        case QChar::DirR: case QChar::DirAL: case QChar::DirAN: case QChar::DirRLE: case QChar::DirRLO:
+        case QChar::DirLRE: case QChar::DirLRO: case QChar::DirRLI: case QChar::DirLRI: case QChar::DirFSI:
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+void checkCaretLine(TextControl &control, FuzzInput &input)
+{
+    int start = 0;
+    const QString line = caretLine(control, start);
+    QTextLayout whole(line, control.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(8 * QFontMetricsF(control.font()).horizontalAdvance(u'a'));
+    whole.setTextOption(option);
+    whole.beginLayout();
+    const QTextLine row = whole.createLine();
+    whole.endLayout();
+    QList<int> stops{0};
+    while (stops.last() < line.size())
+        stops << whole.nextCursorPosition(stops.last());
+    for (const int stop : stops)
+        control.characterRect(start + stop); // every chunk shaped: no estimate left
+    const int pick = input.below(int(stops.size()));
+    const int x0 = control.characterRect(start).left();
+    const QRect rect = control.characterRect(start + stops[pick]);
+    const bool leftToRight = isLeftToRight(line);
+    if (leftToRight)
+        FUZZ_CHECK(qAbs(rect.left() - x0 - (row.cursorToX(stops[pick]) - row.cursorToX(0))) <= 1);
+    // A point a quarter into a cluster finds it, unless a cluster of no width shares its x.
+    const bool alone = pick == 0 || control.characterRect(start + stops[pick - 1]).left() < rect.left();
+    if (leftToRight && pick + 1 < stops.size() && rect.width() >= 4 && alone)
+        FUZZ_CHECK(control.positionAtPoint(QPoint(rect.left() + rect.width() / 4, rect.center().y())) == start + stops[pick]);
+    if (pick + 1 < stops.size()) {
+        control.setSelStart(start + stops[pick]);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(&control, &right);
+        FUZZ_CHECK(control.SelStart() == start + stops[pick + 1]);
+    }
+}
+
+// A composition shown at the caret leaves the text alone until it is committed.
+void compose(TextControl &control, FuzzInput &input, const QString &alphabet)
+{
+    QString composed = input.text(6, alphabet);
+    composed.remove(u'\r').remove(u'\n');
+    const QString before = control.Text();
+    const int start = control.SelStart(), length = control.SelLength();
+    QInputMethodEvent preedit(composed, {});
+    QApplication::sendEvent(&control, &preedit);
+    // Composing over a selection takes the selection out.
+    FUZZ_CHECK(control.Text() == (composed.isEmpty() ? before : before.left(start) + before.mid(start + length)));
+    control.inputMethodQuery(Qt::ImCursorRectangle);
+    const QString shown = control.Text();
+    const int caret = control.SelStart();
+    QInputMethodEvent commit;
+    if (input.byte() % 2)
+        commit.setCommitString(composed);
+    QApplication::sendEvent(&control, &commit);
+    FUZZ_CHECK(control.Text() == shown.left(caret) + commit.commitString() + shown.mid(caret));
+}
+
 } // namespace
 
 // Made once for all inputs. Left to the end of the process it would be destroyed after
@@ -131,13 +224,14 @@ extern "C" void fuzzReplayFinished()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029😀"));
+    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029😀\t\u0301\u200d🇯"));
     TextBuffer buffer;
     TextControl control;
     control.resize(200, 100);
+    control.setLineChunkSize(2 + input.below(14));
     QSet<QString> held{QString()}; // every text the control has held
     for (int step = 0; step < 40 && !input.atEnd(); ++step) {
-        switch (input.byte() % 8) {
+        switch (input.byte() % 10) {
         case 0:
             editBuffer(buffer, input, alphabet);
             continue;
@@ -174,6 +268,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         case 7:
             control.redo();
+            break;
+        case 8:
+            checkCaretLine(control, input);
+            break;
+        case 9:
+            compose(control, input, alphabet);
             break;
         }
         held.insert(control.Text());

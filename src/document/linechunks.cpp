@@ -11,6 +11,27 @@
 
 namespace {
 
+// Separators that would end a layout line are shown as spaces: each line is one row.
+bool isShownAsSpace(char32_t c)
+{
+    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+QString displayText(QStringView line)
+{
+    QString text = line.toString();
+    for (QChar &c : text) {
+        if (isShownAsSpace(c.unicode()))
+            c = u' ';
+    }
+    return text;
+}
+
+int graphemeBreak(char32_t c)
+{
+    return u_getIntPropertyValue(UChar32(isShownAsSpace(c) ? U' ' : c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+}
+
 char32_t codePointBefore(QStringView text, qsizetype at)
 {
     const QChar low = text[at - 1];
@@ -27,16 +48,16 @@ char32_t codePointAt(QStringView text, qsizetype at)
     return high.unicode();
 }
 
-// Whether a grapheme cluster may end at `at` whatever comes before and after: a control
-// character on either side, or two characters no cluster rule joins. Marks, joiners,
-// regional indicators, Hangul jamo and prepended characters never stand at an edge, so
-// an edge never needs more context than its two neighbours.
+// Whether a grapheme cluster of the shown text may end at `at` whatever comes before
+// and after: a control character on either side, or two characters no cluster rule
+// joins. Marks, joiners, regional indicators, Hangul jamo and prepended characters never
+// stand at an edge, so an edge never needs more context than its two neighbours.
 bool isSafeEdge(QStringView text, qsizetype at)
 {
     if (at <= 0 || at >= text.size() || (text[at - 1].isHighSurrogate() && text[at].isLowSurrogate()))
         return false;
-    const auto before = u_getIntPropertyValue(UChar32(codePointBefore(text, at)), UCHAR_GRAPHEME_CLUSTER_BREAK);
-    const auto after = u_getIntPropertyValue(UChar32(codePointAt(text, at)), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    const int before = graphemeBreak(codePointBefore(text, at));
+    const int after = graphemeBreak(codePointAt(text, at));
     return before == U_GCB_CONTROL || after == U_GCB_CONTROL || (before == U_GCB_OTHER && after == U_GCB_OTHER);
 }
 
@@ -70,17 +91,6 @@ int nearestCursor(const QTextLayout &layout, qreal x)
     if (after == stops.end() || distance(*(after - 1)) <= distance(*after))
         return *(after - 1);
     return *after;
-}
-
-// Separators that would end a layout line are shown as spaces: each line is one row.
-QString displayText(QStringView line)
-{
-    QString text = line.toString();
-    for (QChar &c : text) {
-        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    }
-    return text;
 }
 
 } // namespace
@@ -456,9 +466,10 @@ qsizetype LineChunks::columnAt(qreal x)
 
 // Moves
 
+// As shown, so that moves step over the clusters drawn.
 QString LineChunks::windowText(size_t first, size_t last) const
 {
-    return text().mid(m_chunks[first].start, end(last) - m_chunks[first].start).toString();
+    return displayText(text().mid(m_chunks[first].start, end(last) - m_chunks[first].start));
 }
 
 // A move looks at the caret's chunk and the neighbour it moves into: edges are cluster
