@@ -53,7 +53,8 @@ public:
 
 private:
     LineChunks &chunks(qsizetype line);
-    void noteWidth(const LineChunks &chunks);
+    template <typename Operation>
+    auto measuring(qsizetype line, Operation operation);
     void trim();
     void dropLeastRecentLines();
     void dropLeastRecentLayouts();

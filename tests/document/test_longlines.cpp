@@ -104,6 +104,15 @@ private:
         }
     }
 
+    // The caret's stops and their x on the line after an edit, against the whole line.
+    void compareWithWholeLine()
+    {
+        const WholeLine whole(control()->Text(), control()->font());
+        control()->setSelStart(0);
+        QCOMPARE(walk(Qt::Key_Right, Qt::NoModifier), whole.walk(QTextLayout::SkipCharacters, true));
+        compareXs(whole, whole.walk(QTextLayout::SkipCharacters, true));
+    }
+
 private Q_SLOTS:
     void init() { m_workspace.openDocument(); }
     void cleanup() { m_workspace.closeAll(); }
@@ -180,12 +189,8 @@ private Q_SLOTS:
             control()->setSelStart(place);
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed); // a pair in one event
             QApplication::sendEvent(control(), &press);
-            const QString expected = text.left(place) + typed + text.mid(place);
-            QCOMPARE(control()->Text(), expected);
-            const WholeLine whole(expected, control()->font());
-            control()->setSelStart(0);
-            QCOMPARE(walk(Qt::Key_Right, Qt::NoModifier), whole.walk(QTextLayout::SkipCharacters, true));
-            compareXs(whole, whole.walk(QTextLayout::SkipCharacters, true));
+            QCOMPARE(control()->Text(), text.left(place) + typed + text.mid(place));
+            compareWithWholeLine();
         }
     }
 
@@ -208,10 +213,7 @@ private Q_SLOTS:
             load(text);
             control()->setSelStart(place);
             QTest::keyClick(control(), Qt::Key(key));
-            const WholeLine whole(control()->Text(), control()->font());
-            control()->setSelStart(0);
-            QCOMPARE(walk(Qt::Key_Right, Qt::NoModifier), whole.walk(QTextLayout::SkipCharacters, true));
-            compareXs(whole, whole.walk(QTextLayout::SkipCharacters, true));
+            compareWithWholeLine();
         }
     }
 
