@@ -181,8 +181,9 @@ void checkCaretLine(TextControl &control, FuzzInput &input)
     }
 }
 
-// A composition shown at the caret leaves the text alone until it is committed.
-void compose(TextControl &control, FuzzInput &input, const QString &alphabet)
+// A composition shown at the caret leaves the text alone until it is committed. Composing
+// over a selection takes the selection out: that text is one undo can go back to.
+void compose(TextControl &control, FuzzInput &input, const QString &alphabet, QSet<QString> &held)
 {
     QString composed = input.text(6, alphabet);
     composed.remove(u'\r').remove(u'\n');
@@ -190,10 +191,10 @@ void compose(TextControl &control, FuzzInput &input, const QString &alphabet)
     const int start = control.SelStart(), length = control.SelLength();
     QInputMethodEvent preedit(composed, {});
     QApplication::sendEvent(&control, &preedit);
-    // Composing over a selection takes the selection out.
     FUZZ_CHECK(control.Text() == (composed.isEmpty() ? before : before.left(start) + before.mid(start + length)));
     control.inputMethodQuery(Qt::ImCursorRectangle);
     const QString shown = control.Text();
+    held.insert(shown);
     const int caret = control.SelStart();
     QInputMethodEvent commit;
     if (input.byte() % 2)
@@ -273,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             checkCaretLine(control, input);
             break;
         case 9:
-            compose(control, input, alphabet);
+            compose(control, input, alphabet, held);
             break;
         }
         held.insert(control.Text());
