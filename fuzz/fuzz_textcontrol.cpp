@@ -167,8 +167,17 @@ void checkCaretLine(TextControl &control, FuzzInput &input)
     const int x0 = control.characterRect(start).left();
     const QRect rect = control.characterRect(start + stops[pick]);
     const bool leftToRight = isLeftToRight(line);
-    if (leftToRight)
-        FUZZ_CHECK(qAbs(rect.left() - x0 - (row.cursorToX(stops[pick]) - row.cursorToX(0))) <= 1);
+    // Chunks shaped apart may round a fallback face's advances apart by a fraction of a
+    // pixel; a tab turns such a fraction into a whole stop, so there only the stops count.
+    if (leftToRight && !line.contains(u'\t'))
+        FUZZ_CHECK(qAbs(rect.left() - x0 - (row.cursorToX(stops[pick]) - row.cursorToX(0))) <= 1 + pick / 8.0);
+    const qreal tabStop = 8 * QFontMetricsF(control.font()).horizontalAdvance(u'a');
+    for (qsizetype i = 1; leftToRight && i < stops.size(); ++i) {
+        if (line[stops[i - 1]] == u'\t') {
+            const qreal past = std::fmod(control.characterRect(start + stops[i]).left() - x0, tabStop);
+            FUZZ_CHECK(past <= 1 || past >= tabStop - 1);
+        }
+    }
     // A point a quarter into a cluster finds it, unless a cluster of no width shares its x.
     const bool alone = pick == 0 || control.characterRect(start + stops[pick - 1]).left() < rect.left();
     if (leftToRight && pick + 1 < stops.size() && rect.width() >= 4 && alone)
