@@ -10,15 +10,23 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config           # build
   qt6-base-dev libx11-dev libgl-dev          # Qt 6 Widgets and PrintSupport, X11 lock lights
   libicu-dev                                 # Shift_JIS and the other Japanese encodings
+  libcups2-dev                               # hands a finished print job to CUPS
   qt6-translations-l10n                      # Qt's own dialogs in Japanese
   fonts-noto-cjk                             # a Japanese font with a 1:2 monospace face
+  fonts-liberation2                          # Liberation Serif: Times New Roman's metrics, for the version dialog
   libbenchmark-dev                           # benchmarks
   poppler-utils                              # pdftotext: reads back printed pages in tests
+  desktop-file-utils                         # desktop-file-validate: checks the desktop entry
   qt6-qpa-plugins                            # the xcb and offscreen platforms
 )
 # Only on request: a desktop normally has its own input method.
 INPUT_METHOD_PACKAGES=(fcitx5 fcitx5-mozc fcitx5-frontend-qt6)
-TEST_PACKAGES=(clang libclang-rt-14-dev)     # the fuzz targets (fuzz/run.sh)
+TEST_PACKAGES=(
+  clang libclang-rt-14-dev                   # the fuzz targets (fuzz/run.sh)
+  acl                                        # setfacl/getfacl: a save keeps the file's ACL
+  util-linux                                 # unshare/setpriv: saves on a small tmpfs, as another user
+  cups                                       # a private cupsd, lpadmin and lpstat for the print-queue tests
+)
 
 missing_packages() {
   local p

@@ -11,6 +11,7 @@
 #include "../tests/print/measuringprinter.h"
 
 #include "platform/clock.h"
+#include "platform/jobdestination.h"
 #include "platform/printer.h"
 #include "print/pagelayout.h"
 
@@ -135,7 +136,7 @@ int printJob(const QString &text, Body body, Output output, const QString &pdfFi
     setUpA4Pdf(device, pdfFile);
     std::unique_ptr<Printer> printer;
     if (output == Output::Pdf)
-        printer = std::make_unique<QtPrinter>(device, QtPrinter::Output::Job);
+        printer = std::make_unique<QtPrinter>(device, jobDestinationFor(device, pdfFile), pdfFile);
     else
         printer = std::make_unique<MeasuringPrinter>(device);
     const SystemClock clock;

@@ -17,7 +17,8 @@ endfunction()
 
 # mizuhane_test(<name> SOURCES <files>... LIBS <libs>...)
 # A QtTest executable run headless, with its own empty configuration folder so that
-# QSettings and QFileDialog never touch the user's files.
+# QSettings and QFileDialog never touch the user's files, and a CUPS server address that
+# leads nowhere, so that no test reaches the machine's printers.
 function(mizuhane_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -28,5 +29,5 @@ function(mizuhane_test name)
   file(MAKE_DIRECTORY ${home}/config)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;HOME=${home};QTEST_FUNCTION_TIMEOUT=60000;MIZUHANE_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;HOME=${home};CUPS_SERVER=${home}/no-cups.sock;QTEST_FUNCTION_TIMEOUT=60000;MIZUHANE_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
 endfunction()

@@ -24,6 +24,14 @@ QIcon programIcon()
 }
 }
 
+void startFrame(frmMDI &frame, Editor &editor, const QStringList &files)
+{
+    frame.show();
+    frame.createDocument();
+    for (const QString &file : files)
+        editor.files().openPath(file);
+}
+
 int runMizuhane(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -41,8 +49,8 @@ int runMizuhane(int argc, char *argv[])
         if (!frame.shutdown())
             manager.cancel();
     });
-    frame.show();
-    frame.createDocument();
+    // The desktop entry passes the files chosen in a file manager (Exec=mizuhane %F).
+    startFrame(frame, editor, QApplication::arguments().mid(1));
     // Start-up parses font and icon tables and then drops them; their pages go back as
     // soon as the event loop runs.
     QTimer::singleShot(0, &frame, returnFreedMemory);

@@ -11,7 +11,8 @@ const QStringList kDocumentMenuItems{
     QStringLiteral("Edit"),         QStringLiteral("mnuFileSave"),  QStringLiteral("mnuFileSaveAs"),
     QStringLiteral("FileMizuhane"), QStringLiteral("FileUnload"),   QStringLiteral("mnuPageStyle"),
     QStringLiteral("mnuFilePreview"), QStringLiteral("mnuFilePrint"), QStringLiteral("editor"),
-    QStringLiteral("Tanbun"),       QStringLiteral("Window"),
+    QStringLiteral("Tanbun"),       QStringLiteral("Window"),       QStringLiteral("mnuFileReopen"),
+    QStringLiteral("mnuFileSaveIn"),
 };
 const QList<int> kLoadedEntries{4, 6, 7, 8, 9, 10, 12, 14, 15, 16, 17, 18, 19, 20, 21};
 const QList<int> kAllDocumentEntries{4, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
@@ -62,6 +63,12 @@ void Availability::applyPopupRule(const Snapshot &state)
     for (const char *name : {"H", "i", "Delete"})
         setEnabled(QLatin1String(name), state.hasSelection);
     setEnabled(QStringLiteral("j"), state.clipboardHasText);
+}
+
+void Availability::applyReopenRule(bool documentHasFile)
+{
+    for (const char *name : {"mnuFileReopen", "ReopenFile", "PanelReopen"})
+        setEnabled(QLatin1String(name), documentHasFile);
 }
 
 bool Availability::reachable(const QAction *action)

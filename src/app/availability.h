@@ -28,6 +28,8 @@ public:
 
     void applyEditMenuRule(const Snapshot &state);
     void applyPopupRule(const Snapshot &state);
+    // Run as a menu holding the reopen items opens: a document without a file has none.
+    void applyReopenRule(bool documentHasFile);
 
     // Whether every menu that holds the action is enabled, so that its shortcut may act.
     static bool reachable(const QAction *action);

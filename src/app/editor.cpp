@@ -9,7 +9,9 @@
 #include "aids/form7.h"
 #include "aids/form8.h"
 #include "aids/stamps.h"
+#include "app/encodingpanel.h"
 #include "app/frmmdi.h"
+#include "document/encodingchoice.h"
 #include "document/fileformat.h"
 #include "document/form1.h"
 #include "document/textcontrol.h"
@@ -46,12 +48,24 @@ void Editor::wireFiles()
     commands.add(QStringLiteral("FileMizuhane"), [this] { m_files.FileMizuhane(); });
     commands.add(QStringLiteral("FileUnload"), [this] { m_files.Close(); });
     m_frame.setUnsavedChangesStep([this](Form1 &document) { return m_files.confirmClose(document); });
-    m_frame.setFormatLabel([](const Form1 &document) { return encodingDisplayName(document.fileFormat()); });
     m_frame.setFileDropped([this](const QString &path) { m_files.openPath(path); });
     QObject::connect(&m_files, &DocumentFiles::fileFormatChanged, &m_frame, [this](Form1 *document) {
         if (document == m_frame.activeDocument())
-            m_frame.setFormatPanelText(encodingDisplayName(document->fileFormat()));
+            m_frame.formatPanel()->showFormat(document->fileFormat());
     });
+    wireEncodingChoices();
+}
+
+void Editor::wireEncodingChoices()
+{
+    CommandRouter &commands = m_frame.commands();
+    for (const EncodingChoice &choice : EncodingChoices::reading()) {
+        const TextEncoding encoding = choice.encoding;
+        commands.add(QStringLiteral("mnuFileReopen") + choice.id, [this, encoding] { m_files.Reopen(encoding); });
+    }
+    const QList<EncodingChoice> &writing = EncodingChoices::writing();
+    for (int index = 0; index < writing.size(); ++index)
+        commands.add(QStringLiteral("mnuFileSaveIn") + writing[index].id, [this, index] { m_files.saveAsIn(index); });
 }
 
 void Editor::wireEditing()

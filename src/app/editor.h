@@ -27,6 +27,7 @@ public:
 
 private:
     void wireFiles();
+    void wireEncodingChoices();
     void wireEditing();
     void wireAids();
     void wirePhrases();

@@ -1,6 +1,7 @@
 #include "app/frmmdi.h"
 
 #include "app/arrangement.h"
+#include "app/encodingpanel.h"
 #include "app/lockindicators.h"
 #include "app/toolbar.h"
 #include "document/form1.h"
@@ -40,7 +41,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
       m_area(new QMdiArea(this)),
       m_toolbar(new Toolbar(this)),
       m_panel1(new QLabel(this)),
-      m_formatPanel(new QLabel(this)),
+      m_formatPanel(new EncodingPanel(this)),
       m_menus([this](QAction *action, const QString &command) { routeAction(action, command); }),
       m_availability(m_menus, *m_toolbar)
 {
@@ -77,6 +78,9 @@ void frmMDI::buildMenus()
     connect(menu(QStringLiteral("Edit")), &QMenu::aboutToShow, this, &frmMDI::runEditMenuRule);
     connect(m_popup, &QMenu::aboutToShow, this, &frmMDI::runPopupRule);
     connect(menu(QStringLiteral("Window")), &QMenu::aboutToShow, this, &frmMDI::fillWindowMenu);
+    m_encodingMenu = m_menus.createMenu(MenuTree::encodingPanel(), this);
+    for (QMenu *holder : {menu(QStringLiteral("mnuFile")), menu(QStringLiteral("FileMenu")), m_encodingMenu})
+        connect(holder, &QMenu::aboutToShow, this, &frmMDI::runReopenRule);
     QAction *toolbarItem = action(QStringLiteral("OptionToolbar"));
     toolbarItem->setCheckable(true);
     toolbarItem->setChecked(true);
@@ -90,7 +94,11 @@ void frmMDI::buildStatusBar()
     m_panel1->setObjectName(QStringLiteral("Panel1"));
     caps->setObjectName(QStringLiteral("Panel2"));
     num->setObjectName(QStringLiteral("Panel3"));
-    m_formatPanel->setObjectName(QStringLiteral("PanelEncoding"));
+    connect(m_formatPanel, &EncodingPanel::clicked, this, [this] {
+        // Above the panel, as a status bar's menus open.
+        if (activeDocument())
+            m_encodingMenu->popup(m_formatPanel->mapToGlobal(QPoint(0, -m_encodingMenu->sizeHint().height())));
+    });
     const int lockWidth = fontMetrics().horizontalAdvance(QStringLiteral("CAPS")) + 12;
     caps->setMinimumWidth(lockWidth);
     num->setMinimumWidth(lockWidth);
@@ -270,16 +278,10 @@ void frmMDI::setStatusText(const QString &text)
     m_panel1->setText(text);
 }
 
-void frmMDI::setFormatPanelText(const QString &text)
-{
-    m_formatPanel->setText(text);
-}
-
 void frmMDI::documentActivated(Form1 *document)
 {
     setStatusText(document->caption());
-    if (m_formatLabel)
-        setFormatPanelText(m_formatLabel(*document));
+    m_formatPanel->showFormat(document->fileFormat());
 }
 
 Availability::Snapshot frmMDI::snapshot() const
@@ -301,6 +303,12 @@ void frmMDI::runEditMenuRule()
 void frmMDI::runPopupRule()
 {
     m_availability.applyPopupRule(snapshot());
+}
+
+void frmMDI::runReopenRule()
+{
+    const Form1 *document = activeDocument();
+    m_availability.applyReopenRule(document && !document->isUntitled());
 }
 
 void frmMDI::showPopup(const QPoint &globalPos)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class BrowserWindow;
+class EncodingPanel;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -44,8 +45,6 @@ public:
 
     // The unsaved-changes step of a closing document: false cancels the close.
     void setUnsavedChangesStep(std::function<bool(Form1 &)> step) { m_unsavedChangesStep = std::move(step); }
-    // What the fourth status-bar panel shows for a document when it is activated.
-    void setFormatLabel(std::function<QString(const Form1 &)> label) { m_formatLabel = std::move(label); }
     // Opens a file dropped on the frame, as the Open command would.
     void setFileDropped(std::function<void(const QString &path)> open) { m_fileDropped = std::move(open); }
     // Whether a job is running that must end before the frame may close (it is asked to
@@ -57,12 +56,15 @@ public:
     bool shutdown();
 
     void setStatusText(const QString &text);
-    // A fourth panel beside the three of the design (the document's encoding).
-    void setFormatPanelText(const QString &text);
+    // A fourth panel beside the three of the design: the active document's encoding.
+    EncodingPanel *formatPanel() const { return m_formatPanel; }
+    QMenu *encodingMenu() const { return m_encodingMenu; }
 
     void showPopup(const QPoint &globalPos);
     void runEditMenuRule();
     void runPopupRule();
+    // The items that reopen the document's file are available only when it has one.
+    void runReopenRule();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -91,7 +93,8 @@ private:
     Toolbar *m_toolbar;
     QMenu *m_popup = nullptr;
     QLabel *m_panel1;
-    QLabel *m_formatPanel;
+    EncodingPanel *m_formatPanel;
+    QMenu *m_encodingMenu = nullptr;
     MenuBuilder m_menus;
     Availability m_availability;
     CommandRouter m_commands;
@@ -99,7 +102,6 @@ private:
     std::function<bool(Form1 &)> m_unsavedChangesStep;
     std::function<bool()> m_stopRunningJob;
     std::function<void(const QString &)> m_fileDropped;
-    std::function<QString(const Form1 &)> m_formatLabel;
     QList<QAction *> m_windowListActions;
     qint64 m_untitledCount = 0;
     bool m_closingAll = false;

@@ -1,5 +1,7 @@
 #include "app/menutree.h"
 
+#include "document/encodingchoice.h"
+
 namespace {
 using Kind = MenuNode::Kind;
 
@@ -38,14 +40,39 @@ QList<MenuNode> phraseItems(const QString &prefix, bool withKeys)
     return items;
 }
 
+// The encodings to reopen a document's file in, or to save it in, each item named
+// prefix + the encoding's id and running the command of the menu bar's item.
+MenuNode encodingSubmenu(const QString &name, const QString &caption, const QString &prefix,
+                         const QString &commandPrefix, const QList<EncodingChoice> &choices)
+{
+    QList<MenuNode> items;
+    for (const EncodingChoice &choice : choices)
+        items << routed(prefix + choice.id, choice.caption, commandPrefix + choice.id);
+    return submenu(name, caption, items);
+}
+
+MenuNode reopenSubmenu(const QString &name, const QString &itemPrefix)
+{
+    return encodingSubmenu(name, QStringLiteral("文字コードを指定して開き直す(&R)"), itemPrefix,
+                           QStringLiteral("mnuFileReopen"), EncodingChoices::reading());
+}
+
+MenuNode saveInSubmenu(const QString &name, const QString &itemPrefix)
+{
+    return encodingSubmenu(name, QStringLiteral("文字コードを指定して保存(&E)"), itemPrefix,
+                           QStringLiteral("mnuFileSaveIn"), EncodingChoices::writing());
+}
+
 MenuNode fileMenu()
 {
     return submenu(QStringLiteral("mnuFile"), QStringLiteral("ファイル(&F)"), {
         item(QStringLiteral("mnuFileNew"), QStringLiteral("新規作成(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N)),
         item(QStringLiteral("mnuFileOpen"), QStringLiteral("ファイルを開く(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+        reopenSubmenu(QStringLiteral("mnuFileReopen"), QStringLiteral("mnuFileReopen")),
         separator(),
         item(QStringLiteral("mnuFileSave"), QStringLiteral("上書き保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S)),
         item(QStringLiteral("mnuFileSaveAs"), QStringLiteral("名前を付けて保存(&A)...")),
+        saveInSubmenu(QStringLiteral("mnuFileSaveIn"), QStringLiteral("mnuFileSaveIn")),
         item(QStringLiteral("FileMizuhane"), QStringLiteral("Mizuhaneファイルとして保存(&Y)")),
         item(QStringLiteral("FileUnload"), QStringLiteral("閉じる(&U)")),
         separator(),
@@ -193,9 +220,11 @@ MenuNode popup()
         submenu(QStringLiteral("FileMenu"), QStringLiteral("ファイル(&F)"), {
             routed(QStringLiteral("B"), QStringLiteral("新規作成(&N)"), QStringLiteral("mnuFileNew")),
             routed(QStringLiteral("C"), QStringLiteral("ファイルを開く(&O)"), QStringLiteral("mnuFileOpen")),
+            reopenSubmenu(QStringLiteral("ReopenFile"), QStringLiteral("ReopenFile")),
             separator(),
             routed(QStringLiteral("D"), QStringLiteral("上書き保存(&S)"), QStringLiteral("mnuFileSave")),
             routed(QStringLiteral("SaveAs"), QStringLiteral("名前を付けて保存(&A)"), QStringLiteral("mnuFileSaveAs")),
+            saveInSubmenu(QStringLiteral("SaveIn"), QStringLiteral("SaveIn")),
             routed(QStringLiteral("mizuhane"), QStringLiteral("Mizuhane専用ファイルとして保存(&Y)"), QStringLiteral("FileMizuhane")),
             routed(QStringLiteral("UnloadFile"), QStringLiteral("閉じる(&U)"), QStringLiteral("FileUnload")),
             separator(),
@@ -247,6 +276,14 @@ MenuNode popup()
             routed(QStringLiteral("Zenkaku"), QStringLiteral("全角変換(&Z)"), QStringLiteral("EditorZenkaku")),
             routed(QStringLiteral("Hankaku"), QStringLiteral("半角変換(&H)"), QStringLiteral("EditorHankaku")),
         }),
+    });
+}
+
+MenuNode encodingPanel()
+{
+    return submenu(QStringLiteral("PanelEncodingChoices"), QStringLiteral("文字コード(&E)"), {
+        reopenSubmenu(QStringLiteral("PanelReopen"), QStringLiteral("PanelReopen")),
+        saveInSubmenu(QStringLiteral("PanelSaveIn"), QStringLiteral("PanelSaveIn")),
     });
 }
 

@@ -29,6 +29,8 @@ struct ToolbarEntry
 namespace MenuTree {
 QList<MenuNode> menuBar();
 MenuNode popup();
+// What a click on the encoding panel offers: reopening and saving in an encoding.
+MenuNode encodingPanel();
 QList<ToolbarEntry> toolbar();
 // Toolbar dispatch: keys in the order they are compared, each with the command it runs.
 QList<std::pair<QString, QString>> toolbarCommands();

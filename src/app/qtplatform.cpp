@@ -1,7 +1,8 @@
 #include "app/qtplatform.h"
 
 QtPlatform::QtPlatform()
-    : m_printDialogs(m_printers),
+    : m_settings(m_messages),
+      m_printDialogs(m_printers),
       m_services{m_messages, m_fileDialogs, m_clipboard, m_settings, m_clock, m_printDialogs, m_printers, m_browser}
 {
 }

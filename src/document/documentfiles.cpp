@@ -1,6 +1,7 @@
 #include "document/documentfiles.h"
 
 #include "document/documenthost.h"
+#include "document/encodingchoice.h"
 #include "document/filecontent.h"
 #include "document/filemessages.h"
 #include "document/form1.h"
@@ -43,17 +44,56 @@ DocumentFiles::DocumentFiles(DocumentWorkspace &workspace, MessageBoxService &me
 
 void DocumentFiles::Open()
 {
+    m_dlg.offerEncodings(EncodingChoices::openDialogNames(), 0);
     if (m_dlg.ShowOpen() == CommonFileDialog::Result::Cancelled)
         return;
-    openPath(m_dlg.FileName());
+    // Entry 0 is 自動判別, then the reading encodings in order.
+    const int chosen = m_dlg.EncodingChoice();
+    std::optional<TextEncoding> encoding;
+    if (chosen > 0 && chosen <= EncodingChoices::reading().size())
+        encoding = EncodingChoices::reading()[chosen - 1].encoding;
+    openPath(m_dlg.FileName(), encoding);
 }
 
-void DocumentFiles::openPath(const QString &name)
+void DocumentFiles::openPath(const QString &name, std::optional<TextEncoding> encoding)
 {
     const QString path = QFileInfo(name).absoluteFilePath();
+    std::optional<FileContent> content = readFile(path, encoding);
+    if (!content)
+        return;
+    // The window is made only once the file has been read, so that a failed open leaves
+    // no document behind with a caption that names nothing.
+    Form1 *document = m_workspace.createDocument();
+    document->setCaption(path);
+    showContent(*document, std::move(*content));
+}
+
+void DocumentFiles::Reopen(TextEncoding encoding)
+{
+    Form1 *document = m_workspace.activeDocument();
+    if (!document || document->isUntitled())
+        return;
+    if (document->IsChanged()) {
+        FileFormat format;
+        format.encoding = encoding;
+        const int answer = m_messages.show(FileMessages::reopenQuestion(document->caption(), encodingDisplayName(format)),
+                                           FileMessages::reopenTitle(), MessageStyle::YesNoCancelQuestion);
+        if (answer == MessageAnswer::Yes && !saveForClose(*document))
+            return;
+        if (answer != MessageAnswer::Yes && answer != MessageAnswer::No)
+            return;
+    }
+    if (std::optional<FileContent> content = readFile(document->caption(), encoding))
+        showContent(*document, std::move(*content));
+}
+
+std::optional<FileContent> DocumentFiles::readFile(const QString &path, std::optional<TextEncoding> encoding)
+{
     TextFileReader reader(path);
-    if (reader.open() != TextFileReader::Problem::None)
-        return showOpenFailure(path, reader);
+    if (reader.open() != TextFileReader::Problem::None) {
+        showOpenFailure(path, reader);
+        return std::nullopt;
+    }
     auto extent = TextFileReader::Extent::FirstPart;
     if (reader.isLongerThanFirstPart()) {
         const int answer = m_messages.show(FileMessages::longFileQuestion(path, reader.size()),
@@ -61,23 +101,25 @@ void DocumentFiles::openPath(const QString &name)
         if (answer == MessageAnswer::Yes)
             extent = TextFileReader::Extent::WholeFile;
         else if (answer != MessageAnswer::No)
-            return;
+            return std::nullopt;
     }
-    FileContent content = reader.read(extent);
-    if (reader.problem() != TextFileReader::Problem::None)
-        return showOpenFailure(path, reader);
+    FileContent content = reader.read(extent, encoding);
+    if (reader.problem() != TextFileReader::Problem::None) {
+        showOpenFailure(path, reader);
+        return std::nullopt;
+    }
+    return content;
+}
 
-    // The window is made only once the file has been read, so that a failed open leaves
-    // no document behind with a caption that names nothing.
-    Form1 *document = m_workspace.createDocument();
-    document->setCaption(path);
-    document->Text1()->setText(content.text);
-    document->setIsChanged(false);
-    document->fileFormat() = std::move(content.format);
-    if (document->fileFormat().lossy)
-        m_messages.show(FileMessages::undecodableWarning(path, document->fileFormat().encoding), QString(),
-                        MessageStyle::Warning);
-    Q_EMIT fileFormatChanged(document);
+void DocumentFiles::showContent(Form1 &document, FileContent content)
+{
+    document.Text1()->setText(content.text);
+    document.setIsChanged(false);
+    document.fileFormat() = std::move(content.format);
+    if (document.fileFormat().lossy)
+        m_messages.show(FileMessages::undecodableWarning(document.caption(), document.fileFormat().encoding),
+                        QString(), MessageStyle::Warning);
+    Q_EMIT fileFormatChanged(&document);
 }
 
 void DocumentFiles::showOpenFailure(const QString &path, const TextFileReader &reader)
@@ -104,6 +146,12 @@ void DocumentFiles::SaveAs()
         saveAs(*document, m_dlg);
 }
 
+void DocumentFiles::saveAsIn(int writingChoice)
+{
+    if (Form1 *document = m_workspace.activeDocument())
+        saveAs(*document, m_dlg, document->isUntitled() ? QString() : document->caption(), writingChoice);
+}
+
 void DocumentFiles::FileMizuhane()
 {
     if (Form1 *document = m_workspace.activeDocument())
@@ -116,14 +164,26 @@ void DocumentFiles::Close()
         document->close();
 }
 
-void DocumentFiles::saveAs(Form1 &document, CommonFileDialog &dialog, const QString &offeredName)
+void DocumentFiles::saveAs(Form1 &document, CommonFileDialog &dialog, const QString &offeredName,
+                           std::optional<int> writingChoice)
 {
+    const FileFormat previous = document.fileFormat();
+    dialog.offerEncodings(EncodingChoices::saveDialogNames(),
+                          writingChoice.value_or(EncodingChoices::writingIndexOf(previous)));
     const QString name = chooseSaveName(dialog, offeredName);
     if (name.isEmpty())
         return;
-    // A failed write leaves the caption naming the file the document really belongs to.
-    if (SaveProc(document, name))
-        document.setCaption(name);
+    const QList<EncodingChoice> &choices = EncodingChoices::writing();
+    const int chosen = qBound(0, dialog.EncodingChoice(), int(choices.size()) - 1);
+    document.fileFormat() = EncodingChoices::convertedFormat(previous, choices[chosen]);
+    // A failed write leaves the caption naming the file the document really belongs to,
+    // and the format that file has.
+    if (!SaveProc(document, name)) {
+        document.fileFormat() = previous;
+        return;
+    }
+    document.setCaption(name);
+    Q_EMIT fileFormatChanged(&document);
 }
 
 bool DocumentFiles::mustAskForName(const Form1 &document) const

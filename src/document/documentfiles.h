@@ -1,10 +1,12 @@
 #pragma once
 
+#include "document/filecontent.h"
 #include "document/textcodec.h"
 #include "platform/filedialog.h"
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class DocumentWorkspace;
 class Form1;
@@ -22,12 +24,20 @@ public:
     DocumentFiles(DocumentWorkspace &workspace, MessageBoxService &messages, FileDialogService &dialogs,
                   QObject *parent = nullptr);
 
+    // The Open dialog offers the encoding to read in, detected by default.
     void Open();
     // Opens the file named in a new document, as Open does after its dialog (for a file
-    // dropped on the frame); a relative name is taken from the current folder.
-    void openPath(const QString &name);
+    // dropped on the frame or named at start-up); a relative name is taken from the current
+    // folder. Without an encoding, it is detected.
+    void openPath(const QString &name, std::optional<TextEncoding> encoding = std::nullopt);
+    // Reads the active document's file again in the encoding given, asking first about
+    // unsaved changes; nothing for a document without a file.
+    void Reopen(TextEncoding encoding);
     void Save();
+    // The save dialog offers the encoding to write, the document's own by default.
     void SaveAs();
+    // Save As with an entry of EncodingChoices::writing() chosen in the dialog.
+    void saveAsIn(int writingChoice);
     void FileMizuhane();
     void Close();
 
@@ -53,7 +63,10 @@ private:
     enum class UnsavableChoice { SaveInUtf8, Replace, Cancel };
 
     QString chooseSaveName(CommonFileDialog &dialog, const QString &offeredName);
-    void saveAs(Form1 &document, CommonFileDialog &dialog, const QString &offeredName = QString());
+    void saveAs(Form1 &document, CommonFileDialog &dialog, const QString &offeredName = QString(),
+                std::optional<int> writingChoice = std::nullopt);
+    std::optional<FileContent> readFile(const QString &path, std::optional<TextEncoding> encoding);
+    void showContent(Form1 &document, FileContent content);
     // Whether a save must ask for a name instead of writing the caption's file.
     bool mustAskForName(const Form1 &document) const;
     bool saveForClose(Form1 &document);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <bitset>
 
 namespace {
@@ -51,11 +52,37 @@ bool isCommonKanji(char32_t c)
 
 // Each undecodable byte weighs more than any character can gain.
 constexpr int kInvalidBytePenalty = 8;
+// A letter of an alphabet, and what it gains when it follows a letter of its own script.
+constexpr int kLetterScore = 4;
+constexpr int kInWordBonus = 2;
+// Within this of the winner, a reading counts as a close call (one common kanji).
+constexpr qint64 kCloseMargin = 6;
 
-int characterScore(char32_t c)
+enum class Script { None, Latin, Greek, Cyrillic, Hebrew, Arabic };
+
+Script letterScript(char32_t c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        return Script::Latin;
+    if (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7) // Latin-1 and Latin Extended-A
+        return Script::Latin;
+    if ((c >= 0x386 && c <= 0x3CE) || (c >= 0x1F00 && c <= 0x1FFF))
+        return Script::Greek;
+    if (c >= 0x400 && c <= 0x45F)
+        return Script::Cyrillic;
+    if (c >= 0x5D0 && c <= 0x5EA)
+        return Script::Hebrew;
+    if (c >= 0x620 && c <= 0x64A)
+        return Script::Arabic;
+    return Script::None;
+}
+
+int characterScore(char32_t c, int halfwidthKana)
 {
     if (c < 0x80)
         return 0;
+    if (letterScript(c) != Script::None)
+        return kLetterScore;
     if (c >= 0x3041 && c <= 0x309F) // hiragana
         return 4;
     if (c >= 0x30A1 && c <= 0x30FF) // katakana
@@ -68,12 +95,14 @@ int characterScore(char32_t c)
         return isCommonKanji(c) ? 6 : 1;
     if (c >= 0xFF01 && c <= 0xFF5E) // full-width ASCII
         return 3;
-    if (c >= 0xFF66 && c <= 0xFF9F) // half-width katakana
-        return 2;
+    if (c >= 0xFF66 && c <= 0xFF9F)
+        return halfwidthKana;
     // Half-width ｡｢｣､･ are rare in Shift_JIS text, but they are what the lead bytes of
     // EUC-JP's symbol and kana rows read as.
     if (c >= 0xFF61 && c <= 0xFF65)
         return -2;
+    if (c >= 0x1F300 && c <= 0x1FAFF) // emoji
+        return 4;
     if (c <= 0x9F) // C1 controls: no text has them, as bad as an undecodable byte
         return -kInvalidBytePenalty;
     if (c >= 0xE000 && c <= 0xF8FF) // private use
@@ -108,46 +137,177 @@ qsizetype invalidByteCount(const DecodedText &decoded)
     return count;
 }
 
-qint64 plausibility(QByteArrayView bytes, TextEncoding encoding, TextCodec::Input input)
+struct Reading
+{
+    TextEncoding encoding;
+    qint64 score = 0;
+    qsizetype invalidBytes = 0;
+
+    bool clean() const { return invalidBytes == 0; }
+    qint64 penalized() const { return score - kInvalidBytePenalty * invalidBytes; }
+};
+
+Reading readAs(TextEncoding encoding, QByteArrayView bytes, TextCodec::Input input)
 {
     const DecodedText decoded = TextCodec(encoding).decode(bytes, input);
-    return japaneseTextScore(decoded.text) - kInvalidBytePenalty * invalidByteCount(decoded);
+    // EUC-JP spends a prefix byte on each half-width katakana: a deliberate character,
+    // where in code page 932 any stray high byte of another encoding reads as one.
+    const int halfwidthKana = encoding == TextEncoding::EucJp ? 3 : 2;
+    return {encoding, textPlausibility(decoded.text, halfwidthKana), invalidByteCount(decoded)};
 }
 
-// Valid UTF-8 with a sequence of three or more bytes, or with Latin-1 letters only, is
-// UTF-8. A short EUC-JP text of a few kanji can also be valid UTF-8, of two-byte
-// sequences that read as rarer letters (猫 as ǭ): that is left to the plausibility test.
-bool isSurelyUtf8(QByteArrayView bytes, QStringView decoded)
+// Whether a ranks before b: a clean reading first, then the more plausible one. Ties keep
+// the earlier one, so the order of the candidates is the order of preference.
+bool better(const Reading &a, const Reading &b)
 {
-    for (char byte : bytes) {
-        if (static_cast<uchar>(byte) >= 0xE0)
-            return true;
+    if (a.clean() != b.clean())
+        return a.clean();
+    return a.penalized() > b.penalized();
+}
+
+bool isClose(const Reading &winner, const Reading &other)
+{
+    return other.clean() && winner.clean()
+           && other.score >= winner.score - qMax(kCloseMargin, winner.score / 4);
+}
+
+DetectedEncoding decided(const Reading &winner, const Reading &other, bool close)
+{
+    DetectedEncoding result{winner.encoding, 0, {}};
+    if (close)
+        result.closeCall = other.encoding;
+    return result;
+}
+
+// Valid UTF-8 is UTF-8 unless the Japanese reading is clearly better: at least twice as
+// plausible and one common kanji more. Short EUC-JP kanji can be valid UTF-8 of rare
+// letters (猫 as ǭ); Greek, Cyrillic or accented Latin read as code page 932 give runs
+// of half-width katakana and rare kanji, which never get that far.
+DetectedEncoding decideValidUtf8(const Reading &utf8, const Reading &japanese)
+{
+    const qint64 clearly = 2 * utf8.score + kCloseMargin;
+    if (japanese.clean() && japanese.score >= clearly)
+        return decided(japanese, utf8, japanese.score < clearly + kCloseMargin);
+    return decided(utf8, japanese, japanese.clean() && japanese.score > utf8.score);
+}
+
+// Valid UTF-8 is checked whole; which reading is more plausible shows in its first part.
+constexpr qsizetype kComparedPrefix = 64 * 1024;
+
+Reading bestJapanese(QByteArrayView bytes, TextCodec::Input input)
+{
+    const Reading cp932 = readAs(TextEncoding::Cp932, bytes, input);
+    const Reading eucJp = readAs(TextEncoding::EucJp, bytes, input);
+    return better(eucJp, cp932) ? eucJp : cp932;
+}
+
+DetectedEncoding decideAmongReadings(QByteArrayView bytes, TextCodec::Input input)
+{
+    const Reading utf8 = readAs(TextEncoding::Utf8, bytes, input);
+    if (utf8.clean()) {
+        if (bytes.size() <= kComparedPrefix)
+            return decideValidUtf8(utf8, bestJapanese(bytes, input));
+        const QByteArrayView prefix = bytes.first(kComparedPrefix);
+        const auto cut = TextCodec::Input::Truncated;
+        return decideValidUtf8(readAs(TextEncoding::Utf8, prefix, cut), bestJapanese(prefix, cut));
     }
-    for (QChar c : decoded) {
-        if (c.unicode() > 0xFF)
-            return false;
+    // In order of preference when equally good.
+    QList<Reading> readings{readAs(TextEncoding::Cp932, bytes, input), readAs(TextEncoding::EucJp, bytes, input), utf8};
+    std::stable_sort(readings.begin(), readings.end(), better);
+    // Nothing reads as text: undecided, so the default.
+    if (readings[0].penalized() <= 0 && !readings[0].clean())
+        return {TextEncoding::Cp932, 0, {}};
+    return decided(readings[0], readings[1], isClose(readings[0], readings[1]));
+}
+
+bool isAsciiText(uchar byte)
+{
+    return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+// The NUL pattern of UTF-16 in one byte order: the units whose high byte is NUL, and the
+// NUL bytes in the low position.
+struct NulPattern
+{
+    qsizetype asciiUnits = 0;
+    qsizetype latin1Units = 0;
+    qsizetype otherHighNuls = 0; // the high byte NUL, the low byte a control
+    qsizetype lowNuls = 0;
+
+    void add(uchar high, uchar low)
+    {
+        lowNuls += low == 0;
+        if (high != 0)
+            return;
+        if (isAsciiText(low))
+            ++asciiUnits;
+        else if (low >= 0xA0)
+            ++latin1Units;
+        else
+            ++otherHighNuls;
     }
-    return true;
+    // ASCII in every other position, and no more NULs in the other (U+3000, U+4E00 and
+    // the low half of 😀 have one there).
+    bool looksLikeText() const
+    {
+        return asciiUnits > 0 && otherHighNuls == 0 && lowNuls <= asciiUnits + latin1Units;
+    }
+};
+
+bool isPlainText(QStringView text)
+{
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+    });
+}
+
+// UTF-16 without a mark: ASCII characters put a NUL byte in every other position, and the
+// text decodes without a lone surrogate or a control character but tab and line breaks.
+// Text of kana and kanji only has no such pattern and is left to the other readings.
+std::optional<TextEncoding> unmarkedUtf16(QByteArrayView bytes, TextCodec::Input input)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return std::nullopt;
+    NulPattern littleEndian, bigEndian;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        littleEndian.add(uchar(bytes[i + 1]), uchar(bytes[i]));
+        bigEndian.add(uchar(bytes[i]), uchar(bytes[i + 1]));
+    }
+    for (TextEncoding encoding : {TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        const NulPattern &pattern = encoding == TextEncoding::Utf16LE ? littleEndian : bigEndian;
+        if (!pattern.looksLikeText())
+            continue;
+        const DecodedText decoded = TextCodec(encoding).decode(bytes, input);
+        if (decoded.invalid.isEmpty() && isPlainText(decoded.text) && textPlausibility(decoded.text) >= 0)
+            return encoding;
+    }
+    return std::nullopt;
 }
 
 DetectedEncoding byteOrderMark(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return {TextEncoding::Utf8, 3};
+        return {TextEncoding::Utf8, 3, {}};
     if (bytes.startsWith("\xFF\xFE"))
-        return {TextEncoding::Utf16LE, 2};
+        return {TextEncoding::Utf16LE, 2, {}};
     if (bytes.startsWith("\xFE\xFF"))
-        return {TextEncoding::Utf16BE, 2};
+        return {TextEncoding::Utf16BE, 2, {}};
     return {};
 }
 
 } // namespace
 
-qint64 japaneseTextScore(QStringView text)
+qint64 textPlausibility(QStringView text, int halfwidthKana)
 {
     qint64 score = 0;
-    for (char32_t c : text.toUcs4())
-        score += characterScore(c);
+    Script previous = Script::None;
+    for (char32_t c : text.toUcs4()) {
+        const Script script = letterScript(c);
+        score += characterScore(c, halfwidthKana);
+        if (c >= 0x80 && script != Script::None && script == previous)
+            score += kInWordBonus;
+        previous = script;
+    }
     return score;
 }
 
@@ -155,20 +315,9 @@ DetectedEncoding detectEncoding(QByteArrayView bytes, TextCodec::Input input)
 {
     if (const DetectedEncoding marked = byteOrderMark(bytes); marked.byteOrderMarkLength > 0)
         return marked;
+    if (const std::optional<TextEncoding> utf16 = unmarkedUtf16(bytes, input))
+        return {*utf16, 0, {}};
     if (isAscii(bytes))
-        return {hasJisEscape(bytes) ? TextEncoding::Iso2022Jp : TextEncoding::Cp932, 0};
-    if (const DecodedText utf8 = TextCodec(TextEncoding::Utf8).decode(bytes, input);
-        utf8.invalid.isEmpty() && isSurelyUtf8(bytes, utf8.text))
-        return {TextEncoding::Utf8, 0};
-    // In order of preference when equally plausible.
-    DetectedEncoding best{TextEncoding::Cp932, 0};
-    qint64 bestScore = plausibility(bytes, TextEncoding::Cp932, input);
-    for (TextEncoding candidate : {TextEncoding::Utf8, TextEncoding::EucJp}) {
-        const qint64 score = plausibility(bytes, candidate, input);
-        if (score > bestScore) {
-            best = {candidate, 0};
-            bestScore = score;
-        }
-    }
-    return best;
+        return {hasJisEscape(bytes) ? TextEncoding::Iso2022Jp : TextEncoding::Cp932, 0, {}};
+    return decideAmongReadings(bytes, input);
 }

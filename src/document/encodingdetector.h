@@ -4,21 +4,27 @@
 #include "document/textcodec.h"
 
 #include <QByteArrayView>
+#include <optional>
 
 struct DetectedEncoding
 {
     TextEncoding encoding = TextEncoding::Cp932;
     // Bytes of a byte-order mark at the start, which are no part of the text.
     qsizetype byteOrderMarkLength = 0;
+    // Set when another reading came close: the encoding it would have been.
+    std::optional<TextEncoding> closeCall;
 };
 
 // Tells which encoding a file's bytes are in: a UTF-8 or UTF-16 byte-order mark; then
-// ISO-2022-JP (7-bit with its escape sequences); then valid UTF-8 that cannot be short
-// EUC-JP; otherwise whichever of code page 932, UTF-8 and EUC-JP reads as the most
-// plausible Japanese text with the fewest undecodable bytes. ASCII and undecided → code
-// page 932. Truncated input may end inside a character.
+// UTF-16 without a mark (NUL bytes in every other position); ISO-2022-JP (7-bit with its
+// escape sequences); then the readings in code page 932, EUC-JP and UTF-8. A reading that
+// decodes without errors beats one with errors; valid UTF-8 wins unless a Japanese reading
+// is clearly more plausible; otherwise the most plausible reading wins. ASCII and
+// undecided → code page 932. Truncated input may end inside a character.
 DetectedEncoding detectEncoding(QByteArrayView bytes, TextCodec::Input input = TextCodec::Input::Complete);
 
-// How much a decoded text looks like Japanese: kana, Japanese punctuation and common
-// kanji count for it; private-use and C1 control characters count against it.
-qint64 japaneseTextScore(QStringView text);
+// How much a decoded text looks like real writing: kana, Japanese punctuation and common
+// kanji, and the letters of the alphabets (Latin, Greek, Cyrillic, Hebrew, Arabic) count
+// for it, the more inside a word of their own script; private-use and C1 control
+// characters count against it. halfwidthKana is what a half-width katakana is worth.
+qint64 textPlausibility(QStringView text, int halfwidthKana = 2);

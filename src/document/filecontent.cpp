@@ -31,6 +31,13 @@ QByteArray byteOrderMark(TextEncoding encoding)
     }
 }
 
+// The user's choice; a mark of that encoding at the start is still no part of the text.
+DetectedEncoding chosenEncoding(QByteArrayView bytes, TextEncoding encoding)
+{
+    const QByteArray mark = byteOrderMark(encoding);
+    return {encoding, !mark.isEmpty() && bytes.startsWith(mark) ? mark.size() : 0, {}};
+}
+
 bool isUtf16(TextEncoding encoding)
 {
     return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
@@ -38,12 +45,13 @@ bool isUtf16(TextEncoding encoding)
 
 } // namespace
 
-FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input)
+FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std::optional<TextEncoding> chosen)
 {
-    const DetectedEncoding detected = detect(bytes, input);
+    const DetectedEncoding detected = chosen ? chosenEncoding(bytes, *chosen) : detect(bytes, input);
     FileContent content;
     content.format.encoding = detected.encoding;
     content.format.byteOrderMark = detected.byteOrderMarkLength > 0;
+    content.format.closeCall = detected.closeCall;
     const TextCodec codec(detected.encoding);
     QByteArrayView body = bytes.sliced(detected.byteOrderMarkLength);
     if (input == TextCodec::Input::Truncated) {

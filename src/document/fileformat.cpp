@@ -15,9 +15,14 @@ QString encodingDisplayName(TextEncoding encoding)
 
 QString encodingDisplayName(const FileFormat &format)
 {
-    const QString name = encodingDisplayName(format.encoding);
-    // UTF-16 is only ever read with its mark, so only UTF-8 needs to say it has one.
+    QString name = encodingDisplayName(format.encoding);
+    const bool utf16 = format.encoding == TextEncoding::Utf16LE || format.encoding == TextEncoding::Utf16BE;
+    // UTF-8 goes without a mark as a rule, UTF-16 with one.
     if (format.byteOrderMark && format.encoding == TextEncoding::Utf8)
-        return name + QStringLiteral(" (BOM)");
+        name += QStringLiteral(" (BOM)");
+    else if (!format.byteOrderMark && utf16)
+        name += QStringLiteral(" (BOMなし)");
+    if (format.closeCall)
+        name += QLatin1Char('?');
     return name;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <optional>
 
 // The character encodings a document's file can be read in and written back in.
 enum class TextEncoding {
@@ -28,11 +29,14 @@ struct FileFormat
     // choice (NEC and IBM duplicates in code page 932), so that a save writes them back
     // the way the file had them.
     QHash<char32_t, QByteArray> preferredCodes;
+    // The encoding was detected in a close call: the reading that came next.
+    std::optional<TextEncoding> closeCall;
 
     // A save under the document's own name would lose part of its file: go through Save As.
     bool mustSaveAs() const { return truncated || lossy; }
 };
 
-// "Shift_JIS", "UTF-8", "UTF-8 (BOM)", "UTF-16LE", "UTF-16BE", "EUC-JP" or "JIS".
+// "Shift_JIS", "UTF-8", "UTF-8 (BOM)", "UTF-16LE", "UTF-16BE", "EUC-JP" or "JIS"; UTF-16
+// read without its mark says so, and a close call ends in "?".
 QString encodingDisplayName(const FileFormat &format);
 QString encodingDisplayName(TextEncoding encoding);

@@ -34,7 +34,10 @@ QString writeProblem(const WriteResult &result)
     case P::Folder: return QStringLiteral("同じ名前のフォルダーがあります。");
     case P::FolderMissing: return QStringLiteral("保存先のフォルダーが見つかりません。");
     case P::FolderNotWritable: return QStringLiteral("保存先のフォルダーに書き込む権限がありません。");
+    case P::NotAFile: return QStringLiteral("通常のファイルではありません。");
     case P::DiskFull: return QStringLiteral("ディスクの空き容量が足りません。");
+    case P::Quota: return QStringLiteral("ディスクの使用量が上限（クォータ）に達しています。");
+    case P::IoError: return QStringLiteral("ディスクの読み書きでエラーが起きました（%1）。").arg(result.errorString);
     case P::Failed:
     case P::None: break;
     }
@@ -104,8 +107,10 @@ QString undecodableWarning(const QString &path, TextEncoding encoding)
 
 QString saveFailed(const QString &path, const WriteResult &result)
 {
-    return quoted(path) + QStringLiteral("に保存できませんでした。") + kCrLf + writeProblem(result) + kCrLf
-           + QStringLiteral("文書は保存されていません。");
+    QString message = quoted(path) + QStringLiteral("に保存できませんでした。") + kCrLf + writeProblem(result) + kCrLf;
+    if (!result.keptCopy.isEmpty())
+        message += QStringLiteral("元の内容は") + quoted(result.keptCopy) + QStringLiteral("に残してあります。") + kCrLf;
+    return message + QStringLiteral("文書は保存されていません。");
 }
 
 QString unsavableTitle()
@@ -139,6 +144,18 @@ int lineNumberAt(QStringView text, qsizetype position)
             ++line;
     }
     return line;
+}
+
+QString reopenTitle()
+{
+    return QStringLiteral("開き直す");
+}
+
+QString reopenQuestion(const QString &caption, const QString &encodingName)
+{
+    return caption + QStringLiteral("は保存されていません。") + kCrLf
+           + QStringLiteral("変更を保存してから %1 で開き直しますか？").arg(encodingName) + kCrLf
+           + QStringLiteral("［いいえ］を選ぶと変更は失われます。");
 }
 
 } // namespace FileMessages

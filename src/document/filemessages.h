@@ -33,6 +33,10 @@ QString unsavableTitle();
 QString unsavableCharacters(const QString &caption, TextEncoding encoding, QStringView text,
                             const QList<UnmappableCharacter> &characters, bool offerUtf8);
 
+QString reopenTitle();
+// Yes saves the changes first, No drops them, Cancel does not reopen.
+QString reopenQuestion(const QString &caption, const QString &encodingName);
+
 // The 1-based line of position in text; CR LF, LF and CR each end a line.
 int lineNumberAt(QStringView text, qsizetype position);
 

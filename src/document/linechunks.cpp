@@ -497,9 +497,11 @@ std::pair<qsizetype, qsizetype> LineChunks::wordAt(qsizetype column) const
     const QString text = windowText(first, std::min(k + 1, m_chunks.size() - 1));
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
     words.setPosition(int(column - offset));
-    const qsizetype from = words.isAtBoundary() && words.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem)
-        ? words.position()
-        : words.toPreviousBoundary();
+    // A caret after a word's last letter belongs to that word; between two ideographs,
+    // which the finder marks as neither start nor end, it belongs to the one after it.
+    const auto reasons = words.boundaryReasons();
+    const bool endOfWord = reasons.testFlag(QTextBoundaryFinder::EndOfItem) && !reasons.testFlag(QTextBoundaryFinder::StartOfItem);
+    const qsizetype from = words.isAtBoundary() && !endOfWord ? words.position() : words.toPreviousBoundary();
     words.setPosition(int(std::max<qsizetype>(from, 0)));
     const qsizetype to = words.toNextBoundary();
     if (from < 0 || to < 0)

@@ -6,6 +6,27 @@
 
 namespace {
 
+// Screen readers take the text through C strings and UTF-8: a NUL ends it there, and a
+// lone surrogate (an undecodable byte kept in the text) cannot be converted. Each such
+// unit is replaced by one that can pass, so offsets stay those of Text().
+QString passableText(QString text)
+{
+    for (QChar &unit : text) {
+        const char16_t c = unit.unicode();
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            unit = QChar(char16_t(0x2400 + c)); // the control picture: ␀, ␁, …
+        else if (c == 0x7F)
+            unit = QChar(char16_t(0x2421)); // ␡
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 // Offsets are UTF-16 units of Text(), as SelStart counts them.
 class TextControlAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
 {
@@ -29,7 +50,7 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Value ? control()->Text() : QAccessibleWidget::text(kind);
+        return kind == QAccessible::Value ? passableText(control()->Text()) : QAccessibleWidget::text(kind);
     }
 
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override
@@ -52,7 +73,7 @@ public:
     void setCursorPosition(int position) override { control()->setSelStart(position); }
     QString text(int startOffset, int endOffset) const override
     {
-        return control()->Text().mid(startOffset, endOffset - startOffset);
+        return passableText(control()->Text().mid(startOffset, endOffset - startOffset));
     }
     int characterCount() const override { return int(control()->Text().size()); }
     QRect characterRect(int offset) const override

@@ -30,7 +30,7 @@ TextFileReader::Problem TextFileReader::open()
     return m_problem;
 }
 
-FileContent TextFileReader::read(Extent extent)
+FileContent TextFileReader::read(Extent extent, std::optional<TextEncoding> encoding)
 {
     const bool firstPart = extent == Extent::FirstPart && isLongerThanFirstPart();
     const qint64 wanted = firstPart ? FirstPartLimit : size();
@@ -41,5 +41,5 @@ FileContent TextFileReader::read(Extent extent)
         m_problem = Problem::ReadFailed;
         return {};
     }
-    return decodeFileContent(bytes, firstPart ? TextCodec::Input::Truncated : TextCodec::Input::Complete);
+    return decodeFileContent(bytes, firstPart ? TextCodec::Input::Truncated : TextCodec::Input::Complete, encoding);
 }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QString>
+#include <optional>
 
 // Reading one text file into a document: open it, look at its size, then read all of it
 // or only its first part.
@@ -22,8 +23,9 @@ public:
     qint64 size() const { return m_file.size(); }
     bool isLongerThanFirstPart() const { return size() > FirstPartLimit; }
 
-    // The file's content; a read error sets problem() and returns an empty content.
-    FileContent read(Extent extent);
+    // The file's content, in the encoding given or the one detected; a read error sets
+    // problem() and returns an empty content.
+    FileContent read(Extent extent, std::optional<TextEncoding> encoding = std::nullopt);
 
     Problem problem() const { return m_problem; }
     // The system's words for a ReadFailed problem.

@@ -1,20 +1,33 @@
 #pragma once
 
+#include "document/filesystemcalls.h"
+
 #include <QByteArray>
 #include <QString>
 
 // What became of writing a file.
 struct WriteResult
 {
-    enum class Problem { None, ReadOnlyFile, Folder, FolderMissing, FolderNotWritable, DiskFull, Failed };
+    enum class Problem {
+        None, ReadOnlyFile, Folder, FolderMissing, FolderNotWritable, NotAFile, DiskFull, Quota, IoError, Failed
+    };
     Problem problem = Problem::None;
-    // The system's words, for a Failed problem.
+    // The system's words for what went wrong.
     QString errorString;
+    // Where the old content was kept when a failed rewrite in place could not put it back.
+    QString keptCopy;
 
     bool ok() const { return problem == Problem::None; }
 };
 
-// Replaces the file at path with bytes, atomically: the bytes go to a temporary file in
-// the same folder, which then takes the file's place, so a failed or interrupted write
-// leaves the old file as it was. A read-only file is not replaced.
-WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes);
+// Replaces the file at path with bytes so that a failure or a crash at any moment leaves
+// either the old or the new content whole. Every step is checked: all bytes written, the
+// file synced before it takes the old one's place, the folder synced after. Normally the
+// bytes go to a temporary file in the same folder that then replaces the file, given the
+// old file's mode, owner, group and extended attributes. A file with other names (hard
+// links), or one whose folder takes no new file, or whose identity the new file could not
+// take, is rewritten in place instead, with a synced copy of its old content kept beside
+// it (or in the user's cache folder) until the new content is complete. A read-only file
+// is not replaced. A symbolic link is followed: the file it names is written.
+WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes,
+                                FileSystemCalls &calls = FileSystemCalls::system());

@@ -1,19 +1,46 @@
 #include "platform/filedialog.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QStringList>
 
-std::optional<QString> QtFileDialogs::showOpen(const FileDialogRequest &request)
+namespace {
+
+// The encoding list below the file type list. Qt's own dialog is needed for it: a
+// desktop's native dialog takes no extra controls.
+QComboBox *addEncodingList(QFileDialog &dialog, const FileDialogRequest &request)
+{
+    auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+    if (request.encodingChoices.isEmpty() || !grid)
+        return nullptr;
+    auto *label = new QLabel(QStringLiteral("文字コード(&E):"), &dialog);
+    auto *list = new QComboBox(&dialog);
+    label->setObjectName(QStringLiteral("lblEncoding"));
+    list->setObjectName(QStringLiteral("cboEncoding"));
+    label->setBuddy(list);
+    list->addItems(request.encodingChoices);
+    list->setCurrentIndex(request.encodingChoice);
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(list, row, 1);
+    return list;
+}
+
+} // namespace
+
+std::optional<FileDialogAnswer> QtFileDialogs::showOpen(const FileDialogRequest &request)
 {
     return show(request, false);
 }
 
-std::optional<QString> QtFileDialogs::showSave(const FileDialogRequest &request)
+std::optional<FileDialogAnswer> QtFileDialogs::showSave(const FileDialogRequest &request)
 {
     return show(request, true);
 }
 
-std::optional<QString> QtFileDialogs::show(const FileDialogRequest &request, bool save)
+std::optional<FileDialogAnswer> QtFileDialogs::show(const FileDialogRequest &request, bool save)
 {
     QFileDialog dialog(m_owner);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -25,9 +52,13 @@ std::optional<QString> QtFileDialogs::show(const FileDialogRequest &request, boo
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.initialName.isEmpty())
         dialog.selectFile(request.initialName);
+    if (!request.encodingChoices.isEmpty())
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QComboBox *encodings = addEncodingList(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return FileDialogAnswer{dialog.selectedFiles().constFirst(),
+                            encodings ? encodings->currentIndex() : request.encodingChoice};
 }
 
 CommonFileDialog::CommonFileDialog(FileDialogService &service, const QString &filter,
@@ -48,31 +79,44 @@ QString CommonFileDialog::toQtFilter(const QString &windowsFilter)
     return entries.join(QStringLiteral(";;"));
 }
 
-FileDialogRequest CommonFileDialog::request(const QString &offeredName) const
+FileDialogRequest CommonFileDialog::request(Purpose purpose, const QString &offeredName) const
 {
     FileDialogRequest r;
     r.qtFilter = m_qtFilter;
-    r.defaultSuffix = m_defaultExt;
+    // The default extension names a new file; a name typed to open is taken as typed, so
+    // that files without an extension (README) can be opened by name.
+    if (purpose == Purpose::Save)
+        r.defaultSuffix = m_defaultExt;
     r.initialName = offeredName.isEmpty() ? m_fileName : offeredName;
     r.overwritePrompt = m_flags & FileDialogFlags::OverwritePrompt;
     r.pathMustExist = m_flags & FileDialogFlags::PathMustExist;
+    r.encodingChoices = m_encodingChoices;
+    r.encodingChoice = m_encodingChoice;
     return r;
 }
 
-CommonFileDialog::Result CommonFileDialog::accept(const std::optional<QString> &chosen)
+void CommonFileDialog::offerEncodings(const QStringList &choices, int initial)
 {
-    if (!chosen || chosen->isEmpty())
+    m_encodingChoices = choices;
+    m_encodingChoice = initial;
+}
+
+CommonFileDialog::Result CommonFileDialog::accept(const std::optional<FileDialogAnswer> &chosen)
+{
+    m_encodingChoices.clear();
+    if (!chosen || chosen->path.isEmpty())
         return Result::Cancelled;
-    m_fileName = *chosen;
+    m_fileName = chosen->path;
+    m_encodingChoice = chosen->encodingChoice;
     return Result::Chosen;
 }
 
 CommonFileDialog::Result CommonFileDialog::ShowOpen()
 {
-    return accept(m_service.showOpen(request()));
+    return accept(m_service.showOpen(request(Purpose::Open)));
 }
 
 CommonFileDialog::Result CommonFileDialog::ShowSave(const QString &offeredName)
 {
-    return accept(m_service.showSave(request(offeredName)));
+    return accept(m_service.showSave(request(Purpose::Save, offeredName)));
 }

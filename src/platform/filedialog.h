@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -17,10 +18,19 @@ constexpr int PathMustExist = 0x800;
 struct FileDialogRequest
 {
     QString qtFilter;       // Qt's filter syntax, entries separated by ";;"
-    QString defaultSuffix;  // appended when the typed name has no extension
+    QString defaultSuffix;  // appended when the typed name has no extension (save dialogs only)
     QString initialName;    // the name remembered from the last showing
     bool overwritePrompt = false;
     bool pathMustExist = false;
+    // A "文字コード" list beside the file name when not empty, with this entry chosen.
+    QStringList encodingChoices;
+    int encodingChoice = 0;
+};
+
+struct FileDialogAnswer
+{
+    QString path;
+    int encodingChoice = 0; // the entry of the encoding list chosen
 };
 
 // The platform's open and save dialogs; std::nullopt means the user cancelled.
@@ -28,8 +38,8 @@ class FileDialogService
 {
 public:
     virtual ~FileDialogService() = default;
-    virtual std::optional<QString> showOpen(const FileDialogRequest &request) = 0;
-    virtual std::optional<QString> showSave(const FileDialogRequest &request) = 0;
+    virtual std::optional<FileDialogAnswer> showOpen(const FileDialogRequest &request) = 0;
+    virtual std::optional<FileDialogAnswer> showSave(const FileDialogRequest &request) = 0;
 };
 
 class QtFileDialogs final : public FileDialogService
@@ -37,11 +47,11 @@ class QtFileDialogs final : public FileDialogService
 public:
     explicit QtFileDialogs(QWidget *owner = nullptr) : m_owner(owner) {}
     void setOwner(QWidget *owner) { m_owner = owner; }
-    std::optional<QString> showOpen(const FileDialogRequest &request) override;
-    std::optional<QString> showSave(const FileDialogRequest &request) override;
+    std::optional<FileDialogAnswer> showOpen(const FileDialogRequest &request) override;
+    std::optional<FileDialogAnswer> showSave(const FileDialogRequest &request) override;
 
 private:
-    std::optional<QString> show(const FileDialogRequest &request, bool save);
+    std::optional<FileDialogAnswer> show(const FileDialogRequest &request, bool save);
     QWidget *m_owner;
 };
 
@@ -61,16 +71,24 @@ public:
 
     QString FileName() const { return m_fileName; }
 
+    // Offers an encoding list in the next showing only, with initial chosen; afterwards
+    // EncodingChoice() is the entry the user left chosen.
+    void offerEncodings(const QStringList &choices, int initial);
+    int EncodingChoice() const { return m_encodingChoice; }
+
     // "a|*.a|b|*.b|" → "a (*.a);;b (*.b)", the same entries in the same order.
     static QString toQtFilter(const QString &windowsFilter);
 
 private:
-    Result accept(const std::optional<QString> &chosen);
-    FileDialogRequest request(const QString &offeredName = QString()) const;
+    enum class Purpose { Open, Save };
+    Result accept(const std::optional<FileDialogAnswer> &chosen);
+    FileDialogRequest request(Purpose purpose, const QString &offeredName = QString()) const;
 
     FileDialogService &m_service;
     QString m_qtFilter;
     QString m_defaultExt;
     int m_flags;
     QString m_fileName;
+    QStringList m_encodingChoices;
+    int m_encodingChoice = 0;
 };

@@ -1,8 +1,8 @@
 #include "platform/printdialog.h"
 
 #include "platform/printer.h"
+#include "platform/printsetupdialog.h"
 
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -10,7 +10,7 @@
 
 void QtPrintDialogs::showPageSetup()
 {
-    QPageSetupDialog dialog(&printer(), m_owner);
+    PrintSetupDialog dialog(printer(), m_owner);
     dialog.exec();
 }
 
@@ -40,7 +40,7 @@ void QtPrintDialogs::showPreview(const std::function<void(Printer &)> &drawPages
 {
     QPrintPreviewDialog dialog(&printer(), m_owner);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&drawPages](QPrinter *device) {
-        QtPrinter printer(*device, QtPrinter::Output::Preview);
+        QtPrinter printer(*device);
         drawPages(printer);
     });
     dialog.exec();

@@ -1,14 +1,12 @@
 #include "platform/printer.h"
 
-#include <QDir>
+#include "platform/jobdestination.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
-#include <QRandomGenerator>
-
-#include <filesystem>
+#include <QScopeGuard>
 
 namespace {
 constexpr double kMmPerInch = 25.4;
@@ -19,40 +17,40 @@ QColor fromWindowsColour(int colour)
     return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
 }
 
-// A new empty file beside target, made like any new file of the user's (the umask
-// applies), or with the permissions of the file it is to replace.
-QString createSiblingFile(const QString &target)
+// The PDF device of a job, laid out as the printer it stands in for, so that the pages
+// come out as that printer would draw them.
+std::unique_ptr<QPrinter> spoolDeviceLike(const QPrinter &settings, const QString &jobName)
 {
-    const QFileInfo info(target);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = info.absoluteDir().filePath(
-            QStringLiteral(".%1.%2.pdf").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        QFile file(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (info.exists())
-                file.setPermissions(info.permissions());
-            return name;
-        }
-        if (!QFileInfo::exists(name))
-            break; // not a clash of names: the folder takes no new file
-    }
-    return QString();
+    auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    device->setOutputFormat(QPrinter::PdfFormat);
+    device->setResolution(settings.resolution());
+    device->setFullPage(settings.fullPage());
+    device->setPageLayout(settings.pageLayout());
+    device->setColorMode(settings.colorMode());
+    device->setDocName(jobName);
+    return device;
 }
 
-bool replaceFile(const QString &from, const QString &to)
+// Text that needs no shaping (Japanese, Latin) is then measured and drawn from the glyph
+// advances alone, several times faster; scripts that need shaping still get it.
+QFont unshapedFont()
 {
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
-                            error);
-    return !error;
+    QFont font;
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 } // namespace
 
-QtPrinter::QtPrinter(QPrinter &device, Output output) : m_device(device), m_output(output)
+QtPrinter::QtPrinter(QPrinter &previewDevice) : m_device(previewDevice), m_font(unshapedFont())
 {
-    // Text that needs no shaping (Japanese, Latin) is then measured and drawn from the
-    // glyph advances alone, several times faster; scripts that need shaping still get it.
-    m_font.setStyleStrategy(QFont::PreferNoShaping);
+}
+
+QtPrinter::QtPrinter(const QPrinter &settings, std::unique_ptr<JobDestination> destination, const QString &jobName)
+    : m_spoolDevice(spoolDeviceLike(settings, jobName)),
+      m_device(*m_spoolDevice),
+      m_destination(std::move(destination)),
+      m_font(unshapedFont())
+{
 }
 
 QtPrinter::~QtPrinter()
@@ -159,44 +157,25 @@ void QtPrinter::openDocument()
 {
     if (m_painter && m_painter->isActive())
         return;
-    const bool toPdf = m_output == Output::Job && m_device.outputFormat() == QPrinter::PdfFormat;
-    if (toPdf)
-        redirectPdfToTemporaryFile();
+    if (m_destination) {
+        m_spoolFile = m_destination->createSpoolFile();
+        m_device.setOutputFileName(m_spoolFile);
+    }
     m_painter = std::make_unique<QPainter>();
     if (m_painter->begin(&m_device))
         return;
     m_painter.reset();
-    discardTemporaryFile();
-    throw PrintFailure(toPdf ? QStringLiteral("「%1」に書き込めません。").arg(m_targetFile)
-                             : QStringLiteral("プリンタ「%1」で印刷を始められません。").arg(m_device.printerName()));
+    const QString spoolFile = m_spoolFile;
+    removeSpoolFile();
+    throw PrintFailure(spoolFile.isEmpty() ? QStringLiteral("印刷を始められません。")
+                                           : QStringLiteral("「%1」に書き込めません。").arg(spoolFile));
 }
 
-void QtPrinter::redirectPdfToTemporaryFile()
+void QtPrinter::removeSpoolFile()
 {
-    const QString target = m_device.outputFileName();
-    if (target.isEmpty())
-        throw PrintFailure(QStringLiteral("PDF の出力先のファイルが決まっていません。"));
-    const QString temporary = createSiblingFile(target);
-    if (temporary.isEmpty())
-        throw PrintFailure(QStringLiteral("「%1」に書き込めません。").arg(target));
-    m_targetFile = target;
-    m_temporaryFile = temporary;
-    m_device.setOutputFileName(m_temporaryFile);
-}
-
-void QtPrinter::restoreOutputFileName()
-{
-    if (!m_targetFile.isEmpty())
-        m_device.setOutputFileName(m_targetFile);
-}
-
-void QtPrinter::discardTemporaryFile()
-{
-    restoreOutputFileName();
-    if (!m_temporaryFile.isEmpty())
-        QFile::remove(m_temporaryFile);
-    m_temporaryFile.clear();
-    m_targetFile.clear();
+    if (!m_spoolFile.isEmpty())
+        QFile::remove(m_spoolFile);
+    m_spoolFile.clear();
 }
 
 void QtPrinter::KillDoc()
@@ -206,23 +185,20 @@ void QtPrinter::KillDoc()
         m_painter->end();
     }
     m_painter.reset();
-    discardTemporaryFile();
+    removeSpoolFile();
 }
 
 void QtPrinter::EndDoc()
 {
     if (!m_painter || !m_painter->isActive())
         return;
+    const auto cleanUp = qScopeGuard([this] { removeSpoolFile(); });
     const bool ended = m_painter->end() && m_device.printerState() != QPrinter::Error;
     m_painter.reset();
-    const QString target = m_targetFile;
-    const bool delivered = ended && (m_temporaryFile.isEmpty() || replaceFile(m_temporaryFile, target));
-    if (delivered)
-        m_temporaryFile.clear();
-    discardTemporaryFile();
-    if (!delivered)
-        throw PrintFailure(target.isEmpty() ? QStringLiteral("印刷を終えられませんでした。")
-                                            : QStringLiteral("「%1」に書き込めません。").arg(target));
+    if (!ended)
+        throw PrintFailure(QStringLiteral("印刷を終えられませんでした。"));
+    if (m_destination)
+        m_destination->deliver(m_spoolFile);
 }
 
 QtPrinterFactory::QtPrinterFactory() = default;
@@ -236,7 +212,8 @@ QPrinter &QtPrinterFactory::framePrinter()
 
 QtPrinterFactory::~QtPrinterFactory() = default;
 
-std::unique_ptr<Printer> QtPrinterFactory::createPrinter()
+std::unique_ptr<Printer> QtPrinterFactory::createPrinter(const QString &jobName)
 {
-    return std::make_unique<QtPrinter>(framePrinter(), QtPrinter::Output::Job);
+    const QPrinter &settings = framePrinter();
+    return std::make_unique<QtPrinter>(settings, jobDestinationFor(settings, jobName), jobName);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+class JobDestination;
 class QPainter;
 class QPrinter;
 class QFontMetricsF;
@@ -64,12 +65,13 @@ public:
     virtual void EndDoc() = 0;
 };
 
-// Makes the printer of one job, set up as the dialogs last left it.
+// Makes the printer of one job, set up as the dialogs last left it; jobName is the name
+// the job goes by in the print queue.
 class PrinterFactory
 {
 public:
     virtual ~PrinterFactory() = default;
-    virtual std::unique_ptr<Printer> createPrinter() = 0;
+    virtual std::unique_ptr<Printer> createPrinter(const QString &jobName) = 0;
 };
 
 // Printer over a QPrinter. Coordinates are millimetres against the device's own pixel
@@ -78,11 +80,11 @@ public:
 class QtPrinter final : public Printer
 {
 public:
-    enum class Output {
-        Job,     // a PDF goes to a temporary file, renamed over the target only at EndDoc
-        Preview, // the device belongs to a preview; drawn directly
-    };
-    QtPrinter(QPrinter &device, Output output);
+    // Draws straight onto a preview's device.
+    explicit QtPrinter(QPrinter &previewDevice);
+    // A job: drawn into a spool PDF laid out as settings is (paper, margins, resolution,
+    // colour mode), which EndDoc hands to destination. Nothing else sees the pages first.
+    QtPrinter(const QPrinter &settings, std::unique_ptr<JobDestination> destination, const QString &jobName);
     ~QtPrinter() override;
 
     void setFontName(const QString &name) override;
@@ -109,20 +111,18 @@ private:
     double pixelsPerMm() const;
     const QFontMetricsF &metrics();
     void openDocument();
-    void redirectPdfToTemporaryFile();
-    void restoreOutputFileName();
-    void discardTemporaryFile();
+    void removeSpoolFile();
 
+    std::unique_ptr<QPrinter> m_spoolDevice; // a job's own PDF device
     QPrinter &m_device;
-    Output m_output;
+    std::unique_ptr<JobDestination> m_destination; // none for a preview
+    QString m_spoolFile;
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
     std::unique_ptr<QFontMetricsF> m_metrics;
     double m_x = 0;
     double m_y = 0;
     int m_drawWidth = 1;
-    QString m_targetFile;    // the PDF the user chose, while a temporary file stands in
-    QString m_temporaryFile;
 };
 
 // The frame's printer: one QPrinter whose settings the print dialogs change and every
@@ -134,7 +134,7 @@ public:
     ~QtPrinterFactory() override;
     // Made at the first use: asking the print system for its printers can wait until then.
     QPrinter &framePrinter();
-    std::unique_ptr<Printer> createPrinter() override;
+    std::unique_ptr<Printer> createPrinter(const QString &jobName) override;
 
 private:
     std::unique_ptr<QPrinter> m_printer;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class MessageBoxService;
+
 // Per-user strings addressed by application, section and key.
 class SettingsStore
 {
@@ -14,12 +16,19 @@ public:
 };
 
 // QSettings in INI form under the user's configuration folder, one file per application
-// (~/.config/<application>/<application>.ini on Linux).
+// (~/.config/<application>/<application>.ini on Linux). A write that does not reach the
+// file is told to the user once a session, with the file and the reason; the program goes
+// on without its settings saved.
 class QtSettingsStore final : public SettingsStore
 {
 public:
+    explicit QtSettingsStore(MessageBoxService &messages) : m_messages(messages) {}
     QString read(const QString &application, const QString &section, const QString &key,
                  const QString &defaultValue) const override;
     void write(const QString &application, const QString &section, const QString &key,
                const QString &value) override;
+
+private:
+    MessageBoxService &m_messages;
+    bool m_failureTold = false;
 };

@@ -132,7 +132,7 @@ void PrintCommands::PrintDocument(Form1 &document)
     WindowProgress progress(showProgressWindow());
     std::unique_ptr<Printer> printer;
     try {
-        printer = m_printers.createPrinter();
+        printer = m_printers.createPrinter(source.caption());
         PrintContext job{*printer, m_state, source, m_clock, processEvents};
         PrintJobPages(job, progress);
     } catch (const std::exception &failure) {

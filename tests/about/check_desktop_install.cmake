@@ -22,3 +22,12 @@ execute_process(COMMAND "${VALIDATE}" "${PREFIX}/share/applications/mizuhane.des
 if(NOT valid EQUAL 0 OR NOT report STREQUAL "")
   message(FATAL_ERROR "desktop-file-validate: ${report}")
 endif()
+
+# A file manager's "Open with" passes the files, and offers the editor for plain text.
+file(STRINGS "${PREFIX}/share/applications/mizuhane.desktop" entry)
+foreach(line "Exec=mizuhane %F" "MimeType=text/plain;")
+  list(FIND entry "${line}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "mizuhane.desktop lacks the line: ${line}")
+  endif()
+endforeach()

@@ -16,15 +16,28 @@ namespace {
 const QString homepageKey = QStringLiteral("Mizuhane/Maker/Homepage");
 const QString emailKey = QStringLiteral("Mizuhane/Maker/EMail");
 
+// At a point in the widget's coordinates: a grab holds device pixels.
+QColor colourAt(const QImage &image, const QPoint &point)
+{
+    return image.pixelColor((QPointF(point) * image.devicePixelRatio()).toPoint());
+}
+
 QRgb pixelAt(const QImage &image, const QPoint &point)
 {
-    return image.pixelColor(point).rgb();
+    return colourAt(image, point).rgb();
 }
 
 bool near(const QColor &a, const QColor &b, int tolerance)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
            && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Times New Roman itself, or a face drawn to its metrics.
+bool metricCompatibleFace(const QFont &font)
+{
+    const QString used = QFontInfo(font).family();
+    return used == u"Times New Roman" || used == u"Liberation Serif" || used == u"Tinos";
 }
 
 } // namespace
@@ -46,6 +59,7 @@ private Q_SLOTS:
     void fonts();
     void designGeometry_data();
     void designGeometry();
+    void designFaceOrItsMetricTwinInstalled();
     void nothingClippedOrOverlapping_data();
     void nothingClippedOrOverlapping();
     void overlongAddressShortenedButLaunchedWhole();
@@ -58,7 +72,8 @@ private Q_SLOTS:
     void failingLaunchTellsAndKeepsLastWindow();
 
 private:
-    Form5 *openDialog();
+    // Whether the dialog was shown and exposed.
+    bool openDialog();
     template<typename T = QWidget> T *control(const char *name);
 
     QWidget *m_owner = nullptr;
@@ -85,13 +100,12 @@ void Form5Test::cleanup()
     m_dialog = nullptr;
 }
 
-Form5 *Form5Test::openDialog()
+bool Form5Test::openDialog()
 {
     m_dialog = new Form5(m_browser, m_messages, m_settings, m_owner);
     m_dialog->show();
-    if (!QTest::qWaitForWindowExposed(m_dialog))
-        qWarning("version dialog not exposed");
-    return m_dialog;
+    // Pixels and positions are read from the shown dialog; without it nothing is checked.
+    return QTest::qWaitForWindowExposed(m_dialog);
 }
 
 template<typename T> T *Form5Test::control(const char *name)
@@ -116,7 +130,7 @@ void Form5Test::texts()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    openDialog();
+    QVERIFY(openDialog());
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("バージョン情報 -Mizuhane- Version1.27"));
     QCOMPARE(control<QPushButton>("Command1")->text(), QStringLiteral("OK"));
     auto *label = control<QLabel>(name.toLatin1().constData());
@@ -139,7 +153,7 @@ void Form5Test::contactFromSettings()
     QFETCH(QString, email);
     m_settings.values.insert(homepageKey, homepage);
     m_settings.values.insert(emailKey, email);
-    openDialog();
+    QVERIFY(openDialog());
     auto *link = control<QLabel>("Label3");
     auto *mail = control<QLabel>("Label6");
     QCOMPARE(link->text(), homepage);
@@ -152,7 +166,7 @@ void Form5Test::contactFromSettings()
 void Form5Test::colours()
 {
     const QColor background(255, 224, 192);
-    openDialog();
+    QVERIFY(openDialog());
     const QImage shot = m_dialog->grab().toImage();
     QCOMPARE(pixelAt(shot, QPoint(2, 2)), background.rgb());
     for (const char *name : {"Label1", "Label2", "Label5", "Label8", "Label3", "Label7", "Label6"}) {
@@ -165,7 +179,7 @@ void Form5Test::colours()
     // The button's face, left of its text, in the button's own colour (a style that
     // shades or pales it fails here).
     const QRect ok = control("Command1")->geometry();
-    const QColor face = shot.pixelColor(ok.left() + 6, ok.center().y());
+    const QColor face = colourAt(shot, QPoint(ok.left() + 6, ok.center().y()));
     QVERIFY2(near(face, QColor(255, 192, 128), 4), qPrintable(face.name()));
 }
 
@@ -193,7 +207,7 @@ void Form5Test::fonts()
     QFETCH(qreal, points);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
-    openDialog();
+    QVERIFY(openDialog());
     const QFont font = control(name.toLatin1().constData())->font();
     QCOMPARE(font.families().value(0), family);
     QCOMPARE(font.pointSizeF(), points);
@@ -208,22 +222,47 @@ void Form5Test::designGeometry_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("twips");
-    QTest::newRow("Label1") << "Label1" << QPoint(120, 120);
-    QTest::newRow("Label2") << "Label2" << QPoint(1680, 240);
+    // The control before it on its line: a face wider than the design's moves it clear of that one.
+    QTest::addColumn<QString>("leftNeighbour");
+    QTest::newRow("Label1") << "Label1" << QPoint(120, 120) << QString();
+    QTest::newRow("Label2") << "Label2" << QPoint(1680, 240) << "Label1";
     // Label5 is left out: it moves clear of "-Mizuhane-", which is longer than the design's text.
-    QTest::newRow("Label3") << "Label3" << QPoint(1680, 840);
-    QTest::newRow("Label6") << "Label6" << QPoint(1680, 1200);
-    QTest::newRow("Command1") << "Command1" << QPoint(2160, 1680);
+    QTest::newRow("Label3") << "Label3" << QPoint(1680, 840) << "Label8";
+    QTest::newRow("Label6") << "Label6" << QPoint(1680, 1200) << "Label7";
+    QTest::newRow("Command1") << "Command1" << QPoint(2160, 1680) << QString();
 }
 
 void Form5Test::designGeometry()
 {
     QFETCH(QString, name);
     QFETCH(QPoint, twips);
-    openDialog();
-    QCOMPARE(m_dialog->size(), Twips::toPixels(5685, 2145, m_dialog));
+    QFETCH(QString, leftNeighbour);
+    QVERIFY(openDialog());
+    const QSize designSize = Twips::toPixels(5685, 2145, m_dialog);
     const QWidget *widget = control(name.toLatin1().constData());
-    QCOMPARE(widget->pos(), QPoint(Twips::toPixels(twips.x(), m_dialog), Twips::toPixels(twips.y(), m_dialog)));
+    QPoint expected(Twips::toPixels(twips.x(), m_dialog), Twips::toPixels(twips.y(), m_dialog));
+    if (!leftNeighbour.isEmpty()) {
+        const QRect neighbour = control(leftNeighbour.toLatin1().constData())->geometry();
+        if (neighbour.intersects(QRect(expected, widget->size())))
+            expected.setX(neighbour.right() + 1 + Twips::toPixels(120, m_dialog));
+    }
+    if (name == u"Command1" && m_dialog->width() > designSize.width())
+        expected.setX((m_dialog->width() - widget->width()) / 2); // OK stays centred in a wider dialog
+    QCOMPARE(widget->pos(), expected);
+    // With the design's face, or one made to its metrics, nothing outgrows the design.
+    if (metricCompatibleFace(control("Label1")->font()))
+        QCOMPARE(m_dialog->size(), designSize);
+    else
+        QVERIFY(m_dialog->width() >= designSize.width() && m_dialog->height() >= designSize.height());
+}
+
+void Form5Test::designFaceOrItsMetricTwinInstalled()
+{
+    // The set-up installs Liberation Serif, made to the metrics of Times New Roman, so that
+    // the dialog looks as designed on a fresh machine.
+    QVERIFY(openDialog());
+    const QFont font = control("Label1")->font();
+    QVERIFY2(metricCompatibleFace(font), qPrintable(QFontInfo(font).family()));
 }
 
 void Form5Test::nothingClippedOrOverlapping_data()
@@ -239,7 +278,7 @@ void Form5Test::nothingClippedOrOverlapping()
     QFETCH(QString, homepage);
     if (!homepage.isEmpty())
         m_settings.values.insert(homepageKey, homepage);
-    openDialog();
+    QVERIFY(openDialog());
     const QRect client = m_dialog->rect();
     const QList<QWidget *> controls = m_dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (const QWidget *widget : controls) {
@@ -258,7 +297,7 @@ void Form5Test::overlongAddressShortenedButLaunchedWhole()
 {
     const QString address = QStringLiteral("https://example.net/") + QString(400, QLatin1Char('a'));
     m_settings.values.insert(homepageKey, address);
-    openDialog();
+    QVERIFY(openDialog());
     QVERIFY(m_dialog->width() <= m_dialog->screen()->availableGeometry().width());
     auto *link = control<QLabel>("Label3");
     QVERIFY2(link->text().contains(QChar(0x2026)), qPrintable(link->text()));
@@ -269,7 +308,7 @@ void Form5Test::overlongAddressShortenedButLaunchedWhole()
 
 void Form5Test::modalOwnedAndCentred()
 {
-    openDialog();
+    QVERIFY(openDialog());
     QVERIFY(m_dialog->isModal());
     QCOMPARE(m_dialog->parentWidget(), m_owner);
     const Qt::WindowFlags flags = m_dialog->windowFlags();
@@ -290,7 +329,7 @@ void Form5Test::closes_data()
 void Form5Test::closes()
 {
     QFETCH(bool, byOkButton);
-    openDialog();
+    QVERIFY(openDialog());
     if (byOkButton)
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
     else
@@ -302,7 +341,7 @@ void Form5Test::closes()
 void Form5Test::linkLaunchesNewWindowEachClick()
 {
     m_settings.values.insert(homepageKey, QStringLiteral("https://example.net/maker/"));
-    openDialog();
+    QVERIFY(openDialog());
     QVERIFY(!m_dialog->Browser());
     QWidget *link = control("Label3");
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
@@ -335,7 +374,7 @@ void Form5Test::linkWithoutMouse_data()
 void Form5Test::linkWithoutMouse()
 {
     QFETCH(int, key);
-    openDialog();
+    QVERIFY(openDialog());
     QWidget *link = control("Label3");
     if (key) {
         link->setFocus(Qt::TabFocusReason);
@@ -354,7 +393,7 @@ void Form5Test::linkWithoutMouse()
 
 void Form5Test::failingLaunchTellsAndKeepsLastWindow()
 {
-    openDialog();
+    QVERIFY(openDialog());
     QWidget *link = control("Label3");
     QTest::mouseClick(link, Qt::LeftButton);
     const std::shared_ptr<BrowserWindow> opened = m_dialog->Browser();

@@ -71,7 +71,8 @@ class TestPhrases : public QObject
 private:
     TestWorkspace m_workspace;
     FakeSettingsStore m_fakeStore;
-    QtSettingsStore m_store;
+    FakeMessageBox m_messages;
+    QtSettingsStore m_store{m_messages};
     PhraseBook m_book;
     TextControl *text() { return m_workspace.activeDocument()->Text1(); }
 
@@ -212,18 +213,45 @@ private Q_SLOTS:
         QCOMPARE(reloaded.phrases(), expected);
     }
 
-    // The file cannot be opened at all: start with "なし", and a save neither fails nor
-    // destroys what is in the way.
+    // The file cannot be opened at all: start with "なし"; a save destroys nothing in the
+    // way, and tells once, with the file, that the settings were not saved.
+    void unreadableSettingsFile_data()
+    {
+        QTest::addColumn<bool>("folderIsAFile");
+        QTest::newRow("file_is_a_folder") << false;
+        QTest::newRow("folder_is_a_file") << true;
+    }
     void unreadableSettingsFile()
     {
+        QFETCH(bool, folderIsAFile);
         QFile::remove(iniPath());
-        QVERIFY(QDir().mkpath(iniPath()));
+        const QString inTheWay = folderIsAFile ? QFileInfo(iniPath()).path() : iniPath();
+        QDir(inTheWay).removeRecursively();
+        if (folderIsAFile) {
+            QFile file(inTheWay);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkpath(inTheWay));
+        }
+        FakeMessageBox messages;
+        QtSettingsStore store(messages);
         m_book.setPhrases(numbered(u"kept"_s));
-        m_book.LoadPhrases(m_store);
+        m_book.LoadPhrases(store);
         QCOMPARE(m_book.phrases(), tenOf(u"なし"_s));
-        m_book.SavePhrases(m_store);
-        QVERIFY(QFileInfo(iniPath()).isDir());
-        QVERIFY(QDir().rmdir(iniPath()));
+        m_book.SavePhrases(store);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].style, MessageStyle::Warning);
+        QVERIFY(messages.shown[0].text.contains(iniPath()));
+        QVERIFY2(messages.shown[0].text.contains(folderIsAFile ? u"Not a directory"_s : u"フォルダー"_s),
+                 qPrintable(messages.shown[0].text));
+        m_book.SavePhrases(store);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(QFileInfo(inTheWay).isDir(), !folderIsAFile);
+        if (folderIsAFile)
+            QVERIFY(QFile::remove(inTheWay));
+        else
+            QVERIFY(QDir().rmdir(inTheWay));
+        QCOMPARE(m_messages.shown.size(), 0); // the working store has never failed
     }
 
     void menuCaptionDoublesAmpersands_data()

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -68,16 +69,58 @@ private Q_SLOTS:
             unnamed << unnamedControls(*dialog);
         // The modal ones, looked at while they are open.
         for (const char *command : {"editorDiaryWizard", "HelpVersion"}) {
-            QTimer::singleShot(0, [&unnamed] {
+            QString seen;
+            QTimer::singleShot(0, [&unnamed, &seen] {
                 if (QWidget *modal = QApplication::activeModalWidget()) {
+                    seen = modal->objectName();
                     unnamed << unnamedControls(*modal);
                     modal->close();
                 }
             });
             f.frame.commands().run(QLatin1String(command));
+            QVERIFY2(!seen.isEmpty(), command); // the dialog was really open and walked
         }
         qDebug() << unnamed;
         QCOMPARE(unnamed, QStringList());
+    }
+
+    // A file with NULs, controls and undecodable bytes, opened as a user would: a screen
+    // reader gets every character, each at the offset the control counts.
+    void screenReaderGetsTheWholeText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("nul_in_the_middle") << QByteArray("ab\0cd\r\nef", 9) << u"ab\u2400cd\r\nef"_qs;
+        QTest::newRow("nul_first_and_last") << QByteArray("\0x\0", 3) << u"\u2400x\u2400"_qs;
+        QTest::newRow("controls_and_tab") << QByteArray("\x01\tq\x1b\x1f") << u"\u2401\tq\u241b\u241f"_qs;
+        // The stray byte is kept in the text as a lone surrogate, which no UTF-8 can carry.
+        QTest::newRow("undecodable_byte_after_nul") << QByteArray("\x82\xa0\0\x80z", 5) << u"あ\u2400\uFFFDz"_qs;
+    }
+    void screenReaderGetsTheWholeText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, heard);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("controls.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        FrameFixture f;
+        f.platform.fileDialogs.answers.enqueue(file.fileName());
+        f.trigger(QStringLiteral("mnuFileOpen"));
+        QCOMPARE(f.active()->caption(), file.fileName());
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(f.text());
+        QVERIFY(face && face->textInterface());
+        QAccessibleTextInterface *text = face->textInterface();
+        QCOMPARE(face->text(QAccessible::Value), heard);
+        QCOMPARE(text->characterCount(), int(f.text()->Text().size()));
+        QCOMPARE(text->text(0, text->characterCount()), heard);
+        // Offsets past a NUL are the control's own: select the last character through the
+        // interface and the control selects the same one.
+        const int last = text->characterCount() - 1;
+        QCOMPARE(text->text(last, last + 1), heard.right(1));
+        text->setSelection(0, last, last + 1);
+        QCOMPARE(f.text()->SelStart(), last);
+        QCOMPARE(f.text()->SelText(), f.text()->Text().right(1));
     }
 };
 

@@ -1,33 +1,38 @@
+#include "app/application.h"
+#include "fixturefiles.h"
 #include "framefixture.h"
+#include "support/smalldisk.h"
+
+#include "document/textfilereader.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 namespace {
-QString fixture(const QString &name)
-{
-    return qEnvironmentVariable("MIZUHANE_FIXTURES") + QStringLiteral("/encoding/") + name;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+constexpr qint64 hugeSize = 200 * 1000 * 1000;
 
 QByteArray encodedTail(const QString &suffix)
 {
-    if (suffix == QLatin1String("utf16le"))
+    if (suffix.startsWith(QLatin1String("utf16le")))
         return QByteArray("x\0\r\0\n\0", 6);
-    if (suffix == QLatin1String("utf16be"))
+    if (suffix.startsWith(QLatin1String("utf16be")))
         return QByteArray("\0x\0\r\0\n", 6);
     return QByteArrayLiteral("x\r\n");
+}
+
+// Hiragana lines in Shift_JIS, at least `size` bytes.
+QByteArray shiftJisText(qsizetype size)
+{
+    const QByteArray line("\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1\r\n");
+    return line.repeated((size + line.size() - 1) / line.size());
 }
 
 QString formatPanel(const frmMDI &frame)
@@ -43,14 +48,7 @@ class TestFiles : public QObject
 private:
     QTemporaryDir m_dir;
 
-    QString copyOfFixture(const QString &name)
-    {
-        const QString copy = m_dir.filePath(name);
-        QFile::remove(copy);
-        QFile::copy(fixture(name), copy);
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        return copy;
-    }
+    QString copyOfFixture(const QString &name) { return ::copyOfFixture(m_dir, name); }
 
 private Q_SLOTS:
     // Open, type one character at the end, save: every other byte stays as it was, and
@@ -155,10 +153,13 @@ private Q_SLOTS:
             if (kind == QLatin1String("binary"))
                 bytes = QByteArray("\x00\x01\xff\xfe\x00ELF\x7f\x80\x00", 11).repeated(1000);
             else if (kind == QLatin1String("huge"))
-                bytes = QByteArray(200 * 1000 * 1000, 'a');
+                bytes = QByteArray(100000, 'a');
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
+            QCOMPARE(file.write(bytes), bytes.size());
+            // The rest of the huge one is a hole: its size, not the free space, is what counts.
+            if (kind == QLatin1String("huge"))
+                QVERIFY(file.resize(hugeSize));
         }
         FrameFixture f;
         f.platform.fileDialogs.answers.enqueue(path);
@@ -170,12 +171,112 @@ private Q_SLOTS:
             QVERIFY(f.platform.messages.shown[0].text.contains(path));
         if (documents == 2) {
             QVERIFY(!f.active()->IsChanged());
-            QVERIFY(f.text()->Text().size() <= 57000);
+            if (kind == QLatin1String("huge"))
+                QCOMPARE(f.text()->Text(), QString(TextFileReader::FirstPartLimit, QLatin1Char('a')));
             QTest::keyClicks(f.text(), QStringLiteral("x")); // editable
             QVERIFY(f.active()->IsChanged());
         }
-        if (kind != QLatin1String("folder") && kind != QLatin1String("vanished"))
+        if (kind == QLatin1String("huge")) {
+            QCOMPARE(QFileInfo(path).size(), hugeSize);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.read(bytes.size()), bytes);
+        } else if (kind != QLatin1String("folder") && kind != QLatin1String("vanished")) {
             QCOMPARE(bytesOf(path), bytes);
+        }
+    }
+
+    // An edited 81 KB file saved onto a disk with 60 KB free: the save is refused with the
+    // reason, the file keeps every byte, and neither closing nor ending loses the text.
+    void fullDiskKeepsFileAndDocument()
+    {
+        const QByteArray original = shiftJisText(81 * 1024);
+        constexpr qint64 page = 4096;
+        const qint64 fileSpace = (original.size() + page - 1) / page * page;
+        const QString disk = smallDiskMountPoint();
+        if (disk.isEmpty()) {
+            QVERIFY(runOnSmallDisk(fileSpace + 60 * 1024));
+            return;
+        }
+        const QString path = disk + QStringLiteral("/letter.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(original) == original.size());
+        file.close();
+        QVERIFY(QStorageInfo(disk).bytesAvailable() <= 60 * 1024);
+
+        FrameFixture f;
+        f.platform.fileDialogs.answers.enqueue(path);
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes); // read the whole file
+        f.trigger(QStringLiteral("btnOpen"));
+        QCOMPARE(formatPanel(f.frame), QStringLiteral("Shift_JIS"));
+        f.text()->setSelStart(0);
+        QTest::keyClicks(f.text(), QStringLiteral("x"));
+        f.trigger(QStringLiteral("mnuFileSave"));
+        QCOMPARE(f.platform.messages.shown.size(), 2);
+        const FakeMessageBox::Shown failed = f.platform.messages.shown.last();
+        QCOMPARE(failed.style, MessageStyle::Warning);
+        QVERIFY(failed.text.contains(path));
+        QVERIFY(failed.text.contains(QStringLiteral("ディスクの空き容量が足りません。")));
+        QVERIFY(f.active()->IsChanged());
+        QCOMPARE(bytesOf(path), original);
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("letter.txt")});
+
+        const QPointer<Form1> document = f.active();
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes); // save before closing
+        f.trigger(QStringLiteral("FileUnload"));
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes); // and before ending
+        f.trigger(QStringLiteral("mnuEnd"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(f.platform.messages.shown.size(), 6); // question, failure; question, failure
+        QCOMPARE(f.platform.messages.shown[4].title, QStringLiteral("保存確認"));
+        QCOMPARE(f.platform.messages.shown[5].text, failed.text);
+        QVERIFY(document && document->IsChanged());
+        QVERIFY(f.frame.isVisible());
+        QCOMPARE(bytesOf(path), original);
+        QCOMPARE(f.platform.messages.unexpected, 0);
+    }
+
+    // mizuhane FILE…: 無題0 first, then each file as Open reads it; a missing one gets Open's
+    // message and no window.
+    void commandLineFilesOpenAsOpenDoes_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("one") << QStringList{u"letter_short.sjis"_qs} << QStringList{u"letter_short.sjis"_qs};
+        QTest::newRow("several_last_active")
+            << QStringList{u"letter_short.sjis"_qs, u"cyrillic_short.utf8"_qs, u"halfwidth_aiueo.eucjp"_qs}
+            << QStringList{u"letter_short.sjis"_qs, u"cyrillic_short.utf8"_qs, u"halfwidth_aiueo.eucjp"_qs};
+        QTest::newRow("missing_between")
+            << QStringList{u"letter_short.sjis"_qs, u"missing.txt"_qs, u"kanji_short.utf8"_qs}
+            << QStringList{u"letter_short.sjis"_qs, u"kanji_short.utf8"_qs};
+        QTest::newRow("missing_alone") << QStringList{u"missing.txt"_qs} << QStringList{};
+    }
+    void commandLineFilesOpenAsOpenDoes()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, opened);
+        QStringList paths;
+        for (const QString &name : names)
+            paths << (name == u"missing.txt" ? m_dir.filePath(name) : copyOfFixture(name));
+        FakePlatform platform;
+        frmMDI frame(platform.services);
+        Editor editor(frame);
+        startFrame(frame, editor, paths);
+
+        QStringList captions;
+        for (const Form1 *document : frame.documents())
+            captions << QFileInfo(document->caption()).fileName();
+        QCOMPARE(captions, QStringList{u"無題0"_qs} + opened);
+        QCOMPARE(QFileInfo(frame.activeDocument()->caption()).fileName(), captions.last());
+        const bool missing = names.contains(u"missing.txt"_qs);
+        QCOMPARE(platform.messages.shown.size(), missing ? 1 : 0);
+        if (missing)
+            QVERIFY(platform.messages.shown[0].text.contains(m_dir.filePath(u"missing.txt"_qs)));
+        for (const Form1 *document : frame.documents().mid(1)) {
+            const QString expected = QString::fromUtf8(bytesOf(fixture(QFileInfo(document->caption()).completeBaseName() + u".utf8"_qs)));
+            QCOMPARE(document->Text1()->Text(), expected);
+            QVERIFY(!document->IsChanged());
+        }
     }
 
     void shutdownSavesOrStopsAtTheQuestion_data()

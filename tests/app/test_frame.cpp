@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStatusBar>
 
 namespace {
@@ -201,9 +202,14 @@ private Q_SLOTS:
         FrameFixture f;
         f.frame.toolbar()->button(QStringLiteral("btnNew"))->trigger();
         QCOMPARE(f.frame.documents().size(), 2);
+        QTest::keyClicks(f.text(), QStringLiteral("abc"));
+        f.frame.toolbar()->button(QStringLiteral("btnUndo"))->trigger();
+        QCOMPARE(f.text()->Text(), QString());
+        // The redo entry is a gap in the bar: it never reacts, so the undone typing stays undone.
         QAction *redo = f.frame.toolbar()->button(QStringLiteral("btnRedo"));
         QVERIFY(redo);
         redo->trigger();
+        QCOMPARE(f.text()->Text(), QString());
         QCOMPARE(f.frame.documents().size(), 2);
     }
 
@@ -321,6 +327,41 @@ private Q_SLOTS:
             QCOMPARE(f.platform.settings.values.value(QStringLiteral("Mizuhane/Tanbun/T%1").arg(slot)),
                      phrases[slot - 1]);
         }
+    }
+
+    // The settings file cannot be written: ending tells so once, with the file, and the
+    // editor goes on as before; a second failed save of the phrases tells nothing more.
+    void unsavableSettingsAreToldOnce()
+    {
+        FakePlatform platform;
+        QtSettingsStore store(platform.messages);
+        PlatformServices services{platform.messages, platform.fileDialogs, platform.clipboard, store,
+                                  platform.clock,    platform.printDialogs, platform.printers, platform.browser};
+        frmMDI frame{services};
+        Editor editor{frame};
+        frame.show();
+        frame.createDocument();
+        const QString ini = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Mizuhane"),
+                                      QStringLiteral("Mizuhane")).fileName();
+        QFile::remove(ini);
+        QVERIFY(QDir().mkpath(ini)); // a folder where the file belongs
+        QTest::keyClicks(frame.activeDocument()->Text1(), QStringLiteral("x"));
+
+        platform.messages.answers << MessageAnswer::Ok << MessageAnswer::Cancel;
+        frame.findChild<QAction *>(QStringLiteral("mnuEnd"))->trigger();
+        platform.messages.answers << MessageAnswer::Cancel;
+        frame.findChild<QAction *>(QStringLiteral("mnuEnd"))->trigger();
+        const bool removed = QDir().rmdir(ini);
+        QCOMPARE(platform.messages.shown.size(), 3);
+        QCOMPARE(platform.messages.shown[0].style, MessageStyle::Warning);
+        QVERIFY(platform.messages.shown[0].text.contains(ini));
+        QCOMPARE(platform.messages.shown[1].title, kQuestionTitle);
+        QCOMPARE(platform.messages.shown[2].title, kQuestionTitle);
+        QVERIFY(frame.isVisible());
+        QTest::keyClicks(frame.activeDocument()->Text1(), QStringLiteral("y"));
+        QCOMPARE(frame.activeDocument()->Text1()->Text(), QStringLiteral("xy"));
+        QCOMPARE(platform.messages.unexpected, 0);
+        QVERIFY(removed);
     }
 
     void shutdownWithUnchangedDocumentsAsksNothing()

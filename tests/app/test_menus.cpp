@@ -11,9 +11,26 @@ namespace {
 const char *const kMenuBar = R"(mnuFile|ファイル(&F)|
  mnuFileNew|新規作成(&N)|Ctrl+N
  mnuFileOpen|ファイルを開く(&O)...|Ctrl+O
+ mnuFileReopen|文字コードを指定して開き直す(&R)|
+  mnuFileReopenShiftJis|Shift_JIS(&S)|
+  mnuFileReopenEucJp|EUC-JP(&E)|
+  mnuFileReopenJis|JIS(&J)|
+  mnuFileReopenUtf8|UTF-8(&U)|
+  mnuFileReopenUtf16LE|UTF-16LE(&L)|
+  mnuFileReopenUtf16BE|UTF-16BE(&B)|
  -
  mnuFileSave|上書き保存(&S)|Ctrl+S
  mnuFileSaveAs|名前を付けて保存(&A)...|
+ mnuFileSaveIn|文字コードを指定して保存(&E)|
+  mnuFileSaveInShiftJis|Shift_JIS(&S)|
+  mnuFileSaveInEucJp|EUC-JP(&E)|
+  mnuFileSaveInJis|JIS(&J)|
+  mnuFileSaveInUtf8|UTF-8(&U)|
+  mnuFileSaveInUtf8Bom|UTF-8 (BOM)(&M)|
+  mnuFileSaveInUtf16LE|UTF-16LE(&L)|
+  mnuFileSaveInUtf16LENoBom|UTF-16LE (BOMなし)(&1)|
+  mnuFileSaveInUtf16BE|UTF-16BE(&B)|
+  mnuFileSaveInUtf16BENoBom|UTF-16BE (BOMなし)(&2)|
  FileMizuhane|Mizuhaneファイルとして保存(&Y)|
  FileUnload|閉じる(&U)|
  -
@@ -107,9 +124,26 @@ L|置換(&R)|
 FileMenu|ファイル(&F)|
  B|新規作成(&N)|
  C|ファイルを開く(&O)|
+ ReopenFile|文字コードを指定して開き直す(&R)|
+  ReopenFileShiftJis|Shift_JIS(&S)|
+  ReopenFileEucJp|EUC-JP(&E)|
+  ReopenFileJis|JIS(&J)|
+  ReopenFileUtf8|UTF-8(&U)|
+  ReopenFileUtf16LE|UTF-16LE(&L)|
+  ReopenFileUtf16BE|UTF-16BE(&B)|
  -
  D|上書き保存(&S)|
  SaveAs|名前を付けて保存(&A)|
+ SaveIn|文字コードを指定して保存(&E)|
+  SaveInShiftJis|Shift_JIS(&S)|
+  SaveInEucJp|EUC-JP(&E)|
+  SaveInJis|JIS(&J)|
+  SaveInUtf8|UTF-8(&U)|
+  SaveInUtf8Bom|UTF-8 (BOM)(&M)|
+  SaveInUtf16LE|UTF-16LE(&L)|
+  SaveInUtf16LENoBom|UTF-16LE (BOMなし)(&1)|
+  SaveInUtf16BE|UTF-16BE(&B)|
+  SaveInUtf16BENoBom|UTF-16BE (BOMなし)(&2)|
  mizuhane|Mizuhane専用ファイルとして保存(&Y)|
  UnloadFile|閉じる(&U)|
  -

@@ -49,6 +49,9 @@ private Q_SLOTS:
     void fixtureFiles();
     void detectsWithoutFixtures_data();
     void detectsWithoutFixtures();
+    void firstPartOfUnmarkedUtf16CutInAPair();
+    void saysWhenItWasACloseCall_data();
+    void saysWhenItWasACloseCall();
     void arbitraryBytesSurviveOpenAndSave_data();
     void arbitraryBytesSurviveOpenAndSave();
 };
@@ -254,6 +257,8 @@ void CodecTest::fixtureFiles_data()
         {"utf8bom", E::Utf8, true, "\r\n"},
         {"utf16le", E::Utf16LE, true, QByteArray("\r\0\n\0", 4)},
         {"utf16be", E::Utf16BE, true, QByteArray("\0\r\0\n", 4)},
+        {"utf16lenobom", E::Utf16LE, false, QByteArray("\r\0\n\0", 4)},
+        {"utf16benobom", E::Utf16BE, false, QByteArray("\0\r\0\n", 4)},
     };
     const QDir dir = fixtureDir(u"encoding"_qs);
     for (const QString &text : dir.entryList({u"*.utf8"_qs})) {
@@ -304,6 +309,15 @@ void CodecTest::detectsWithoutFixtures_data()
     QTest::newRow("sjis_with_stray_byte") << QByteArray("\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\x80") << E::Cp932;
     QTest::newRow("utf8_with_stray_byte") << QByteArray("\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xFF") << E::Utf8;
     QTest::newRow("binary_undecided") << QByteArray("\x00\xFF\xFE\x01\x80\x9F", 6) << E::Cp932;
+    QTest::newRow("utf16le_ascii_without_mark") << QByteArray("a\0b\0", 4) << E::Utf16LE;
+    QTest::newRow("utf16be_latin1_without_mark") << QByteArray("\0c\0a\0f\0\xE9", 8) << E::Utf16BE;
+    // NULs in every other place, but with a control character: binary, not UTF-16.
+    QTest::newRow("nul_pattern_with_control") << QByteArray("a\0\x01\0b\0", 6) << E::Cp932;
+    QTest::newRow("elf_header_is_not_utf16") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16) << E::Cp932;
+    // Ten common kanji 実 and a code page 932 cannot read (its trail byte 0xFE), against ten
+    // half-width ﾀ and a kanji that EUC-JP reads cleanly: the clean reading wins.
+    QTest::newRow("clean_reading_beats_a_better_one_with_errors")
+        << QByteArray("\x8E\xC0").repeated(10) + "\xE0\xFE" << E::EucJp;
 }
 
 void CodecTest::detectsWithoutFixtures()
@@ -311,6 +325,44 @@ void CodecTest::detectsWithoutFixtures()
     QFETCH(QByteArray, bytes);
     QFETCH(TextEncoding, encoding);
     QCOMPARE(encodingDisplayName(detectEncoding(bytes).encoding), encodingDisplayName(encoding));
+}
+
+// The first 57,000 bytes of a long file may end between the halves of 😀: still UTF-16,
+// the half left out of the text.
+void CodecTest::firstPartOfUnmarkedUtf16CutInAPair()
+{
+    const QByteArray bytes = QByteArray("a\0b\0\x3D\xD8", 6);
+    QCOMPARE(encodingDisplayName(detectEncoding(bytes, TextCodec::Input::Truncated).encoding), u"UTF-16LE"_qs);
+    const FileContent content = decodeFileContent(bytes, TextCodec::Input::Truncated);
+    QCOMPARE(content.text, u"ab"_qs);
+    QVERIFY(content.format.truncated);
+}
+
+void CodecTest::saysWhenItWasACloseCall_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shown");
+    // A few letters of one script read as two or three kanji just as well: said.
+    QTest::newRow("halfwidth_kana_or_kanji") << u"halfwidth_aiueo.eucjp"_qs << u"EUC-JP?"_qs;
+    QTest::newRow("one_kanji_or_one_letter") << u"single_kanji.eucjp"_qs << u"EUC-JP?"_qs;
+    QTest::newRow("two_cyrillic_in_eucjp") << u"cyrillic_word.eucjp"_qs << u"EUC-JP?"_qs;
+    // Enough text, or a reading that no other comes near: certain.
+    QTest::newRow("accented_word") << u"latin_word.utf8"_qs << u"UTF-8"_qs;
+    QTest::newRow("greek_word") << u"greek_word.utf8"_qs << u"UTF-8"_qs;
+    QTest::newRow("cyrillic_word") << u"cyrillic_word.utf8"_qs << u"UTF-8"_qs;
+    QTest::newRow("cyrillic_long_sjis") << u"cyrillic_long.sjis"_qs << u"Shift_JIS"_qs;
+    QTest::newRow("diary_long_eucjp") << u"diary_long.eucjp"_qs << u"EUC-JP"_qs;
+    QTest::newRow("halfwidth_short_eucjp") << u"halfwidth_short.eucjp"_qs << u"EUC-JP"_qs;
+    QTest::newRow("unmarked_utf16") << u"letter_short.utf16lenobom"_qs << u"UTF-16LE (BOMなし)"_qs;
+}
+
+void CodecTest::saysWhenItWasACloseCall()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    const FileContent content = decodeFileContent(fixtureBytes(u"encoding"_qs, file));
+    QCOMPARE(encodingDisplayName(content.format), shown);
+    QCOMPARE(content.format.closeCall.has_value(), shown.endsWith(u'?'));
 }
 
 void CodecTest::arbitraryBytesSurviveOpenAndSave_data()

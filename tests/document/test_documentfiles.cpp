@@ -393,7 +393,7 @@ void DocumentFilesTest::dialogsKeepTheirSettingsAndLastName()
     desk.open(a);
     const FileDialogRequest open = desk.dialogs.openRequests.at(0);
     QCOMPARE(open.qtFilter, kDlgQtFilter);
-    QCOMPARE(open.defaultSuffix, u"txt"_qs);
+    QCOMPARE(open.defaultSuffix, QString()); // a name typed to open is taken as typed
     QCOMPARE(open.initialName, QString());
     QVERIFY(open.overwritePrompt && open.pathMustExist);
 
@@ -401,6 +401,7 @@ void DocumentFilesTest::dialogsKeepTheirSettingsAndLastName()
     desk.dialogs.answers.enqueue(b);
     desk.files.SaveAs();
     QCOMPARE(desk.dialogs.saveRequests.at(0).initialName, a);
+    QCOMPARE(desk.dialogs.saveRequests.at(0).defaultSuffix, u"txt"_qs);
     QCOMPARE(desk.workspace.activeDocument()->caption(), b);
     desk.dialogs.answers.enqueue(std::nullopt);
     desk.files.Open();

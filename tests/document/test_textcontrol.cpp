@@ -315,9 +315,30 @@ private Q_SLOTS:
                             first.center().y() + first.height() - control()->viewport()->y());
         QTest::mouseClick(control()->viewport(), Qt::LeftButton, {}, target);
         QCOMPARE(control()->SelStart(), 5 + 2);
+    }
+
+    void doubleClickSelectsTheWordClicked_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<qreal>("cells"); // from the line's start, in full-width cells
+        QTest::addColumn<QString>("word");
+        QTest::newRow("ideograph_left_half") << "二行目です" << 2.3 << "目";
+        QTest::newRow("latin_last_letter_right_half") << "abc def" << 1.4 << "abc";
+        QTest::newRow("latin_first_letter") << "abc def" << 2.1 << "def";
+    }
+    void doubleClickSelectsTheWordClicked()
+    {
+        QFETCH(QString, line);
+        QFETCH(qreal, cells);
+        QFETCH(QString, word);
+        control()->setText(line);
+        control()->setSelStart(0);
+        const QRect first = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const qreal cell = QFontMetricsF(control()->font()).horizontalAdvance(QStringLiteral("漢"));
+        const QPoint target(first.center().x() + int(cells * cell) - control()->viewport()->x(),
+                            first.center().y() - control()->viewport()->y());
         QTest::mouseDClick(control()->viewport(), Qt::LeftButton, {}, target);
-        QVERIFY(control()->SelLength() > 0);
-        QVERIFY(QStringLiteral("二行目です").contains(control()->SelText()));
+        QCOMPARE(control()->SelText(), word);
     }
 
     void inputMethodSeesTheCaretsLine()

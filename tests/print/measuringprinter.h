@@ -11,7 +11,7 @@ class MeasuringPrinter final : public Printer
 {
 public:
     explicit MeasuringPrinter(QPrinter &device, QStringList *log = nullptr)
-        : m_face(device, QtPrinter::Output::Preview), m_log(log) {}
+        : m_face(device), m_log(log) {}
 
     void setFontName(const QString &name) override { m_face.setFontName(name); }
     void setFontSize(double points) override { m_face.setFontSize(points); }

@@ -113,7 +113,7 @@ void TestPrintCommands::dialogOffersPagesOneToTenAndCancelPrintsNothing()
     QCOMPARE(request.toPage, 10);
     QVERIFY(!request.printToFileOffered);
     QVERIFY(!request.selectionOffered);
-    QCOMPARE(m_printers->created, 0);
+    QCOMPARE(m_printers->jobNames.size(), 0);
     QVERIFY(!progressWindow());
     QCOMPARE(m_messages->shown.size(), 0);
 }
@@ -129,6 +129,7 @@ void TestPrintCommands::finishedJobRunsInOrderAndEnds()
     QCOMPARE(operations().mid(operations().size() - 3),
              QStringList({QStringLiteral("Print(10,20) a"), QStringLiteral("Print(10,25) b"), QStringLiteral("EndDoc")}));
     QVERIFY(!operations().contains(QStringLiteral("KillDoc")));
+    QCOMPARE(m_printers->jobNames, QStringList{QStringLiteral("無題0")}); // the queue's name for the job
     QCOMPARE(m_commands->state().PageNumber, 1);
     QVERIFY(!m_commands->isPrinting());
     QTRY_VERIFY(!progressWindow());
@@ -281,7 +282,7 @@ void TestPrintCommands::oneJobAtATime()
     QCOMPARE(m_dialogs->printRequests.size(), 1);
     QCOMPARE(m_dialogs->pageSetups, 0);
     QVERIFY(m_dialogs->previewRecord.operations.isEmpty());
-    QCOMPARE(m_printers->created, 1);
+    QCOMPARE(m_printers->jobNames.size(), 1);
     QCOMPARE(operations().count(QStringLiteral("EndDoc")), 1);
 }
 
@@ -304,7 +305,7 @@ void TestPrintCommands::previewDrawsTheSamePagesWithoutAJob()
     const QStringList printed = operations();
     m_commands->preview();
     QCOMPARE(m_dialogs->previewRecord.operations, printed);
-    QCOMPARE(m_printers->created, 1);
+    QCOMPARE(m_printers->jobNames.size(), 1);
     QCOMPARE(m_dialogs->printRequests.size(), 1);
     QTRY_VERIFY(!progressWindow());
 }
@@ -314,7 +315,7 @@ void TestPrintCommands::pageSetupOnlyShowsTheDialog()
     m_workspace->openDocument(QStringLiteral("abc"));
     m_commands->pageSetup();
     QCOMPARE(m_dialogs->pageSetups, 1);
-    QCOMPARE(m_printers->created, 0);
+    QCOMPARE(m_printers->jobNames.size(), 0);
     QCOMPARE(m_messages->shown.size(), 0);
 }
 
@@ -327,7 +328,7 @@ void TestPrintCommands::nothingWithoutADocument()
     QCOMPARE(m_dialogs->printRequests.size(), 0);
     QCOMPARE(m_dialogs->pageSetups, 0);
     QVERIFY(m_dialogs->previewRecord.operations.isEmpty());
-    QCOMPARE(m_printers->created, 0);
+    QCOMPARE(m_printers->jobNames.size(), 0);
     QVERIFY(!m_commands->state().PrintCancelled);
 }
 

@@ -3,6 +3,7 @@
 // pdftotext.
 #include "support/testworkspace.h"
 
+#include "platform/jobdestination.h"
 #include "platform/printer.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/printfakes.h"
@@ -27,6 +28,13 @@ void setUpPdf(QPrinter &device, const QString &fileName)
     device.setOutputFileName(fileName);
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter));
+}
+
+// A job on device, as the frame's printer makes one.
+std::unique_ptr<QtPrinter> pdfJob(const QPrinter &device)
+{
+    const QString name = QStringLiteral("job");
+    return std::make_unique<QtPrinter>(device, jobDestinationFor(device, name), name);
 }
 
 QByteArray readFile(const QString &fileName)
@@ -113,7 +121,8 @@ void TestQtPrinter::millimetresOfThePrintableArea()
 {
     QPrinter device(QPrinter::HighResolution);
     setUpPdf(device, QStringLiteral("unused.pdf"));
-    QtPrinter printer(device, QtPrinter::Output::Job);
+    const auto job = pdfJob(device);
+    QtPrinter &printer = *job;
     printer.setFontName(QStringLiteral("Noto Sans CJK JP"));
     printer.setFontSize(13.5);
     printer.setScaleMode(PrinterScale::Millimetres);
@@ -131,7 +140,8 @@ void TestQtPrinter::printEndsTheLineByTheFaceHeight()
     QTemporaryDir directory;
     QPrinter device(QPrinter::HighResolution);
     setUpPdf(device, directory.filePath(QStringLiteral("lines.pdf")));
-    QtPrinter printer(device, QtPrinter::Output::Job);
+    const auto job = pdfJob(device);
+    QtPrinter &printer = *job;
     printer.setFontSize(13.5);
     const double advance = printer.TextHeight(QStringLiteral("A"));
     printer.setCurrentX(10);
@@ -161,7 +171,8 @@ void TestQtPrinter::killDocLeavesNoFile()
     QPrinter device(QPrinter::HighResolution);
     setUpPdf(device, target);
     {
-        QtPrinter printer(device, QtPrinter::Output::Job);
+        const auto job = pdfJob(device);
+        QtPrinter &printer = *job;
         printer.Print(QStringLiteral("page one"));
         printer.NewPage();
         printer.Print(QStringLiteral("page two"));
@@ -195,7 +206,8 @@ void TestQtPrinter::endDocReplacesTheChosenFile()
     }
     QPrinter device(QPrinter::HighResolution);
     setUpPdf(device, target);
-    QtPrinter printer(device, QtPrinter::Output::Job);
+    const auto job = pdfJob(device);
+    QtPrinter &printer = *job;
     printer.Print(QStringLiteral("page one"));
     QCOMPARE(QFileInfo::exists(target), earlierFile); // nothing replaced before the end
     printer.EndDoc();
@@ -211,7 +223,8 @@ void TestQtPrinter::unwritableTargetFailsAtTheFirstDrawing()
     const QString target = directory.filePath(QStringLiteral("missing/job.pdf"));
     QPrinter device(QPrinter::HighResolution);
     setUpPdf(device, target);
-    QtPrinter printer(device, QtPrinter::Output::Job);
+    const auto job = pdfJob(device);
+    QtPrinter &printer = *job;
     printer.setFontSize(13.5);
     QVERIFY(printer.TextWidth(QStringLiteral("abc")) > 0); // measuring opens nothing
     QVERIFY_THROWS_EXCEPTION(PrintFailure, printer.Print(QStringLiteral("abc")));
@@ -221,8 +234,8 @@ void TestQtPrinter::unwritableTargetFailsAtTheFirstDrawing()
 
 void TestQtPrinter::twoPageJobReadBack()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
+             "pdftotext (Debian package poppler-utils) is needed to read the pages back");
     QTemporaryDir directory;
     const QString target = directory.filePath(QStringLiteral("document.pdf"));
     TestWorkspace workspace;

@@ -14,25 +14,31 @@ int FakeMessageBox::show(const QString &text, const QString &title, int style)
     return okOnly ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 
-std::optional<QString> FakeFileDialogs::next()
+std::optional<FileDialogAnswer> FakeFileDialogs::next(const FileDialogRequest &request)
 {
     if (answers.isEmpty()) {
         ++unexpected;
         return std::nullopt;
     }
-    return answers.dequeue();
+    const std::optional<QString> path = answers.dequeue();
+    if (!path)
+        return std::nullopt;
+    int encoding = request.encodingChoice;
+    if (!request.encodingChoices.isEmpty() && !encodingAnswers.isEmpty())
+        encoding = encodingAnswers.dequeue();
+    return FileDialogAnswer{*path, encoding};
 }
 
-std::optional<QString> FakeFileDialogs::showOpen(const FileDialogRequest &request)
+std::optional<FileDialogAnswer> FakeFileDialogs::showOpen(const FileDialogRequest &request)
 {
     openRequests.append(request);
-    return next();
+    return next(request);
 }
 
-std::optional<QString> FakeFileDialogs::showSave(const FileDialogRequest &request)
+std::optional<FileDialogAnswer> FakeFileDialogs::showSave(const FileDialogRequest &request)
 {
     saveRequests.append(request);
-    return next();
+    return next(request);
 }
 
 namespace {

@@ -35,20 +35,22 @@ public:
     std::function<void(const Shown &)> onShow;
 };
 
-// File dialogs answering from a queue of names; std::nullopt is a cancel.
+// File dialogs answering from a queue of names; std::nullopt is a cancel. The encoding
+// list is answered from its own queue, or left at the entry offered.
 class FakeFileDialogs final : public FileDialogService
 {
 public:
-    std::optional<QString> showOpen(const FileDialogRequest &request) override;
-    std::optional<QString> showSave(const FileDialogRequest &request) override;
+    std::optional<FileDialogAnswer> showOpen(const FileDialogRequest &request) override;
+    std::optional<FileDialogAnswer> showSave(const FileDialogRequest &request) override;
 
     QQueue<std::optional<QString>> answers;
+    QQueue<int> encodingAnswers;
     QList<FileDialogRequest> openRequests;
     QList<FileDialogRequest> saveRequests;
     int unexpected = 0;
 
 private:
-    std::optional<QString> next();
+    std::optional<FileDialogAnswer> next(const FileDialogRequest &request);
 };
 
 // A clipboard keeping any number of formats by MIME type.

@@ -74,9 +74,9 @@ void FakePrinter::Line(double x1, double y1, double x2, double y2, int colour)
                .arg(number(x1), number(y1), number(x2), number(y2), QString::number(colour)));
 }
 
-std::unique_ptr<Printer> FakePrinterFactory::createPrinter()
+std::unique_ptr<Printer> FakePrinterFactory::createPrinter(const QString &jobName)
 {
-    ++created;
+    jobNames.append(jobName);
     return std::make_unique<FakePrinter>(record, metrics);
 }
 

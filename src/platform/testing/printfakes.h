@@ -73,11 +73,11 @@ private:
 class FakePrinterFactory final : public PrinterFactory
 {
 public:
-    std::unique_ptr<Printer> createPrinter() override;
+    std::unique_ptr<Printer> createPrinter(const QString &jobName) override;
 
     FakePrinterMetrics metrics;
     PrinterRecord record;
-    int created = 0;
+    QStringList jobNames; // one per printer made
 };
 
 // Print dialogs answering from a queue (true = OK); with the queue empty the print dialog

@@ -1,0 +1,149 @@
+#include "platform/filedialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+// The Qt file dialogs as the frame's dialogs show them, answered by typing a name, and
+// their encoding list.
+class FileDialogTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void typedNameGetsSuffixOnlyWhenSaving_data();
+    void typedNameGetsSuffixOnlyWhenSaving();
+    void encodingListInTheRealDialog_data();
+    void encodingListInTheRealDialog();
+
+private:
+    // One folder for every showing: a dialog opens where the last one was left.
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+// Types name into the next file dialog that opens and presses Enter; false in typed when
+// no such dialog came or it had no name field.
+void typeIntoNextDialog(const QString &name, bool &typed)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, &typed] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->deleteLater();
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!edit) {
+            dialog->reject();
+            return;
+        }
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        typed = true;
+    });
+    poll->start();
+}
+
+} // namespace
+
+void FileDialogTest::initTestCase()
+{
+    for (const char *name : {"README", "notes.txt"}) {
+        QFile file(m_dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir::setCurrent(m_dir.path())); // where a dialog without a preset folder opens
+}
+
+void FileDialogTest::typedNameGetsSuffixOnlyWhenSaving_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("open_without_dot") << false << "README" << "README";
+    QTest::newRow("open_with_extension") << false << "notes.txt" << "notes.txt";
+    QTest::newRow("save_without_dot") << true << "letter" << "letter.txt";
+    QTest::newRow("save_with_extension") << true << "letter.md" << "letter.md";
+}
+
+void FileDialogTest::typedNameGetsSuffixOnlyWhenSaving()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QtFileDialogs service;
+    CommonFileDialog dlg(service, QStringLiteral("テキスト文書(*.txt*)|*.txt*|すべてのファイル(*.*)|*.*|"),
+                         QStringLiteral("txt"), FileDialogFlags::OverwritePrompt | FileDialogFlags::PathMustExist);
+    bool answered = false;
+    typeIntoNextDialog(typed, answered);
+
+    const auto result = save ? dlg.ShowSave() : dlg.ShowOpen();
+    QVERIFY(answered);
+    QCOMPARE(result, CommonFileDialog::Result::Chosen);
+    QCOMPARE(dlg.FileName(), m_dir.filePath(chosen));
+}
+
+void FileDialogTest::encodingListInTheRealDialog_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<int>("picked");
+    const QStringList names{u"自動判別"_qs, u"Shift_JIS"_qs, u"EUC-JP"_qs};
+    QTest::newRow("open_picks_an_encoding") << false << names << 0 << 2;
+    QTest::newRow("save_left_at_the_offer") << true << names << 1 << -1;
+    QTest::newRow("no_list_when_none_offered") << false << QStringList() << 0 << -1;
+}
+
+// The list is there when asked for, starts at the entry offered, and reports the entry
+// the user leaves chosen.
+void FileDialogTest::encodingListInTheRealDialog()
+{
+    QFETCH(bool, save);
+    QFETCH(QStringList, choices);
+    QFETCH(int, offered);
+    QFETCH(int, picked);
+    const QString path = m_dir.filePath(u"notes.txt"_qs);
+    FileDialogRequest request;
+    request.qtFilter = u"テキスト文書 (*.txt)"_qs;
+    request.encodingChoices = choices;
+    request.encodingChoice = offered;
+
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *list = dialog->findChild<QComboBox *>(u"cboEncoding"_qs);
+        const auto *label = dialog->findChild<QLabel *>(u"lblEncoding"_qs);
+        if (list && label) {
+            for (int i = 0; i < list->count(); ++i)
+                seen << list->itemText(i);
+            seen << QString::number(list->currentIndex()) << label->text();
+            if (label->buddy() != list)
+                seen << u"label without buddy"_qs;
+            if (picked >= 0)
+                list->setCurrentIndex(picked);
+        }
+        dialog->findChild<QLineEdit *>(u"fileNameEdit"_qs)->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QtFileDialogs dialogs;
+    const std::optional<FileDialogAnswer> answer = save ? dialogs.showSave(request) : dialogs.showOpen(request);
+    QVERIFY(answer);
+    QCOMPARE(answer->path, path);
+    const QStringList expected = choices.isEmpty() ? QStringList()
+                                                   : choices + QStringList{QString::number(offered), u"文字コード(&E):"_qs};
+    QCOMPARE(seen, expected);
+    QCOMPARE(answer->encodingChoice, picked >= 0 ? picked : offered);
+}
+
+QTEST_MAIN(FileDialogTest)
+#include "test_filedialog.moc"
