@@ -17,6 +17,7 @@
 #include <QTextDocument>
 
 #include "japanesetext.h"
+#include "memoryuse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +94,19 @@ void BM_ReplaceAll(benchmark::State &state)
     setBytes(state, source.size());
 }
 BENCHMARK(BM_ReplaceAll)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// What a Qt developer writes first: QString::replace, exact, every occurrence.
+void BM_ReplaceAllQString(benchmark::State &state)
+{
+    const qsizetype scale = state.range(0);
+    const QString source = scale == 1 ? fullText() : textWithWord(kFullUnits / scale, kFullOccurrences / scale);
+    for (auto _ : state) {
+        QString text = source;
+        benchmark::DoNotOptimize(text.replace(kWord, kReplacement, Qt::CaseSensitive).size());
+    }
+    setBytes(state, source.size());
+}
+BENCHMARK(BM_ReplaceAllQString)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // Quadratic: only the smaller inputs finish; compare against BM_ReplaceAll at the same scale.
 void BM_ReplaceAllNaive(benchmark::State &state)
@@ -188,16 +202,27 @@ void BM_TextControlWholeWrite(benchmark::State &state)
 }
 BENCHMARK(BM_TextControlWholeWrite)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Replace all pressed in the dialog: read the text, ReplaceAll, write it back.
-void BM_ReplaceAllThroughDialog(benchmark::State &state)
+// The replace dialog over one document, its fields filled with the word and its replacement.
+struct ReplaceDialog
 {
     BenchWorkspace workspace;
     FakeMessageBox messages;
-    Form3 dialog(workspace, messages, nullptr);
-    dialog.findChild<QLineEdit *>(u"txtSearch"_qs)->setText(kWord);
-    dialog.findChild<QLineEdit *>(u"txtReplace"_qs)->setText(kReplacement);
-    auto *replaceAll = dialog.findChild<QPushButton *>(u"Command1"_qs);
+    Form3 dialog{workspace, messages, nullptr};
+    QPushButton *replaceAll = dialog.findChild<QPushButton *>(u"Command1"_qs);
     TextControl &control = *workspace.activeDocument()->Text1();
+    ReplaceDialog()
+    {
+        dialog.findChild<QLineEdit *>(u"txtSearch"_qs)->setText(kWord);
+        dialog.findChild<QLineEdit *>(u"txtReplace"_qs)->setText(kReplacement);
+    }
+};
+
+// Replace all pressed in the dialog: read the text, ReplaceAll, write it back.
+void BM_ReplaceAllThroughDialog(benchmark::State &state)
+{
+    ReplaceDialog replacing;
+    QPushButton *replaceAll = replacing.replaceAll;
+    TextControl &control = replacing.control;
     for (auto _ : state) {
         state.PauseTiming();
         control.setText(fullText());
@@ -205,7 +230,7 @@ void BM_ReplaceAllThroughDialog(benchmark::State &state)
         state.ResumeTiming();
         replaceAll->click();
     }
-    if (messages.shown.isEmpty() || messages.shown.last().text != u"100000個の項目を置換しました。"_qs)
+    if (replacing.messages.shown.isEmpty() || replacing.messages.shown.last().text != u"100000個の項目を置換しました。"_qs)
         state.SkipWithError("unexpected count");
     setBytes(state, fullText().size());
 }
@@ -227,7 +252,9 @@ void BM_ReplaceAllByCursorLoop(benchmark::State &state)
         QTextCursor step(&document);
         step.beginEditBlock();
         replaced = 0;
-        for (QTextCursor found = document.find(kWord); !found.isNull(); found = document.find(kWord, found)) {
+        constexpr auto exact = QTextDocument::FindCaseSensitively; // as ours is
+        for (QTextCursor found = document.find(kWord, 0, exact); !found.isNull();
+             found = document.find(kWord, found, exact)) {
             found.insertText(kReplacement);
             ++replaced;
         }
@@ -238,5 +265,35 @@ void BM_ReplaceAllByCursorLoop(benchmark::State &state)
     setBytes(state, fullText().size());
 }
 BENCHMARK(BM_ReplaceAllByCursorLoop)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The memory Replace all keeps for its undo, and what is left once it is undone: the
+// heap in use (glibc's count, mapped blocks included) against the moment before the
+// button was pressed, with the text already read once as after the user's last edit.
+void BM_ReplaceAllUndoMemory(benchmark::State &state)
+{
+    ReplaceDialog replacing;
+    QPushButton *replaceAll = replacing.replaceAll;
+    TextControl &control = replacing.control;
+    double afterReplace = 0, afterUndo = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        control.setText(QString());
+        control.setText(QString(fullText().constData(), fullText().size())); // held by the control alone
+        (void)control.Text();
+        const double before = heapInUseMiB();
+        state.ResumeTiming();
+        replaceAll->click();
+        state.PauseTiming();
+        afterReplace = heapInUseMiB() - before;
+        control.undo();
+        afterUndo = heapInUseMiB() - before;
+        if (control.Text() != fullText() || control.canUndo())
+            state.SkipWithError("undo did not give the text back in one step");
+        state.ResumeTiming();
+    }
+    state.counters["replace_all_MiB"] = afterReplace;
+    state.counters["after_undo_MiB"] = afterUndo;
+}
+BENCHMARK(BM_ReplaceAllUndoMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,11 @@
-// Opening a 20 MB Japanese UTF-8 file whole through File › Open of the real frame, until
-// the new document is shown and ready to type, beside the floor: the file read and
-// decoded by Qt into a bare QPlainTextEdit. The rss_MiB counter is the process's resident
-// memory afterwards; run one benchmark per process (--benchmark_filter) to compare it.
+// Opening a Japanese UTF-8 file of 1, 20 or 80 MB whole through File › Open of the real
+// frame, until the new document is shown and ready to type, beside the floor: the file
+// read and decoded by Qt into a bare QPlainTextEdit, shown and painted. On both sides
+// only the open is timed: the window's set-up before it and its teardown after it are
+// paused alike. The rss_MiB counter is the process's resident memory afterwards; run one
+// benchmark per process (--benchmark_filter) to compare it.
 #include "japanesetext.h"
+#include "memoryuse.h"
 
 #include "app/editor.h"
 #include "app/frmmdi.h"
@@ -17,31 +20,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 namespace {
 
-const QString &diaryFile()
+const QString &diaryFile(qsizetype megabytes)
 {
     static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString name = folder.filePath(QStringLiteral("diary.txt"));
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(japaneseDiary(kTwentyMegabytes).toUtf8()) < 0)
+    static std::map<qsizetype, QString> paths;
+    QString &path = paths[megabytes];
+    if (path.isEmpty()) {
+        path = folder.filePath(QStringLiteral("diary%1.txt").arg(megabytes));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(japaneseDiary(megabytes * 1000 * 1000).toUtf8()) < 0)
             qFatal("cannot write the benchmark file");
-        return name;
-    }();
-    return path;
-}
-
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     }
-    return 0;
+    return path;
 }
 
 void settle()
@@ -50,51 +44,96 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-void BM_OpenWholeFile(benchmark::State &state)
+// The frame with an empty document, its Open dialog answered with path.
+struct Frame
 {
-    const QString path = diaryFile();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto platform = std::make_unique<FakePlatform>();
-        auto frame = std::make_unique<frmMDI>(platform->services);
-        auto editor = std::make_unique<Editor>(*frame);
+    std::unique_ptr<FakePlatform> platform = std::make_unique<FakePlatform>();
+    std::unique_ptr<frmMDI> frame = std::make_unique<frmMDI>(platform->services);
+    std::unique_ptr<Editor> editor = std::make_unique<Editor>(*frame);
+
+    explicit Frame(const QString &path)
+    {
         frame->show();
         frame->createDocument();
         settle();
         platform->fileDialogs.answers.enqueue(path);
         platform->messages.answers.enqueue(MessageAnswer::Yes); // read the whole file
+    }
+    void trigger(const char *name) { frame->findChild<QAction *>(QLatin1String(name))->trigger(); }
+    bool holds(qsizetype units) const
+    {
+        const Form1 *opened = frame->activeDocument();
+        return opened && opened->Text1()->Text().size() >= units;
+    }
+};
+
+void BM_OpenWholeFile(benchmark::State &state)
+{
+    const qsizetype megabytes = state.range(0);
+    const QString path = diaryFile(megabytes);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto frame = std::make_unique<Frame>(path);
         state.ResumeTiming();
 
-        frame->findChild<QAction *>(QStringLiteral("mnuFileOpen"))->trigger();
+        frame->trigger("mnuFileOpen");
         settle();
 
         state.PauseTiming();
-        Form1 *opened = frame->activeDocument();
-        if (!opened || opened->Text1()->Text().size() < kTwentyMegabytes / 4)
+        if (!frame->holds(megabytes * 1000 * 1000 / 4))
             state.SkipWithError("File › Open did not open the whole file");
         state.counters["rss_MiB"] = residentMiB();
-        editor.reset();
         frame.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenWholeFile)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWholeFile)->Arg(1)->Arg(20)->Arg(80)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_OpenWholeFileFloor(benchmark::State &state)
 {
-    const QString path = diaryFile();
+    const QString path = diaryFile(state.range(0));
     for (auto _ : state) {
-        QPlainTextEdit edit;
-        edit.resize(800, 600);
-        edit.show();
+        state.PauseTiming();
+        auto edit = std::make_unique<QPlainTextEdit>();
+        edit->resize(800, 600);
+        edit->show();
+        settle();
+        state.ResumeTiming();
+
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             state.SkipWithError("cannot read the benchmark file");
-        edit.setPlainText(QString::fromUtf8(file.readAll()));
+        edit->setPlainText(QString::fromUtf8(file.readAll()));
         settle();
+
+        state.PauseTiming();
         state.counters["rss_MiB"] = residentMiB();
+        edit.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenWholeFileFloor)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWholeFileFloor)->Arg(1)->Arg(20)->Arg(80)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Closing a document gives its memory back: the resident memory with the 20 MB file
+// open, and after File › Close, against the frame before the open.
+void BM_CloseGivesMemoryBack(benchmark::State &state)
+{
+    const QString path = diaryFile(20);
+    for (auto _ : state) {
+        Frame frame(path);
+        const double before = residentMiB();
+        frame.trigger("mnuFileOpen");
+        settle();
+        if (!frame.holds(20 * 1000 * 1000 / 4))
+            state.SkipWithError("File › Open did not open the whole file");
+        const double open = residentMiB();
+        frame.trigger("FileUnload");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the window is deleted later
+        settle();
+        state.counters["open_MiB"] = open - before;
+        state.counters["closed_MiB"] = residentMiB() - before;
+    }
+}
+BENCHMARK(BM_CloseGivesMemoryBack)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,12 @@
-// The text control's per-keystroke operations on a 20 MB Japanese text with CR LF lines,
-// each beside the naive way (the whole text out of QPlainTextEdit, LF turned into CR LF)
-// or beside a bare QPlainTextEdit doing the same, the floor.
+// The text control's keystrokes, caret moves and reads, each beside a bare QPlainTextEdit
+// doing the same (the floor) or beside what a Qt developer would write for the same read,
+// on Japanese texts of CR LF lines (1, 20 and 80 MB of UTF-8), on 100 lines of 200,000
+// characters and on one line of 10 million. Both sides hold the same text, shown in an
+// 800 × 600 window, run the same number of iterations, and after each timed step put
+// the text or the caret back with timing paused, so no iteration meets a longer line.
 #include "japanesetext.h"
 
+#include "document/textbuffer.h"
 #include "document/textcontrol.h"
 
 #include <QApplication>
@@ -11,199 +15,412 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-const QString &diary()
+enum Shape { Diary1MB, Diary20MB, Diary80MB, LongLines, OneLine };
+enum Place { Start, Middle, End };
+
+const QString &sample(Shape shape)
 {
-    static const QString text = japaneseDiary(kTwentyMegabytes);
+    static QString texts[5];
+    QString &text = texts[shape];
+    if (text.isEmpty()) {
+        switch (shape) {
+        case Diary1MB:
+            text = japaneseDiary(1000 * 1000);
+            break;
+        case Diary20MB:
+            text = japaneseDiary(kTwentyMegabytes);
+            break;
+        case Diary80MB:
+            text = japaneseDiary(4 * kTwentyMegabytes);
+            break;
+        case LongLines: // 100 lines of 200,000 characters
+            text = (japaneseDiary(620 * 1000).remove(u'\r').remove(u'\n').left(200'000) + u"\r\n"_qs).repeated(100);
+            text.chop(2);
+            break;
+        case OneLine: // a 20 MB file without a break
+            text = japaneseDiary(31 * 1000 * 1000).remove(u'\r').remove(u'\n').left(10'000'000);
+            break;
+        }
+    }
     return text;
 }
 
-QString naiveText(const QPlainTextEdit &edit)
+// A position at the start, in the middle of the middle line, or at the end.
+qsizetype placeIn(const QString &text, Place place)
 {
-    return edit.toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    if (place == Start)
+        return 0;
+    if (place == End)
+        return text.size();
+    qsizetype middle = text.size() / 2;
+    while (middle > 0 && (text[middle] == u'\n' || text[middle].isLowSurrogate()))
+        --middle;
+    return middle;
 }
 
-// A shown control holding the diary, caret at the end.
+void settle()
+{
+    QCoreApplication::processEvents();
+}
+
+// One loaded widget of each side at a time: the large ones take long to fill.
+template<typename Widget>
 struct Loaded
 {
-    TextControl control;
-    Loaded()
-    {
-        control.setText(diary());
-        control.resize(800, 600);
-        control.show();
-        control.setSelStart(int(control.Text().size()));
-        QCoreApplication::processEvents();
-    }
+    std::unique_ptr<Widget> widget;
+    Shape shape = Diary1MB;
 };
 
-struct LoadedBare
+void load(TextControl &control, const QString &text)
 {
-    QPlainTextEdit edit;
-    LoadedBare()
-    {
-        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-        edit.setPlainText(QString(diary()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        edit.resize(800, 600);
-        edit.show();
-        edit.moveCursor(QTextCursor::End);
-        QCoreApplication::processEvents();
+    control.setText(text);
+}
+
+void load(QPlainTextEdit &edit, const QString &text)
+{
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.setPlainText(QString(text).replace(u"\r\n"_qs, u"\n"_qs));
+}
+
+template<typename Widget>
+Widget &loaded(Shape shape)
+{
+    static Loaded<Widget> *kept = [] {
+        auto *made = new Loaded<Widget>;
+        qAddPostRoutine([] { delete kept; }); // before QApplication's end
+        return made;
+    }();
+    if (!kept->widget || kept->shape != shape) {
+        kept->widget.reset();
+        kept->widget = std::make_unique<Widget>();
+        load(*kept->widget, sample(shape));
+        kept->widget->resize(800, 600);
+        kept->widget->show();
+        kept->shape = shape;
+        settle();
     }
-};
+    return *kept->widget;
+}
+
+// The caret to a position of the CR LF text; the floor's text has LF breaks only.
+void placeCaret(TextControl &control, const QString &, qsizetype position)
+{
+    control.setSelStart(int(position));
+    settle();
+}
+
+void placeCaret(QPlainTextEdit &edit, const QString &text, qsizetype position)
+{
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(int(position - QStringView(text).left(position).count(u"\r\n"_qs)));
+    edit.setTextCursor(cursor);
+    settle();
+}
+
+// A key typed at a place, laid out and painted; then taken back by Backspace, paused.
+template<typename Widget>
+void typeKey(benchmark::State &state, Shape shape, Place place, Qt::Key key)
+{
+    Widget &widget = loaded<Widget>(shape);
+    placeCaret(widget, sample(shape), placeIn(sample(shape), place));
+    // Once untimed: the first edit of a text still shared with the sample copies it.
+    QTest::keyClick(&widget, key);
+    QTest::keyClick(&widget, Qt::Key_Backspace);
+    settle();
+    for (auto _ : state) {
+        QTest::keyClick(&widget, key);
+        settle();
+        state.PauseTiming();
+        QTest::keyClick(&widget, Qt::Key_Backspace);
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+// A caret move from a place, painted; then the caret put back, paused.
+template<typename Widget>
+void moveCaret(benchmark::State &state, Shape shape, Place place, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    Widget &widget = loaded<Widget>(shape);
+    const qsizetype from = placeIn(sample(shape), place);
+    placeCaret(widget, sample(shape), from);
+    for (auto _ : state) {
+        QTest::keyClick(&widget, key, modifiers);
+        settle();
+        state.PauseTiming();
+        placeCaret(widget, sample(shape), from);
+        state.ResumeTiming();
+    }
+}
+
+void BM_TypeKey(benchmark::State &state, Shape shape, Place place, Qt::Key key)
+{
+    typeKey<TextControl>(state, shape, place, key);
+}
+
+void BM_TypeKeyFloor(benchmark::State &state, Shape shape, Place place, Qt::Key key)
+{
+    typeKey<QPlainTextEdit>(state, shape, place, key);
+}
+
+void BM_MoveCaret(benchmark::State &state, Shape shape, Place place, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    moveCaret<TextControl>(state, shape, place, key, modifiers);
+}
+
+void BM_MoveCaretFloor(benchmark::State &state, Shape shape, Place place, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    moveCaret<QPlainTextEdit>(state, shape, place, key, modifiers);
+}
+
+// setText (or setPlainText of the LF text) in a new window, shown and painted once.
+template<typename Widget>
+void openAndPaint(benchmark::State &state, Shape shape)
+{
+    const QString &text = sample(shape);
+    const QString lfText = QString(text).replace(u"\r\n"_qs, u"\n"_qs);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto widget = std::make_unique<Widget>();
+        widget->resize(800, 600);
+        state.ResumeTiming();
+        if constexpr (std::is_same_v<Widget, TextControl>) {
+            widget->setText(text);
+        } else {
+            widget->setLineWrapMode(QPlainTextEdit::NoWrap);
+            widget->setPlainText(lfText);
+        }
+        widget->show();
+        settle();
+        state.PauseTiming();
+        widget.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenAndPaint(benchmark::State &state, Shape shape)
+{
+    openAndPaint<TextControl>(state, shape);
+}
+
+void BM_OpenAndPaintFloor(benchmark::State &state, Shape shape)
+{
+    openAndPaint<QPlainTextEdit>(state, shape);
+}
+
+constexpr int kKeys = 200;
+
+#define EDIT_CASES(shape, iterations)                                                                                  \
+    BENCHMARK_CAPTURE(BM_TypeKey, shape##_start, shape, Start, Qt::Key_A)->Iterations(iterations)->Unit(benchmark::kMicrosecond);                     \
+    BENCHMARK_CAPTURE(BM_TypeKeyFloor, shape##_start, shape, Start, Qt::Key_A)->Iterations(iterations)->Unit(benchmark::kMicrosecond);                \
+    BENCHMARK_CAPTURE(BM_TypeKey, shape##_middle, shape, Middle, Qt::Key_A)->Iterations(iterations)->Unit(benchmark::kMicrosecond);                   \
+    BENCHMARK_CAPTURE(BM_TypeKeyFloor, shape##_middle, shape, Middle, Qt::Key_A)->Iterations(iterations)->Unit(benchmark::kMicrosecond);              \
+    BENCHMARK_CAPTURE(BM_TypeKey, shape##_end, shape, End, Qt::Key_A)->Iterations(iterations)->Unit(benchmark::kMicrosecond);                         \
+    BENCHMARK_CAPTURE(BM_TypeKeyFloor, shape##_end, shape, End, Qt::Key_A)->Iterations(iterations)->Unit(benchmark::kMicrosecond);                    \
+    BENCHMARK_CAPTURE(BM_TypeKey, shape##_return_middle, shape, Middle, Qt::Key_Return)->Iterations(iterations)->Unit(benchmark::kMicrosecond);       \
+    BENCHMARK_CAPTURE(BM_TypeKeyFloor, shape##_return_middle, shape, Middle, Qt::Key_Return)->Iterations(iterations)->Unit(benchmark::kMicrosecond);  \
+    BENCHMARK_CAPTURE(BM_MoveCaret, shape##_right, shape, Middle, Qt::Key_Right, Qt::NoModifier)                       \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
+    BENCHMARK_CAPTURE(BM_MoveCaretFloor, shape##_right, shape, Middle, Qt::Key_Right, Qt::NoModifier)                  \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
+    BENCHMARK_CAPTURE(BM_MoveCaret, shape##_page_down, shape, Middle, Qt::Key_PageDown, Qt::NoModifier)                \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
+    BENCHMARK_CAPTURE(BM_MoveCaretFloor, shape##_page_down, shape, Middle, Qt::Key_PageDown, Qt::NoModifier)           \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
+    BENCHMARK_CAPTURE(BM_MoveCaret, shape##_ctrl_end, shape, Start, Qt::Key_End, Qt::ControlModifier)                  \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
+    BENCHMARK_CAPTURE(BM_MoveCaretFloor, shape##_ctrl_end, shape, Start, Qt::Key_End, Qt::ControlModifier)             \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond)
+
+EDIT_CASES(Diary1MB, kKeys);
+EDIT_CASES(Diary20MB, kKeys);
+EDIT_CASES(Diary80MB, kKeys);
+EDIT_CASES(LongLines, 5); // the floor takes seconds a key here
+
+// The floor takes minutes to lay out one line of 10 million characters; ours alone.
+BENCHMARK_CAPTURE(BM_TypeKey, OneLine_middle, OneLine, Middle, Qt::Key_A)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypeKey, OneLine_end, OneLine, End, Qt::Key_A)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_right, OneLine, Middle, Qt::Key_Right, Qt::NoModifier)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_page_down, OneLine, Middle, Qt::Key_PageDown, Qt::NoModifier)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_ctrl_end, OneLine, Start, Qt::Key_End, Qt::ControlModifier)->Iterations(5)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE(BM_OpenAndPaint, Diary1MB, Diary1MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndPaintFloor, Diary1MB, Diary1MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndPaint, Diary20MB, Diary20MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndPaintFloor, Diary20MB, Diary20MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndPaint, Diary80MB, Diary80MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndPaintFloor, Diary80MB, Diary80MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndPaint, LongLines, LongLines)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndPaintFloor, LongLines, LongLines)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndPaint, OneLine, OneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+
+// The storage alone: a character put in at a place and taken out again, in the text
+// buffer (the line index kept) and in one QString, as the text was kept before.
+void BM_BufferEdit(benchmark::State &state, Shape shape, Place place)
+{
+    TextBuffer buffer;
+    buffer.assign(sample(shape));
+    const qsizetype at = placeIn(sample(shape), place);
+    buffer.replace(at, 0, u"a"_qs); // the first edit detaches the text from the sample
+    buffer.replace(at, 1, {});
+    for (auto _ : state) {
+        buffer.replace(at, 0, u"a"_qs);
+        buffer.replace(at, 1, {});
+    }
+    benchmark::DoNotOptimize(buffer.lineCount());
+}
+
+void BM_BufferEditQString(benchmark::State &state, Shape shape, Place place)
+{
+    QString text = sample(shape);
+    const qsizetype at = placeIn(sample(shape), place);
+    text.detach();
+    for (auto _ : state) {
+        text.insert(at, u'a');
+        text.remove(at, 1);
+    }
+    benchmark::DoNotOptimize(text.size());
+}
+
+BENCHMARK_CAPTURE(BM_BufferEdit, Diary80MB_start, Diary80MB, Start)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BufferEditQString, Diary80MB_start, Diary80MB, Start)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BufferEdit, Diary80MB_middle, Diary80MB, Middle)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BufferEditQString, Diary80MB_middle, Diary80MB, Middle)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BufferEdit, OneLine_middle, OneLine, Middle)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// Reads on the 20 MB diary, beside what a Qt developer would write with QPlainTextEdit.
+
+QString crlfText(const QPlainTextEdit &edit)
+{
+    return edit.toPlainText().replace(u'\n', u"\r\n"_qs);
+}
+
+void BM_TextRead(benchmark::State &state)
+{
+    TextControl &control = loaded<TextControl>(Diary20MB);
+    benchmark::DoNotOptimize(control.Text());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(control.Text().size());
+}
+BENCHMARK(BM_TextRead)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_TextReadFloor(benchmark::State &state)
+{
+    QPlainTextEdit &edit = loaded<QPlainTextEdit>(Diary20MB);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crlfText(edit).size());
+}
+BENCHMARK(BM_TextReadFloor)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// A key (argument 0: a letter, 1: Return) typed at the end or in the middle (argument
+// 2 or 1), then the whole text read; the key is taken back with timing paused.
+template<typename Widget, typename Read>
+void typeThenRead(benchmark::State &state, Read read)
+{
+    const Qt::Key key = state.range(0) ? Qt::Key_Return : Qt::Key_A;
+    Widget &widget = loaded<Widget>(Diary20MB);
+    placeCaret(widget, sample(Diary20MB), placeIn(sample(Diary20MB), Place(state.range(1))));
+    QTest::keyClick(&widget, key); // untimed, as in typeKey
+    QTest::keyClick(&widget, Qt::Key_Backspace);
+    benchmark::DoNotOptimize(read(widget));
+    for (auto _ : state) {
+        QTest::keyClick(&widget, key);
+        benchmark::DoNotOptimize(read(widget));
+        state.PauseTiming();
+        QTest::keyClick(&widget, Qt::Key_Backspace);
+        // Read again, so that the next key meets the text as a read leaves it: for ours,
+        // contiguous, with no room left where the key goes.
+        benchmark::DoNotOptimize(read(widget));
+        state.ResumeTiming();
+    }
+}
+
+void BM_TypeThenTextRead(benchmark::State &state)
+{
+    typeThenRead<TextControl>(state, [](const TextControl &control) { return control.Text().size(); });
+}
+BENCHMARK(BM_TypeThenTextRead)->Args({0, End})->Args({1, End})->Args({0, Middle})->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_TypeThenTextReadFloor(benchmark::State &state)
+{
+    typeThenRead<QPlainTextEdit>(state, [](const QPlainTextEdit &edit) { return crlfText(edit).size(); });
+}
+BENCHMARK(BM_TypeThenTextReadFloor)->Args({0, End})->Args({1, End})->Args({0, Middle})->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// SelStart after a typed key, as a command reads it: the floor counts one unit more
+// per line break before the caret, which the block number gives.
+void BM_SelStartAtEnd(benchmark::State &state)
+{
+    TextControl &control = loaded<TextControl>(Diary20MB);
+    placeCaret(control, sample(Diary20MB), placeIn(sample(Diary20MB), End));
+    QTest::keyClick(&control, Qt::Key_A);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(control.SelStart());
+    QTest::keyClick(&control, Qt::Key_Backspace);
+}
+BENCHMARK(BM_SelStartAtEnd)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_SelStartAtEndFloor(benchmark::State &state)
+{
+    QPlainTextEdit &edit = loaded<QPlainTextEdit>(Diary20MB);
+    placeCaret(edit, sample(Diary20MB), placeIn(sample(Diary20MB), End));
+    QTest::keyClick(&edit, Qt::Key_A);
+    for (auto _ : state) {
+        const QTextCursor cursor = edit.textCursor();
+        benchmark::DoNotOptimize(cursor.position() + cursor.blockNumber());
+    }
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+}
+BENCHMARK(BM_SelStartAtEndFloor)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// 20 characters selected near the end; the floor's selectedText() gives U+2029 for a
+// break, made CR LF.
+void BM_SelTextAtEnd(benchmark::State &state)
+{
+    TextControl &control = loaded<TextControl>(Diary20MB);
+    control.setSelStart(int(sample(Diary20MB).size()) - 30);
+    control.setSelLength(20);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(control.SelText().size());
+}
+BENCHMARK(BM_SelTextAtEnd)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_SelTextAtEndFloor(benchmark::State &state)
+{
+    QPlainTextEdit &edit = loaded<QPlainTextEdit>(Diary20MB);
+    placeCaret(edit, sample(Diary20MB), sample(Diary20MB).size() - 30);
+    QTextCursor cursor = edit.textCursor();
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 20 - 1); // one CR LF is one unit here
+    edit.setTextCursor(cursor);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(edit.textCursor().selectedText().replace(QChar::ParagraphSeparator, u"\r\n"_qs).size());
+}
+BENCHMARK(BM_SelTextAtEndFloor)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_SetText(benchmark::State &state)
 {
     for (auto _ : state) {
         TextControl control;
-        control.setText(diary());
+        control.setText(sample(Diary20MB));
         benchmark::DoNotOptimize(control.Text().size());
     }
 }
 BENCHMARK(BM_SetText)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_SetTextNaive(benchmark::State &state)
+void BM_SetTextFloor(benchmark::State &state)
 {
+    const QString lfText = QString(sample(Diary20MB)).replace(u"\r\n"_qs, u"\n"_qs);
     for (auto _ : state) {
         QPlainTextEdit edit;
-        edit.setPlainText(QString(diary()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        edit.setPlainText(lfText);
         benchmark::DoNotOptimize(edit.document()->blockCount());
     }
 }
-BENCHMARK(BM_SetTextNaive)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-void BM_TextRead(benchmark::State &state)
-{
-    Loaded loaded;
-    benchmark::DoNotOptimize(loaded.control.Text());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(loaded.control.Text().size());
-}
-BENCHMARK(BM_TextRead)->Unit(benchmark::kMillisecond);
-
-void BM_TextReadNaive(benchmark::State &state)
-{
-    LoadedBare loaded;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(naiveText(loaded.edit).size());
-}
-BENCHMARK(BM_TextReadNaive)->Iterations(5)->Unit(benchmark::kMillisecond);
-
-void BM_TextReadAfterTyping(benchmark::State &state)
-{
-    Loaded loaded;
-    benchmark::DoNotOptimize(loaded.control.Text());
-    for (auto _ : state) {
-        QTest::keyClick(&loaded.control, Qt::Key_A);
-        benchmark::DoNotOptimize(loaded.control.Text().size());
-    }
-}
-BENCHMARK(BM_TextReadAfterTyping)->Unit(benchmark::kMillisecond);
-
-void BM_TextReadAfterTypingNaive(benchmark::State &state)
-{
-    LoadedBare loaded;
-    for (auto _ : state) {
-        QTest::keyClick(&loaded.edit, Qt::Key_A);
-        benchmark::DoNotOptimize(naiveText(loaded.edit).size());
-    }
-}
-BENCHMARK(BM_TextReadAfterTypingNaive)->Iterations(5)->Unit(benchmark::kMillisecond);
-
-void BM_SelStartAtEnd(benchmark::State &state)
-{
-    Loaded loaded;
-    QTest::keyClick(&loaded.control, Qt::Key_A); // a fresh edit, as when a command follows typing
-    for (auto _ : state)
-        benchmark::DoNotOptimize(loaded.control.SelStart());
-}
-BENCHMARK(BM_SelStartAtEnd)->Unit(benchmark::kMicrosecond);
-
-// The caret's place in the CR LF text counted from the plain text before it.
-void BM_SelStartAtEndNaive(benchmark::State &state)
-{
-    LoadedBare loaded;
-    for (auto _ : state) {
-        const int position = loaded.edit.textCursor().position();
-        benchmark::DoNotOptimize(position + loaded.edit.toPlainText().left(position).count(u'\n'));
-    }
-}
-BENCHMARK(BM_SelStartAtEndNaive)->Iterations(5)->Unit(benchmark::kMicrosecond);
-
-void BM_SelTextAtEnd(benchmark::State &state)
-{
-    Loaded loaded;
-    loaded.control.setSelStart(int(loaded.control.Text().size()) - 30);
-    loaded.control.setSelLength(20);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(loaded.control.SelText().size());
-}
-BENCHMARK(BM_SelTextAtEnd)->Unit(benchmark::kMicrosecond);
-
-void BM_SelTextAtEndNaive(benchmark::State &state)
-{
-    LoadedBare loaded;
-    const QString text = naiveText(loaded.edit);
-    const qsizetype start = text.size() - 30;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(naiveText(loaded.edit).mid(start, 20).size());
-}
-BENCHMARK(BM_SelTextAtEndNaive)->Iterations(5)->Unit(benchmark::kMicrosecond);
-
-// A key press at the end, laid out and painted.
-void BM_TypeAtEnd(benchmark::State &state)
-{
-    Loaded loaded;
-    const Qt::Key key = state.range(0) ? Qt::Key_Return : Qt::Key_A;
-    for (auto _ : state) {
-        QTest::keyClick(&loaded.control, key);
-        QCoreApplication::processEvents();
-    }
-}
-BENCHMARK(BM_TypeAtEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_TypeAtEndBare(benchmark::State &state)
-{
-    LoadedBare loaded;
-    const Qt::Key key = state.range(0) ? Qt::Key_Return : Qt::Key_A;
-    for (auto _ : state) {
-        QTest::keyClick(&loaded.edit, key);
-        QCoreApplication::processEvents();
-    }
-}
-BENCHMARK(BM_TypeAtEndBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// A typed line break, then a command's first SelStart.
-void BM_ReturnThenSelStart(benchmark::State &state)
-{
-    Loaded loaded;
-    for (auto _ : state) {
-        QTest::keyClick(&loaded.control, Qt::Key_Return);
-        benchmark::DoNotOptimize(loaded.control.SelStart());
-    }
-}
-BENCHMARK(BM_ReturnThenSelStart)->Unit(benchmark::kMillisecond);
-
-// A typed line break adds a line, then the whole text is read.
-void BM_TextReadAfterReturn(benchmark::State &state)
-{
-    Loaded loaded;
-    benchmark::DoNotOptimize(loaded.control.Text());
-    for (auto _ : state) {
-        QTest::keyClick(&loaded.control, Qt::Key_Return);
-        benchmark::DoNotOptimize(loaded.control.Text().size());
-    }
-}
-BENCHMARK(BM_TextReadAfterReturn)->Unit(benchmark::kMillisecond);
-
-void BM_TextReadAfterReturnNaive(benchmark::State &state)
-{
-    LoadedBare loaded;
-    for (auto _ : state) {
-        QTest::keyClick(&loaded.edit, Qt::Key_Return);
-        benchmark::DoNotOptimize(naiveText(loaded.edit).size());
-    }
-}
-BENCHMARK(BM_TextReadAfterReturnNaive)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetTextFloor)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,10 +1,11 @@
-// The text control against a plain string. The line index of the text under any edit is
-// the one a fresh scan gives; whatever is written, selected, typed, composed, undone or
-// redone, Text() is what the same writes do to a string, the selection stays inside it
-// and off the middle of a CR LF, and undo goes back to a text the control held before.
-// Lines are cut into chunks of a few units, so that every edge between chunks is
-// reached: the caret's stops, x positions and hits on the caret's line are those of one
-// layout of the whole line.
+// The text control against a plain string. The line index of the text under any edit,
+// and after taking it back, is the one a fresh scan gives, and the gap never shows;
+// whatever is written, selected, typed, composed, undone or redone, Text() is what the
+// same writes do to a string, the selection stays inside it and off the middle of a
+// CR LF, and undo goes back to a text the control held before. Lines are cut into
+// chunks of a few units, so that every edge between chunks is reached: the caret's
+// stops, x positions and hits on the caret's line are those of one layout of the whole
+// line.
 #include "fuzzinput.h"
 #include "japanesealphabet.h"
 
@@ -36,38 +37,73 @@ std::vector<qsizetype> scannedLineStarts(const QString &text)
 
 void checkIndex(const TextBuffer &buffer)
 {
-    const std::vector<qsizetype> starts = scannedLineStarts(buffer.text());
+    const QString whole = buffer.mid(0, buffer.size());
+    const std::vector<qsizetype> starts = scannedLineStarts(whole);
     FUZZ_CHECK(buffer.lineCount() == qsizetype(starts.size()));
+    // Every line's view is taken before any is read: asking for one keeps the others valid.
+    std::vector<QStringView> views;
+    for (qsizetype line = 0; line < buffer.lineCount(); ++line)
+        views.push_back(buffer.lineText(line));
     for (qsizetype line = 0; line < buffer.lineCount(); ++line) {
-        FUZZ_CHECK(buffer.lineStart(line) == starts[size_t(line)]);
-        FUZZ_CHECK(buffer.lineOf(starts[size_t(line)]) == line);
-        const QStringView text = buffer.lineText(line);
-        FUZZ_CHECK(!text.contains(u'\r') && !text.contains(u'\n'));
+        const qsizetype start = starts[size_t(line)];
+        FUZZ_CHECK(buffer.lineStart(line) == start);
+        const qsizetype next = line + 1 < buffer.lineCount() ? starts[size_t(line) + 1] : whole.size() + 1;
+        for (qsizetype at = start; at < next; ++at)
+            FUZZ_CHECK(buffer.lineOf(at) == line);
+        FUZZ_CHECK(views[size_t(line)] == QStringView(whole).sliced(start, buffer.lineEnd(line) - start));
+        FUZZ_CHECK(!views[size_t(line)].contains(u'\r') && !views[size_t(line)].contains(u'\n'));
     }
+    FUZZ_CHECK(buffer.text() == whole);
+}
+
+// A text that differs from before at a few places, as a replace all or a conversion
+// makes it, or one that keeps only some of before around a new middle.
+QString rewritten(const QString &before, FuzzInput &input, const QString &alphabet)
+{
+    QString text = before;
+    if (input.byte() % 2 == 0) {
+        const int keepFront = input.below(int(before.size()) + 1);
+        const int keepBack = input.below(int(before.size()) - keepFront + 1);
+        return before.left(keepFront) + input.text(20, alphabet) + before.right(keepBack);
+    }
+    for (int places = input.below(6); places >= 0; --places) {
+        const int position = input.below(int(text.size()) + 1);
+        text.replace(position, input.below(4), input.text(3, alphabet));
+    }
+    return text;
+}
+
+// Every edit is taken back and made again: the gap and the index move back and forth.
+void checkRevert(TextBuffer &buffer, const TextEdit &edit, const QString &before, const QString &after)
+{
+    const TextEdit redo = buffer.revert(edit);
+    FUZZ_CHECK(buffer.text() == before);
+    checkIndex(buffer);
+    buffer.revert(redo);
+    FUZZ_CHECK(buffer.text() == after);
 }
 
 void editBuffer(TextBuffer &buffer, FuzzInput &input, const QString &alphabet)
 {
     const QString before = buffer.text();
     if (input.byte() % 4 == 0) {
-        // A whole-text write that keeps some of the old text around its middle.
-        const int keepFront = input.below(int(before.size()) + 1);
-        const int keepBack = input.below(int(before.size()) - keepFront + 1);
-        const QString text = before.left(keepFront) + input.text(20, alphabet) + before.right(keepBack);
-        const TextBuffer::Replaced replaced = buffer.assign(text);
+        const QString text = rewritten(before, input, alphabet);
+        const TextEdit edit = buffer.assign(text);
         FUZZ_CHECK(buffer.text() == text);
-        FUZZ_CHECK(before.left(replaced.position) + text.mid(replaced.position, replaced.insertedLength)
-                       + before.mid(replaced.position + replaced.removed.size())
-                   == text);
+        checkIndex(buffer);
+        checkRevert(buffer, edit, before, text);
     } else {
         const int position = input.below(int(before.size()) + 1);
         const int removed = input.below(int(before.size()) - position + 1);
         const QString inserted = input.text(12, alphabet);
-        const TextBuffer::Replaced replaced = buffer.replace(position, removed, inserted);
-        FUZZ_CHECK(replaced.removed == before.mid(position, removed));
-        FUZZ_CHECK(buffer.text() == before.left(position) + inserted + before.mid(position + removed));
+        const TextEdit edit = buffer.replace(position, removed, inserted);
+        FUZZ_CHECK(edit.removed == before.mid(position, removed));
+        const QString after = before.left(position) + inserted + before.mid(position + removed);
+        FUZZ_CHECK(buffer.mid(0, buffer.size()) == after);
+        checkIndex(buffer);
+        if (input.byte() % 3 == 0)
+            checkRevert(buffer, edit, before, after);
     }
-    checkIndex(buffer);
 }
 
 // Whether a position falls inside a CR LF or a surrogate pair, where no caret may stand.
@@ -235,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
     const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029😀\t\u0301\u200d🇯"));
-    TextBuffer buffer;
+    TextBuffer buffer(1 + input.below(4)); // small blocks, so that edits split and empty them
     TextControl control;
     control.resize(200, 100);
     control.setLineChunkSize(2 + input.below(14));

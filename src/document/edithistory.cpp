@@ -1,66 +1,114 @@
 #include "document/edithistory.h"
 
-bool EditHistory::joins(const Entry &top, const TextBuffer::Replaced &next, Kind kind) const
+#include <algorithm>
+
+namespace {
+// What any text may keep for undo, however small it is.
+constexpr qsizetype kMinimumBound = 4 * 1024 * 1024;
+}
+
+bool EditHistory::joins(const Entry &top, const TextEdit &next, Kind kind) const
 {
-    if (!m_open || top.kind != kind)
+    if (!m_open || top.kind != kind || top.edit.spans.size() != 1 || next.spans.size() != 1)
         return false;
-    const TextBuffer::Replaced &last = top.replaced;
+    const TextEdit::Span &last = top.edit.spans.front(), &span = next.spans.front();
     switch (kind) {
     case Kind::Typing:
-        return next.removed.isEmpty() && next.position == last.position + last.insertedLength;
+        return span.removed == 0 && span.position == last.position + last.inserted;
     case Kind::DeletingBack:
-        return next.insertedLength == 0 && last.insertedLength == 0
-            && next.position + next.removed.size() == last.position;
+        return span.inserted == 0 && last.inserted == 0 && span.position + span.removed == last.position;
     case Kind::DeletingForward:
-        return next.insertedLength == 0 && last.insertedLength == 0 && next.position == last.position;
+        return span.inserted == 0 && last.inserted == 0 && span.position == last.position;
     case Kind::Other:
         return false;
     }
     return false;
 }
 
-void EditHistory::record(TextBuffer::Replaced replaced, Kind kind, qsizetype anchor, qsizetype caret)
+void EditHistory::join(TextEdit &last, TextEdit next, Kind kind)
 {
-    m_redo.clear();
-    if (!m_undo.empty() && joins(m_undo.back(), replaced, kind)) {
-        TextBuffer::Replaced &last = m_undo.back().replaced;
-        switch (kind) {
-        case Kind::Typing:
-            last.insertedLength += replaced.insertedLength;
-            break;
-        case Kind::DeletingBack:
-            last.removed.prepend(replaced.removed);
-            last.position = replaced.position;
-            break;
-        default:
-            last.removed.append(replaced.removed);
-            break;
-        }
+    TextEdit::Span &span = last.spans.front();
+    const TextEdit::Span &added = next.spans.front();
+    switch (kind) {
+    case Kind::Typing:
+        span.inserted += added.inserted;
+        break;
+    case Kind::DeletingBack:
+        last.removed.prepend(next.removed);
+        span.position = added.position;
+        span.removed += added.removed;
+        break;
+    default:
+        last.removed.append(next.removed);
+        span.removed += added.removed;
+        break;
+    }
+}
+
+void EditHistory::record(TextEdit edit, Kind kind, qsizetype anchor, qsizetype caret)
+{
+    while (!m_redo.empty())
+        dropOldest(m_redo);
+    if (!m_undo.empty() && joins(m_undo.back(), edit, kind)) {
+        m_footprint -= m_undo.back().edit.footprint();
+        join(m_undo.back().edit, std::move(edit), kind);
+        m_footprint += m_undo.back().edit.footprint();
     } else {
-        m_undo.push_back({std::move(replaced), anchor, caret, kind});
+        pushUndo({std::move(edit), anchor, caret, kind});
     }
     m_open = kind != Kind::Other;
+}
+
+void EditHistory::bound(qsizetype textUnits)
+{
+    const qsizetype limit = std::max(kMinimumBound, textUnits * qsizetype(sizeof(QChar)));
+    while (m_footprint > limit && m_undo.size() > 1)
+        dropOldest(m_undo);
+    while (m_footprint > limit && m_redo.size() > 1)
+        dropOldest(m_redo);
+}
+
+void EditHistory::dropOldest(std::deque<Entry> &stack)
+{
+    m_footprint -= stack.front().edit.footprint();
+    stack.pop_front();
 }
 
 void EditHistory::clear()
 {
     m_undo.clear();
     m_redo.clear();
+    m_footprint = 0;
     m_open = false;
+}
+
+EditHistory::Entry EditHistory::take(std::deque<Entry> &stack)
+{
+    Entry entry = std::move(stack.back());
+    stack.pop_back();
+    m_footprint -= entry.edit.footprint();
+    m_open = false;
+    return entry;
 }
 
 EditHistory::Entry EditHistory::takeUndo()
 {
-    Entry entry = std::move(m_undo.back());
-    m_undo.pop_back();
-    m_open = false;
-    return entry;
+    return take(m_undo);
 }
 
 EditHistory::Entry EditHistory::takeRedo()
 {
-    Entry entry = std::move(m_redo.back());
-    m_redo.pop_back();
-    m_open = false;
-    return entry;
+    return take(m_redo);
+}
+
+void EditHistory::pushUndo(Entry entry)
+{
+    m_footprint += entry.edit.footprint();
+    m_undo.push_back(std::move(entry));
+}
+
+void EditHistory::pushRedo(Entry entry)
+{
+    m_footprint += entry.edit.footprint();
+    m_redo.push_back(std::move(entry));
 }

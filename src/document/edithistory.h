@@ -1,12 +1,16 @@
 #pragma once
 
-#include "document/textbuffer.h"
+#include "document/textedit.h"
 
-#include <vector>
+#include <deque>
 
 // The undo and redo stacks of a text. Each entry is what an edit replaced, and applying
 // it gives the entry for the other stack. Keystrokes that follow one another (typing on,
 // deleting on in one direction) join one entry until the caret is moved otherwise.
+//
+// The stacks together keep no more memory than the text itself takes (or a floor, for
+// a small text): past it the oldest entries go, but never the newest, so a whole-text
+// write is undone in one step while it is there.
 class EditHistory
 {
 public:
@@ -14,29 +18,36 @@ public:
 
     struct Entry
     {
-        TextBuffer::Replaced replaced;
+        TextEdit edit;
         // The selection before the edit, given back by its undo.
         qsizetype anchor = 0;
         qsizetype caret = 0;
         Kind kind = Kind::Other;
     };
 
-    void record(TextBuffer::Replaced replaced, Kind kind, qsizetype anchor, qsizetype caret);
+    void record(TextEdit edit, Kind kind, qsizetype anchor, qsizetype caret);
     // The next keystroke starts an entry of its own.
     void closeEntry() { m_open = false; }
     void clear();
+    // Drops the oldest entries while the stacks hold more than a text of textUnits takes.
+    void bound(qsizetype textUnits);
+    qsizetype footprint() const { return m_footprint; }
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
     Entry takeUndo();
     Entry takeRedo();
-    void pushUndo(Entry entry) { m_undo.push_back(std::move(entry)); }
-    void pushRedo(Entry entry) { m_redo.push_back(std::move(entry)); }
+    void pushUndo(Entry entry);
+    void pushRedo(Entry entry);
 
 private:
-    bool joins(const Entry &top, const TextBuffer::Replaced &next, Kind kind) const;
+    bool joins(const Entry &top, const TextEdit &next, Kind kind) const;
+    static void join(TextEdit &last, TextEdit next, Kind kind);
+    Entry take(std::deque<Entry> &stack);
+    void dropOldest(std::deque<Entry> &stack);
 
-    std::vector<Entry> m_undo;
-    std::vector<Entry> m_redo;
+    std::deque<Entry> m_undo;
+    std::deque<Entry> m_redo;
+    qsizetype m_footprint = 0;
     bool m_open = false;
 };

@@ -1,68 +1,42 @@
 #include "document/textbuffer.h"
 
+#include "document/textdiff.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-// Equal leading units of a and b; memcmp in blocks, since a whole-text write compares
-// megabytes.
-qsizetype commonPrefix(QStringView a, QStringView b)
+// Where lines start in text, the first at 0.
+std::vector<qsizetype> scanLineStarts(QStringView text)
 {
-    constexpr qsizetype block = 4096;
-    const qsizetype limit = std::min(a.size(), b.size());
-    qsizetype at = 0;
-    while (at + block <= limit && std::memcmp(a.data() + at, b.data() + at, block * sizeof(QChar)) == 0)
-        at += block;
-    while (at < limit && a[at] == b[at])
-        ++at;
-    return at;
-}
-
-qsizetype commonSuffix(QStringView a, QStringView b, qsizetype limit)
-{
-    constexpr qsizetype block = 4096;
-    qsizetype at = 0;
-    while (at + block <= limit
-           && std::memcmp(a.data() + a.size() - at - block, b.data() + b.size() - at - block, block * sizeof(QChar)) == 0)
-        at += block;
-    while (at < limit && a[a.size() - 1 - at] == b[b.size() - 1 - at])
-        ++at;
-    return at;
-}
-
-// Where the line break that starts at `at` ends, or -1 when there is none at `at`.
-qsizetype breakEnd(const QChar *data, qsizetype size, qsizetype at)
-{
-    if (data[at] == u'\n')
-        return at + 1;
-    if (data[at] == u'\r')
-        return at + 1 < size && data[at + 1] == u'\n' ? at + 2 : at + 1;
-    return -1;
+    std::vector<qsizetype> starts{0};
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const char16_t unit = units[at];
+        if (unit > u'\r') // most units: one comparison
+            continue;
+        if (unit == u'\n' || (unit == u'\r' && (at + 1 == size || units[at + 1] != u'\n')))
+            starts.push_back(at + 1);
+    }
+    return starts;
 }
 
 }
-
-TextBuffer::TextBuffer() : m_starts{0} {}
 
 qsizetype TextBuffer::lineEnd(qsizetype line) const
 {
     if (line + 1 >= lineCount())
         return size();
     const qsizetype next = lineStart(line + 1);
-    const bool crlf = next >= 2 && m_text[next - 2] == u'\r' && m_text[next - 1] == u'\n';
+    const bool crlf = next >= 2 && at(next - 2) == u'\r' && at(next - 1) == u'\n';
     return next - (crlf ? 2 : 1);
-}
-
-qsizetype TextBuffer::lineOf(qsizetype position) const
-{
-    return qsizetype(std::upper_bound(m_starts.begin() + 1, m_starts.end(), position) - m_starts.begin()) - 1;
 }
 
 QStringView TextBuffer::lineText(qsizetype line) const
 {
     const qsizetype start = lineStart(line);
-    return QStringView(m_text).mid(start, lineEnd(line) - start);
+    return m_text.contiguous(start, lineEnd(line) - start);
 }
 
 qsizetype TextBuffer::validPosition(qsizetype position) const
@@ -70,63 +44,87 @@ qsizetype TextBuffer::validPosition(qsizetype position) const
     position = std::clamp<qsizetype>(position, 0, size());
     if (position == 0 || position == size())
         return position;
-    const QChar before = m_text[position - 1], after = m_text[position];
+    const QChar before = at(position - 1), after = at(position);
     const bool insideCrLf = before == u'\r' && after == u'\n';
     return insideCrLf || (before.isHighSurrogate() && after.isLowSurrogate()) ? position - 1 : position;
 }
 
-TextBuffer::Replaced TextBuffer::assign(const QString &text)
+bool TextBuffer::startsLine(qsizetype position) const
 {
-    const qsizetype prefix = commonPrefix(m_text, text);
-    const qsizetype suffix = commonSuffix(m_text, text, std::min(m_text.size(), text.size()) - prefix);
-    Replaced replaced{prefix, m_text.mid(prefix, m_text.size() - prefix - suffix), text.size() - prefix - suffix};
-    const qsizetype firstLine = lineOf(std::max<qsizetype>(prefix - 1, 0));
-    m_text = text; // shared, not copied
-    reindex(firstLine, prefix, replaced.removed.size(), replaced.insertedLength);
-    return replaced;
+    if (position <= 0 || position > size())
+        return false;
+    const QChar before = at(position - 1);
+    return before == u'\n' || (before == u'\r' && (position == size() || at(position) != u'\n'));
 }
 
-TextBuffer::Replaced TextBuffer::replace(qsizetype position, qsizetype removed, QStringView inserted)
+TextEdit TextBuffer::assign(const QString &text)
 {
-    Replaced replaced{position, m_text.mid(position, removed), inserted.size()};
-    const qsizetype firstLine = lineOf(std::max<qsizetype>(position - 1, 0));
-    m_text.replace(position, removed, inserted.data(), inserted.size());
-    reindex(firstLine, position, removed, inserted.size());
-    return replaced;
+    TextEdit edit = diffTexts(m_text.whole(), text);
+    rewriteWhole(text, edit);
+    return edit;
 }
 
-// The lines up to firstLine kept their starts. From there the new text is scanned for
-// breaks until one ends past the inserted part: from that line start on, the text is the
-// old one moved by the size difference, and so are the old line starts.
-void TextBuffer::reindex(qsizetype firstLine, qsizetype position, qsizetype removed, qsizetype inserted)
+// The lines from the one before the first span to the one holding the last span's end
+// are rewritten; the lines after it keep their number from the end.
+void TextBuffer::rewriteWhole(const QString &text, const TextEdit &edit)
 {
-    const qsizetype delta = inserted - removed;
-    const qsizetype insertedEnd = position + inserted;
-    const QChar *data = m_text.constData();
-    const qsizetype size = m_text.size();
-    // A CR LF ending just before position may have been cut; nothing earlier changed.
-    qsizetype at = std::max(lineStart(firstLine), position - 2);
-    std::vector<qsizetype> scanned;
-    qsizetype lastEnd = size;
-    while (at < size) {
-        const qsizetype end = breakEnd(data, size, at);
-        if (end < 0) {
-            ++at;
-            continue;
-        }
-        scanned.push_back(end);
-        at = end;
-        if (end > insertedEnd) {
-            lastEnd = end;
-            break;
-        }
+    if (edit.isEmpty()) {
+        m_text.assign(text);
+        m_lastChange = {};
+        return;
     }
-    const auto keptFrom = std::upper_bound(m_starts.begin() + firstLine + 1, m_starts.end(), lastEnd - delta);
-    const qsizetype oldLines = qsizetype(keptFrom - m_starts.begin()) - firstLine;
-    for (auto start = keptFrom; start != m_starts.end(); ++start)
-        *start += delta;
-    const auto replaceFrom = m_starts.begin() + firstLine + 1;
-    const auto insertAt = m_starts.erase(replaceFrom, keptFrom);
-    m_starts.insert(insertAt, scanned.begin(), scanned.end());
-    m_lastChange = {firstLine, oldLines, qsizetype(scanned.size()) + 1};
+    const TextEdit::Span &first = edit.spans.front(), &last = edit.spans.back();
+    const qsizetype firstLine = lineOf(std::max<qsizetype>(first.position - 1, 0));
+    const qsizetype oldCount = lineCount();
+    const qsizetype linesAfter = oldCount - 1 - lineOf(last.position + last.removed);
+    m_text.assign(text);
+    m_lines.reset(scanLineStarts(text));
+    m_lastChange = {firstLine, oldCount - firstLine - linesAfter, lineCount() - firstLine - linesAfter};
+}
+
+// A line start before position and one in the untouched text after the insert stay
+// what they were (moved by the size difference); only those in between are scanned.
+TextEdit TextBuffer::replace(qsizetype position, qsizetype removed, QStringView inserted)
+{
+    TextEdit edit = TextEdit::single(position, mid(position, removed), inserted.size());
+    const qsizetype firstLine = lineOf(std::max<qsizetype>(position - 1, 0));
+    const qsizetype oldLines = lineOf(position + removed) - firstLine + 1;
+    m_text.replace(position, removed, inserted);
+    std::vector<qsizetype> starts;
+    for (qsizetype at = std::max<qsizetype>(position, 1); at <= position + inserted.size(); ++at) {
+        if (startsLine(at))
+            starts.push_back(at);
+    }
+    m_lines.replace(firstLine + 1, oldLines - 1, starts, inserted.size() - removed);
+    m_lastChange = {firstLine, oldLines, qsizetype(starts.size()) + 1};
+    return edit;
+}
+
+TextEdit TextBuffer::revert(const TextEdit &edit)
+{
+    if (edit.spans.size() == 1) {
+        const TextEdit::Span &span = edit.spans.front();
+        return replace(span.position, span.inserted, edit.removed);
+    }
+    // Many spans: the text is made again in one pass, the spans' positions counted in
+    // the text being made, which is the one before edit.
+    const QString &now = m_text.whole();
+    QString restored;
+    restored.reserve(now.size() + edit.removed.size());
+    TextEdit redo;
+    redo.spans.reserve(edit.spans.size());
+    qsizetype read = 0, removedAt = 0;
+    for (const TextEdit::Span &span : edit.spans) {
+        const qsizetype nowPosition = span.position - restored.size() + read;
+        restored += QStringView(now).sliced(read, nowPosition - read);
+        redo.spans.push_back({nowPosition, span.inserted, span.removed});
+        redo.removed += QStringView(now).sliced(nowPosition, span.inserted);
+        restored += QStringView(edit.removed).sliced(removedAt, span.removed);
+        removedAt += span.removed;
+        read = nowPosition + span.inserted;
+    }
+    restored += QStringView(now).sliced(read);
+    redo.removed.squeeze();
+    rewriteWhole(restored, redo);
+    return redo;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "document/gaptext.h"
+#include "document/lineindex.h"
+#include "document/textedit.h"
+
 #include <QString>
 #include <QStringView>
-#include <vector>
 
 // The text of a document exactly as it came, with an index of where each line starts.
 // A line ends at CR LF, at a CR alone or at an LF alone, and its break belongs to it;
@@ -11,13 +14,6 @@
 class TextBuffer
 {
 public:
-    // What an edit took out, so that it can be put back.
-    struct Replaced
-    {
-        qsizetype position = 0;
-        QString removed;
-        qsizetype insertedLength = 0;
-    };
     // The lines an edit rewrote: [firstLine, firstLine + oldLines) became
     // [firstLine, firstLine + newLines); the lines after it only moved.
     struct LinesChanged
@@ -27,22 +23,31 @@ public:
         qsizetype newLines = 0;
     };
 
-    TextBuffer();
+    // Tests give a small block size to see blocks split and go with small texts.
+    explicit TextBuffer(size_t indexBlockLines = LineIndex::kBlockLines) : m_lines(indexBlockLines) {}
 
-    const QString &text() const { return m_text; }
+    // The whole text, made contiguous once after each change and shared from then on.
+    const QString &text() const { return m_text.whole(); }
     qsizetype size() const { return m_text.size(); }
+    QChar at(qsizetype position) const { return m_text.at(position); }
+    QString mid(qsizetype position, qsizetype length) const { return m_text.mid(position, length); }
 
-    // Takes text whole; what it replaces is given back as the differing middle only, so
-    // that an edit of a few lines costs an undo entry of a few lines.
-    Replaced assign(const QString &text);
-    Replaced replace(qsizetype position, qsizetype removed, QStringView inserted);
+    // Takes text whole; what it replaces is given back as the spans that differ, so
+    // that the undo of a replace all keeps each occurrence, not the text between them.
+    TextEdit assign(const QString &text);
+    TextEdit replace(qsizetype position, qsizetype removed, QStringView inserted);
+    // Takes back edit, the change that made the text as it is now, and gives the edit
+    // that makes it again.
+    TextEdit revert(const TextEdit &edit);
     const LinesChanged &lastChange() const { return m_lastChange; }
 
-    qsizetype lineCount() const { return qsizetype(m_starts.size()); }
-    qsizetype lineStart(qsizetype line) const { return m_starts[size_t(line)]; }
+    qsizetype lineCount() const { return m_lines.count(); }
+    qsizetype lineStart(qsizetype line) const { return m_lines.start(line); }
     // Where the line's break begins (its end, for the last line).
     qsizetype lineEnd(qsizetype line) const;
-    qsizetype lineOf(qsizetype position) const;
+    qsizetype lineOf(qsizetype position) const { return m_lines.lineOf(position); }
+    // Valid until the next edit or text(); asking for another line's text leaves it
+    // valid (the gap moves out of a line only within the line).
     QStringView lineText(qsizetype line) const;
 
     // The position itself, or the one before it when it falls inside a CR LF or a
@@ -50,9 +55,10 @@ public:
     qsizetype validPosition(qsizetype position) const;
 
 private:
-    void reindex(qsizetype firstLine, qsizetype position, qsizetype removed, qsizetype inserted);
+    bool startsLine(qsizetype position) const;
+    void rewriteWhole(const QString &text, const TextEdit &edit);
 
-    QString m_text;
-    std::vector<qsizetype> m_starts; // the first is 0
+    GapText m_text;
+    LineIndex m_lines;
     LinesChanged m_lastChange;
 };

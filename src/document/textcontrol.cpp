@@ -53,28 +53,37 @@ QString TextControl::Text() const
     return m_buffer.text();
 }
 
+QString TextControl::textMid(int position, int length) const
+{
+    // As QString::mid: a negative length reads to the end.
+    const qsizetype from = std::clamp<qsizetype>(position, 0, m_buffer.size());
+    const qsizetype rest = m_buffer.size() - from;
+    return m_buffer.mid(from, length < 0 ? rest : std::min<qsizetype>(length, rest));
+}
+
 void TextControl::setText(const QString &text)
 {
     endComposition();
     // Filling an empty document (a file just read) is nothing the user can undo.
     const bool undoable = m_buffer.size() > 0;
     const qsizetype anchor = m_anchor, caret = m_caret;
-    TextBuffer::Replaced replaced = m_buffer.assign(text);
-    notifyAssistiveTechnology(replaced);
+    TextEdit edit = m_buffer.assign(text);
+    notifyAssistiveTechnology(edit);
     m_layouts.clear(); // the widest line is measured again
 
     if (!undoable)
         m_history.clear();
-    else if (!replaced.removed.isEmpty() || replaced.insertedLength > 0)
-        m_history.record(std::move(replaced), EditHistory::Kind::Other, anchor, caret);
+    else if (!edit.isEmpty())
+        m_history.record(std::move(edit), EditHistory::Kind::Other, anchor, caret);
     m_history.closeEntry();
+    m_history.bound(m_buffer.size());
     m_anchor = m_caret = 0;
     afterTextChange(std::nullopt);
 }
 
 QString TextControl::SelText() const
 {
-    return m_buffer.text().mid(selectionStart(), selectionEnd() - selectionStart());
+    return m_buffer.mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
 void TextControl::setSelText(const QString &text)
@@ -164,10 +173,11 @@ void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, E
 {
     const qsizetype anchor = m_anchor, caret = m_caret;
     const LineSpan before = selectedLines();
-    TextBuffer::Replaced replaced = m_buffer.replace(from, to - from, text);
-    notifyAssistiveTechnology(replaced);
-    const TextBuffer::LinesChanged lines = m_layouts.textReplaced(m_buffer.lastChange(), from, replaced.removed, text);
-    m_history.record(std::move(replaced), kind, anchor, caret);
+    TextEdit edit = m_buffer.replace(from, to - from, text);
+    notifyAssistiveTechnology(edit);
+    const TextBuffer::LinesChanged lines = m_layouts.textReplaced(m_buffer.lastChange(), from, edit.removed, text);
+    m_history.record(std::move(edit), kind, anchor, caret);
+    m_history.bound(m_buffer.size());
     m_anchor = m_caret = m_buffer.validPosition(from + text.size());
     afterTextChange(Edit{lines, before});
 }
@@ -176,10 +186,16 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
 {
     endComposition();
     const LineSpan before = selectedLines();
-    const TextBuffer::Replaced &step = entry.replaced;
-    TextBuffer::Replaced inverse = m_buffer.replace(step.position, step.insertedLength, step.removed);
+    // A redone whole-text write leaves the caret at the top, as the write did.
+    const std::vector<TextEdit::Span> &spans = entry.edit.spans;
+    const qsizetype redoneEnd = spans.size() == 1 ? spans.front().position + spans.front().removed : 0;
+    TextEdit inverse = m_buffer.revert(entry.edit);
     notifyAssistiveTechnology(inverse);
-    const TextBuffer::LinesChanged lines = m_layouts.textReplaced(m_buffer.lastChange(), step.position, inverse.removed, step.removed);
+    std::optional<Edit> repainted;
+    if (spans.size() == 1)
+        repainted = Edit{m_layouts.textReplaced(m_buffer.lastChange(), spans.front().position, inverse.removed, entry.edit.removed), before};
+    else
+        m_layouts.clear(); // as for the whole-text write it takes back, all is drawn again
     EditHistory::Entry opposite{std::move(inverse), m_anchor, m_caret, EditHistory::Kind::Other};
     if (undoing) {
         m_history.pushRedo(std::move(opposite));
@@ -187,18 +203,27 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
         m_caret = m_buffer.validPosition(entry.caret);
     } else {
         m_history.pushUndo(std::move(opposite));
-        m_anchor = m_caret = m_buffer.validPosition(step.position + step.removed.size());
+        m_anchor = m_caret = m_buffer.validPosition(redoneEnd);
     }
-    afterTextChange(Edit{lines, before});
+    m_history.bound(m_buffer.size());
+    afterTextChange(repainted);
 }
 
-void TextControl::notifyAssistiveTechnology(const TextBuffer::Replaced &replaced)
+// Each span of the edit, in the text as it is now: a span's place moves by what the
+// spans before it changed.
+void TextControl::notifyAssistiveTechnology(const TextEdit &edit)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleTextUpdateEvent update(this, int(replaced.position), replaced.removed,
-                                      m_buffer.text().mid(replaced.position, replaced.insertedLength));
-    QAccessible::updateAccessibility(&update);
+    qsizetype shift = 0, removedAt = 0;
+    for (const TextEdit::Span &span : edit.spans) {
+        const qsizetype position = span.position + shift;
+        QAccessibleTextUpdateEvent update(this, int(position), edit.removed.mid(removedAt, span.removed),
+                                          m_buffer.mid(position, span.inserted));
+        QAccessible::updateAccessibility(&update);
+        shift += span.inserted - span.removed;
+        removedAt += span.removed;
+    }
 }
 
 // A write from a command ends what the input method is composing: it was placed in a

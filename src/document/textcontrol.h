@@ -20,9 +20,10 @@ class QPainter;
 // is CR LF. SelStart()/SelLength() count UTF-16 units of that string, so a CR LF counts
 // two. Change is emitted after every change of the text, before the write returns.
 //
-// The text lives in one string with a line index, and only the parts of lines in view
-// are laid out, so reading the text is free, no edit costs more than the lines it
-// touches, and a key or a caret move repaints only what it changed.
+// The text lives in a gap buffer with a line index in blocks, and only the parts of lines
+// in view are laid out: no edit costs more than the lines it touches, reading the whole
+// text costs one pass after each change, and a key or a caret move repaints only what it
+// changed.
 class TextControl : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ public:
 
     QString Text() const;
     void setText(const QString &text);
+    // Of the text, without making the whole of it.
+    int textLength() const { return int(m_buffer.size()); }
+    QString textMid(int position, int length) const;
 
     QString SelText() const;
     // Replaces the selection (or inserts at the caret); the caret ends after the text.
@@ -101,7 +105,7 @@ private:
     };
     // None for a whole-text write.
     void afterTextChange(std::optional<Edit> edit);
-    void notifyAssistiveTechnology(const TextBuffer::Replaced &replaced);
+    void notifyAssistiveTechnology(const TextEdit &edit);
     void applyHistoryEntry(EditHistory::Entry entry, bool undoing);
     void deleteBack(bool word);
     void deleteForward(bool word);

@@ -73,9 +73,9 @@ public:
     void setCursorPosition(int position) override { control()->setSelStart(position); }
     QString text(int startOffset, int endOffset) const override
     {
-        return passableText(control()->Text().mid(startOffset, endOffset - startOffset));
+        return passableText(control()->textMid(startOffset, endOffset - startOffset));
     }
-    int characterCount() const override { return int(control()->Text().size()); }
+    int characterCount() const override { return control()->textLength(); }
     QRect characterRect(int offset) const override
     {
         const QRect local = control()->characterRect(offset);

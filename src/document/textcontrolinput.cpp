@@ -256,7 +256,6 @@ QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
     const qsizetype line = m_buffer.lineOf(m_caret);
     const qsizetype lineStart = std::max(m_buffer.lineStart(line), m_buffer.validPosition(m_caret - kSurroundingUnits));
     const qsizetype lineEnd = std::min(m_buffer.lineEnd(line), m_buffer.validPosition(m_caret + kSurroundingUnits));
-    const QStringView lineText = m_buffer.lineText(line).mid(lineStart - m_buffer.lineStart(line), lineEnd - lineStart);
     const QPoint offset = viewport()->pos();
     switch (query) {
     case Qt::ImEnabled:
@@ -272,13 +271,13 @@ QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorPosition:
         return int(m_caret - lineStart);
     case Qt::ImAnchorPosition:
-        return int(std::clamp(m_anchor - lineStart, qsizetype(0), lineText.size()));
+        return int(std::clamp(m_anchor - lineStart, qsizetype(0), lineEnd - lineStart));
     case Qt::ImSurroundingText:
-        return lineText.toString();
+        return m_buffer.mid(lineStart, lineEnd - lineStart);
     case Qt::ImTextBeforeCursor:
-        return lineText.left(m_caret - lineStart).toString();
+        return m_buffer.mid(lineStart, m_caret - lineStart);
     case Qt::ImTextAfterCursor:
-        return lineText.mid(m_caret - lineStart).toString();
+        return m_buffer.mid(m_caret, lineEnd - m_caret);
     case Qt::ImCurrentSelection:
         return SelText();
     case Qt::ImAbsolutePosition:

@@ -55,7 +55,7 @@ void EditCommands::selectAll()
 {
     if (TextControl *text = activeText()) {
         text->setSelStart(0);
-        text->setSelLength(int(text->Text().size()));
+        text->setSelLength(text->textLength());
     }
 }
 

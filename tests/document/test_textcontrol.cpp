@@ -54,6 +54,9 @@ private Q_SLOTS:
         QTest::newRow("line_emptied_and_filled") << QStringLiteral("abc\r\n\r\nz") << QStringLiteral("\r\nnew\r\nz");
         // A write that changes breaks is undone with every break as it was.
         QTest::newRow("unix_file_break_changed") << QStringLiteral("1\n2\n3\n4") << QStringLiteral("1\r\n2\n3\r4");
+        // As replace all leaves it: a span per occurrence, undone and redone together.
+        const QString lines = QStringLiteral("今日は鰻丼を食べた。\r\n").repeated(50);
+        QTest::newRow("many_places") << lines << QString(lines).replace(u"鰻丼"_qs, u"天ぷら\r\n"_qs);
     }
     void wholeTextWriteAndItsUndoKeepBreaks()
     {
@@ -64,6 +67,30 @@ private Q_SLOTS:
         QCOMPARE(control()->Text(), after);
         control()->undo();
         QCOMPARE(control()->Text(), before);
+        QVERIFY(!control()->canUndo());
+        control()->redo();
+        QCOMPARE(control()->Text(), after);
+    }
+
+    // Whole-text writes that share nothing keep all they replaced: past the text's own
+    // size the oldest entry goes, and the newest is still taken back in one step.
+    void undoKeepsNoMoreThanTheTextTakes()
+    {
+        const qsizetype units = 3'000'000; // 6 MB, over the smallest bound
+        control()->setText(QString(units, u'a'));
+        control()->setText(QString(units, u'b'));
+        control()->setText(QString(units, u'c'));
+        control()->undo();
+        QCOMPARE(control()->Text(), QString(units, u'b'));
+        QVERIFY(!control()->canUndo());
+        control()->redo();
+        QCOMPARE(control()->Text(), QString(units, u'c'));
+        // Any edit after it pushes the whole write out, being the oldest.
+        control()->setSelStart(1);
+        QTest::keyClick(control(), Qt::Key_X);
+        control()->undo();
+        QCOMPARE(control()->Text(), QString(units, u'c'));
+        QVERIFY(!control()->canUndo());
     }
 
     void undoOfADeletedBreakRestoresTheFilesBreak()
