@@ -56,8 +56,11 @@ bool isSafeEdge(QStringView text, qsizetype at)
 {
     if (at <= 0 || at >= text.size() || (text[at - 1].isHighSurrogate() && text[at].isLowSurrogate()))
         return false;
-    const int before = graphemeBreak(codePointBefore(text, at));
-    const int after = graphemeBreak(codePointAt(text, at));
+    const char32_t left = codePointBefore(text, at), right = codePointAt(text, at);
+    if (QChar::isSurrogate(left) || QChar::isSurrogate(right))
+        return false; // Qt joins a mark to a lone surrogate as it would to a letter
+    const int before = graphemeBreak(left);
+    const int after = graphemeBreak(right);
     return before == U_GCB_CONTROL || after == U_GCB_CONTROL || (before == U_GCB_OTHER && after == U_GCB_OTHER);
 }
 
@@ -71,15 +74,15 @@ qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to)
 }
 
 // The cursor position nearest to x. QTextLine::xToCursor misplaces points beside a
-// cluster whose marks come from a fallback face; where its answer is not nearer than
-// its neighbours, a search over the cursor positions by cursorToX, which places them
-// right, takes over.
+// cluster whose marks come from a fallback face, even inside the cluster; where its
+// answer is no cursor position or not nearer than its neighbours, a search over the
+// cursor positions by cursorToX, which places them right, takes over.
 int nearestCursor(const QTextLayout &layout, qreal x)
 {
     const QTextLine row = layout.lineAt(0);
     const auto distance = [&row, x](int position) { return qAbs(row.cursorToX(position) - x); };
     const int guess = row.xToCursor(x);
-    if (distance(guess) <= distance(layout.previousCursorPosition(guess))
+    if (layout.isValidCursorPosition(guess) && distance(guess) <= distance(layout.previousCursorPosition(guess))
         && distance(guess) <= distance(layout.nextCursorPosition(guess)))
         return guess;
     std::vector<int> stops{0};
