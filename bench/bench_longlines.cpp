@@ -4,6 +4,7 @@
 // iteration starts from the same state. Beside it, where Qt's own control can do the
 // same in reasonable time, a bare QPlainTextEdit in the same state: the floor.
 #include "japanesetext.h"
+#include "memoryuse.h"
 
 #include "document/textcontrol.h"
 
@@ -13,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -192,34 +191,26 @@ void BM_LongLineFirstEnd(benchmark::State &state)
 }
 BENCHMARK(BM_LongLineFirstEnd)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-qint64 residentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    qint64 size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
-// The line of 10 million characters given to a new control, shown and painted once;
-// the memory the process holds then, the text included, against the 20 MB of the file.
+// The line of 10 million characters given to a new control, shown and painted once; the
+// heap it then holds, the text included, against the 20 MB of the file.
 void BM_LongLineOpen(benchmark::State &state)
 {
-    qint64 added = 0;
+    double added = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const qint64 before = residentBytes();
+        const double before = heapInUseMiB();
         QString text = japaneseRun(10'000'000);
         state.ResumeTiming();
         {
             Shown shown(text);
             text = QString(); // the control's copy is the only one, as after reading a file
             state.PauseTiming();
-            added = residentBytes() - before;
+            added = std::max(added, heapInUseMiB() - before);
             state.ResumeTiming();
         }
     }
-    state.counters["MiB"] = double(added) / (1 << 20);
-    state.counters["per_file_size"] = double(added) / 20e6;
+    state.counters["MiB"] = added;
+    state.counters["per_file_size"] = added * (1 << 20) / 20e6;
 }
 BENCHMARK(BM_LongLineOpen)->Iterations(5)->Unit(benchmark::kMillisecond);
 
