@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QTextLayout>
 
+#include <unicode/uchar.h>
+
 #include <cstdlib>
 
 namespace {
@@ -205,7 +207,14 @@ void checkCaretLine(TextControl &control, FuzzInput &input)
     const bool leftToRight = isLeftToRight(line);
     // Chunks shaped apart may round a fallback face's advances apart by a fraction of a
     // pixel; a tab turns such a fraction into a whole stop, so there only the stops count.
-    if (leftToRight && !line.contains(u'\t'))
+    // Where characters join into clusters, Qt's caret stops inside a cluster spread its
+    // width by the cluster's length, which differs between a chunk and the whole line.
+    const QList<uint> codePoints = line.toUcs4();
+    const bool joins = std::any_of(codePoints.begin(), codePoints.end(), [](uint c) {
+        const int kind = u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        return kind != U_GCB_OTHER && kind != U_GCB_CONTROL;
+    });
+    if (leftToRight && !line.contains(u'\t') && !joins)
         FUZZ_CHECK(qAbs(rect.left() - x0 - (row.cursorToX(stops[pick]) - row.cursorToX(0))) <= 1 + pick / 8.0);
     const qreal tabStop = 8 * QFontMetricsF(control.font()).horizontalAdvance(u'a');
     for (qsizetype i = 1; leftToRight && i < stops.size(); ++i) {
