@@ -26,6 +26,7 @@ TEST_PACKAGES=(
   acl                                        # setfacl/getfacl: a save keeps the file's ACL
   util-linux                                 # unshare/setpriv: saves on a small tmpfs, as another user
   cups                                       # a private cupsd, lpadmin and lpstat for the print-queue tests
+  xvfb xauth                                 # xvfb-run: a private X server for the drag-and-drop tests
 )
 
 missing_packages() {

@@ -15,19 +15,31 @@ function(mizuhane_library name)
   target_link_libraries(mz_${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# mizuhane_test(<name> SOURCES <files>... LIBS <libs>...)
+# mizuhane_test(<name> [X11] SOURCES <files>... LIBS <libs>...)
 # A QtTest executable run headless, with its own empty configuration folder so that
 # QSettings and QFileDialog never touch the user's files, and a CUPS server address that
 # leads nowhere, so that no test reaches the machine's printers.
 function(mizuhane_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  # X11: the test needs a real window system (drag and drop, the primary selection); it
+  # runs under a private Xvfb that xvfb-run starts and stops, never the machine's display.
+  cmake_parse_arguments(ARG "X11" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
+  set(platform offscreen)
+  if(ARG_X11)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+    set(platform xcb)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${home}/config)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;HOME=${home};CUPS_SERVER=${home}/no-cups.sock;QTEST_FUNCTION_TIMEOUT=60000;MIZUHANE_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};XDG_CONFIG_HOME=${home}/config;HOME=${home};CUPS_SERVER=${home}/no-cups.sock;QTEST_FUNCTION_TIMEOUT=60000;MIZUHANE_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+  if(ARG_X11)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+                 "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-x11.supp")
+  endif()
 endfunction()

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -68,6 +69,9 @@ void Form10::addBody(QGridLayout &grid, const QFont &font)
     m_body->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab and Shift+Tab lead on to the buttons; Ctrl+Tab types a tab.
+    m_body->setTabChangesFocus(true);
+    m_body->installEventFilter(this);
     const QFontMetrics metrics(font);
     m_body->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('x')) * 56, metrics.lineSpacing() * 12);
     grid.addWidget(m_body, 2, 0, 1, 4);
@@ -95,6 +99,18 @@ QString Form10::bodyText() const
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+bool Form10::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+            m_body->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form10::create()

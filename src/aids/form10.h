@@ -21,6 +21,9 @@ public:
     // The body as the document gets it: every line break CR LF.
     QString bodyText() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void addLists(QGridLayout &grid);
     void addBody(QGridLayout &grid, const QFont &font);

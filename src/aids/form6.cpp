@@ -3,11 +3,13 @@
 #include "aids/dialogframe.h"
 #include "aids/phrasebook.h"
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 namespace {
 // "短文１：" … "短文１０：", in full-width digits.
@@ -18,6 +20,20 @@ QString rowLabel(int slot)
         digit = QChar(digit.unicode() - u'0' + u'０');
     return QStringLiteral("短文") + digits + QStringLiteral("：");
 }
+
+// A phrase is one line: breaks pasted into its box become spaces, as the box shows them.
+class OneLine final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        input.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        input.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return Acceptable;
+    }
+};
 } // namespace
 
 Form6::Form6(PhraseBook &book, QWidget *owner) : QDialog(owner), m_book(book)
@@ -37,8 +53,10 @@ void Form6::addRows(QGridLayout &grid)
 {
     for (int slot = 1; slot <= PhraseBook::SlotCount; ++slot) {
         QLineEdit *box = DialogFrame::textBox(QStringLiteral("Text%1").arg(slot), 64, this);
+        box->setValidator(new OneLine(box));
         box->setText(m_book.phrase(slot));
         box->setCursorPosition(0);
+        box->installEventFilter(this);
         auto *label = new QLabel(rowLabel(slot), this);
         label->setBuddy(box);
         grid.addWidget(label, slot - 1, 0);
@@ -58,6 +76,17 @@ void Form6::addButtons(QGridLayout &grid)
     grid.addLayout(row, PhraseBook::SlotCount, 0, 1, 2);
     connect(registerButton, &QPushButton::clicked, this, &Form6::registerPhrases);
     connect(cancelButton, &QPushButton::clicked, this, &Form6::close);
+}
+
+// Whatever brings the focus to a box (opening, Tab, a label's access key) selects its
+// text, so typing replaces "なし"; a click still places the caret where it lands.
+bool Form6::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason) {
+        if (auto *box = qobject_cast<QLineEdit *>(watched))
+            box->selectAll();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form6::registerPhrases()

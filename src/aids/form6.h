@@ -15,6 +15,9 @@ class Form6 : public QDialog
 public:
     Form6(PhraseBook &book, QWidget *owner);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void addRows(QGridLayout &grid);
     void addButtons(QGridLayout &grid);

@@ -3,6 +3,7 @@
 #include "aids/dialogframe.h"
 #include "aids/readmeblock.h"
 #include "document/documenthost.h"
+#include "document/form1.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -40,6 +41,8 @@ void Form7::addRows(QFormLayout &form)
     // The memory row takes typed text too; what is typed does not become a row.
     m_memory->setEditable(true);
     m_memory->setInsertPolicy(QComboBox::NoInsert);
+    m_memory->setCompleter(nullptr); // a completion would turn a typed "メモリ1" into a row
+
     m_notes = addText(form, QStringLiteral("その他："), 5);
     m_copyright = addText(form, QStringLiteral("著作権"), 6);
 }
@@ -83,11 +86,17 @@ ReadmeFields Form7::fields() const
             m_memory->currentText(), m_notes->text(), m_copyright->text()};
 }
 
-// Piece by piece, each at the caret the one before left, into the document active then.
+// Piece by piece, each at the caret the one before left, into the document active then;
+// one undo takes the whole block back.
 void Form7::create()
 {
     const QStringList pieces = readmePieces(fields());
+    Form1 *document = m_workspace.activeDocument();
+    if (document)
+        document->Text1()->beginEditBlock();
     for (const QString &piece : pieces)
         insertAtCaret(m_workspace, piece);
+    if (document)
+        document->Text1()->endEditBlock();
     close();
 }

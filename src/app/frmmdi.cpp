@@ -21,7 +21,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComplex>
 #include <QTimer>
 
 namespace {
@@ -59,7 +62,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
         if (auto *document = qobject_cast<Form1 *>(window))
             documentActivated(document);
     });
-    resize(Twips::toPixels(kDesignWidthTwips, kDesignHeightTwips, this));
+    resize(openingSize());
     centreOnScreen(*this);
     setAcceptDrops(true);
     qApp->installEventFilter(this);
@@ -84,6 +87,34 @@ void frmMDI::buildMenus()
     QAction *toolbarItem = action(QStringLiteral("OptionToolbar"));
     toolbarItem->setCheckable(true);
     toolbarItem->setChecked(true);
+    // The clipboard keys of the Windows convention do the same; the menu shows the first.
+    const std::pair<const char *, QKeyCombination> windowsKeys[] = {
+        {"Editcut", Qt::SHIFT | Qt::Key_Delete},
+        {"EditCopy", Qt::CTRL | Qt::Key_Insert},
+        {"EditPaste", Qt::SHIFT | Qt::Key_Insert},
+    };
+    for (const auto &[name, key] : windowsKeys) {
+        QAction *item = action(QLatin1String(name));
+        item->setShortcuts({item->shortcut(), QKeySequence(key)});
+    }
+}
+
+// The design size, widened so that every menu of the bar shows, also with the buttons
+// of a maximised document beside them, as far as the screen has room.
+QSize frmMDI::openingSize() const
+{
+    QSize size = Twips::toPixels(kDesignWidthTwips, kDesignHeightTwips, this);
+    QStyleOptionComplex controls;
+    controls.initFrom(menuBar());
+    controls.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    const int childButtons = style()->sizeFromContents(QStyle::CT_MdiControls, &controls, QSize(), menuBar()).width()
+        + style()->pixelMetric(QStyle::PM_SmallIconSize) + 2 * style()->pixelMetric(QStyle::PM_MenuBarHMargin);
+    size.setWidth(std::max(size.width(), menuBar()->sizeHint().width() + childButtons));
+    if (const QScreen *screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - geometry().size());
+        size = size.boundedTo(room);
+    }
+    return size;
 }
 
 void frmMDI::buildStatusBar()
@@ -164,6 +195,7 @@ Form1 *frmMDI::loadDocument()
     m_availability.documentLoaded();
     document->setIsChanged(false);
     connect(document->Text1(), &TextControl::popupRequested, this, &frmMDI::showPopup);
+    document->Text1()->setClipboard(&m_platform.clipboard);
     // A closed large file leaves tens of megabytes of freed blocks in the heap.
     connect(document, &QObject::destroyed, this, [] { QTimer::singleShot(0, returnFreedMemory); });
     m_area->addSubWindow(document);
@@ -251,8 +283,13 @@ void frmMDI::closeEvent(QCloseEvent *event)
 
 bool frmMDI::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        setStatusText(windowTitle());
+    if (event->type() == QEvent::WindowActivate) {
+        // The frame's own caption, not the title Qt makes of it with a maximised
+        // document; coming back to a document (from a dialog), its activation follows.
+        setStatusText(kFrameCaption);
+        if (Form1 *document = activeDocument())
+            documentActivated(document);
+    }
     return QMainWindow::event(event);
 }
 
@@ -264,7 +301,7 @@ bool frmMDI::eventFilter(QObject *watched, QEvent *event)
         const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
         const auto items = menu(QStringLiteral("Edit"))->actions();
         for (const QAction *item : items) {
-            if (!item->shortcut().isEmpty() && item->shortcut() == pressed) {
+            if (item->shortcuts().contains(pressed)) {
                 runEditMenuRule();
                 break;
             }
@@ -333,10 +370,11 @@ void frmMDI::fillWindowMenu()
     m_windowListActions.append(windowMenu->addSeparator());
     int number = 0;
     for (Form1 *document : open) {
-        const QString caption = QStringLiteral("&%1 %2").arg(++number).arg(escapeAmpersands(document->caption()));
-        QAction *entry = windowMenu->addAction(caption);
-        entry->setCheckable(true);
-        entry->setChecked(document == activeDocument());
+        // Access keys 1 to 9; a tenth entry would repeat one.
+        const QString format = ++number <= 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
+        QAction *entry = windowMenu->addAction(format.arg(number).arg(escapeAmpersands(document->caption())));
+        entry->setCheckable(document == activeDocument()); // only the active one bears a mark
+        entry->setChecked(entry->isCheckable());
         QPointer<Form1> target(document);
         connect(entry, &QAction::triggered, this, [this, target] {
             if (target)

@@ -75,6 +75,7 @@ protected:
 
 private:
     void buildMenus();
+    QSize openingSize() const;
     void buildStatusBar();
     void registerFrameCommands();
     void runToolbarButton(const QString &key);

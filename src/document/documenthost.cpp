@@ -5,5 +5,5 @@
 void insertAtCaret(const DocumentWorkspace &workspace, const QString &text)
 {
     if (Form1 *document = workspace.activeDocument())
-        document->Text1()->setSelText(text);
+        document->Text1()->insertText(text);
 }

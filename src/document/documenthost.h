@@ -24,5 +24,6 @@ public:
     virtual Form1 *createDocument() = 0;
 };
 
-// Insertion at the caret of the active document; does nothing when none is open.
+// Insertion at the caret of the active document, its breaks the document's own; does
+// nothing when none is open.
 void insertAtCaret(const DocumentWorkspace &workspace, const QString &text);

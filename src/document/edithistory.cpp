@@ -25,6 +25,27 @@ bool EditHistory::joins(const Entry &top, const TextEdit &next, Kind kind) const
     return false;
 }
 
+bool EditHistory::joinsGroup(const TextEdit &next) const
+{
+    if (m_groupDepth == 0 || m_undo.size() <= m_groupStart || next.spans.size() != 1)
+        return false;
+    const TextEdit &top = m_undo.back().edit;
+    return top.spans.size() == 1 && next.spans.front().position == top.spans.front().position + top.spans.front().inserted;
+}
+
+void EditHistory::beginGroup()
+{
+    if (m_groupDepth++ == 0)
+        m_groupStart = m_undo.size();
+    m_open = false;
+}
+
+void EditHistory::endGroup()
+{
+    m_groupDepth = std::max(0, m_groupDepth - 1);
+    m_open = false;
+}
+
 void EditHistory::join(TextEdit &last, TextEdit next, Kind kind)
 {
     TextEdit::Span &span = last.spans.front();
@@ -49,6 +70,16 @@ void EditHistory::record(TextEdit edit, Kind kind, qsizetype anchor, qsizetype c
 {
     while (!m_redo.empty())
         dropOldest(m_redo);
+    if (joinsGroup(edit)) {
+        // What the next write took out followed what the group's entry put in.
+        m_footprint -= m_undo.back().edit.footprint();
+        TextEdit &last = m_undo.back().edit;
+        last.removed.append(edit.removed);
+        last.spans.front().removed += edit.spans.front().removed;
+        last.spans.front().inserted += edit.spans.front().inserted;
+        m_footprint += last.footprint();
+        return;
+    }
     if (!m_undo.empty() && joins(m_undo.back(), edit, kind)) {
         m_footprint -= m_undo.back().edit.footprint();
         join(m_undo.back().edit, std::move(edit), kind);
@@ -72,6 +103,8 @@ void EditHistory::dropOldest(std::deque<Entry> &stack)
 {
     m_footprint -= stack.front().edit.footprint();
     stack.pop_front();
+    if (&stack == &m_undo && m_groupStart > 0)
+        --m_groupStart;
 }
 
 void EditHistory::clear()

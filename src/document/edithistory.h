@@ -28,6 +28,10 @@ public:
     void record(TextEdit edit, Kind kind, qsizetype anchor, qsizetype caret);
     // The next keystroke starts an entry of its own.
     void closeEntry() { m_open = false; }
+    // Writes between beginGroup() and endGroup() that each start where the one before
+    // ended undo as one entry, as a block a command writes piece by piece.
+    void beginGroup();
+    void endGroup();
     void clear();
     // Drops the oldest entries while the stacks hold more than a text of textUnits takes.
     void bound(qsizetype textUnits);
@@ -42,6 +46,7 @@ public:
 
 private:
     bool joins(const Entry &top, const TextEdit &next, Kind kind) const;
+    bool joinsGroup(const TextEdit &next) const;
     static void join(TextEdit &last, TextEdit next, Kind kind);
     Entry take(std::deque<Entry> &stack);
     void dropOldest(std::deque<Entry> &stack);
@@ -50,4 +55,6 @@ private:
     std::deque<Entry> m_redo;
     qsizetype m_footprint = 0;
     bool m_open = false;
+    int m_groupDepth = 0;
+    size_t m_groupStart = 0; // entries below it were there before the group began
 };

@@ -61,28 +61,8 @@ void LineIndex::replace(qsizetype first, qsizetype removed, std::span<const qsiz
         return move(first, delta);
     const size_t firstBlock = blockOfLine(first - 1);
     const size_t lastBlock = blockOfLine(std::max(first + removed - 1, first - 1));
-    std::vector<qsizetype> lines;
-    bool placed = false;
-    for (size_t b = firstBlock; b <= lastBlock; ++b) {
-        const Block &block = m_blocks[b];
-        for (size_t i = 0; i < block.starts.size(); ++i) {
-            const qsizetype line = block.firstLine + qsizetype(i);
-            const qsizetype start = block.base + block.starts[i];
-            if (line == first) {
-                lines.insert(lines.end(), starts.begin(), starts.end());
-                placed = true;
-            }
-            if (line < first)
-                lines.push_back(start);
-            else if (line >= first + removed)
-                lines.push_back(start + delta);
-        }
-    }
-    if (!placed) // after the last line of these blocks
-        lines.insert(lines.end(), starts.begin(), starts.end());
-    const qsizetype lineShift = qsizetype(starts.size()) - removed;
     std::vector<Block> rebuilt;
-    appendBlocks(rebuilt, lines, m_blocks[firstBlock].firstLine);
+    appendBlocks(rebuilt, editedStarts(firstBlock, lastBlock, first, removed, starts, delta), m_blocks[firstBlock].firstLine);
     // Moved into the old blocks' places, so that the thousands after them stay put.
     const size_t kept = std::min(rebuilt.size(), lastBlock - firstBlock + 1);
     std::move(rebuilt.begin(), rebuilt.begin() + qsizetype(kept), m_blocks.begin() + qsizetype(firstBlock));
@@ -91,8 +71,34 @@ void LineIndex::replace(qsizetype first, qsizetype removed, std::span<const qsiz
         m_blocks.insert(rest, std::make_move_iterator(rebuilt.begin() + qsizetype(kept)), std::make_move_iterator(rebuilt.end()));
     else
         m_blocks.erase(rest, m_blocks.begin() + qsizetype(lastBlock) + 1);
+    const qsizetype lineShift = qsizetype(starts.size()) - removed;
     moveBlocks(firstBlock + rebuilt.size(), lineShift, delta);
     m_count += lineShift;
+}
+
+// The starts of blocks [firstBlock, lastBlock] after the edit, in the new text.
+std::vector<qsizetype> LineIndex::editedStarts(size_t firstBlock, size_t lastBlock, qsizetype first, qsizetype removed,
+                                               std::span<const qsizetype> starts, qsizetype delta) const
+{
+    std::vector<qsizetype> lines;
+    bool placed = false;
+    for (size_t b = firstBlock; b <= lastBlock; ++b) {
+        const Block &block = m_blocks[b];
+        for (size_t i = 0; i < block.starts.size(); ++i) {
+            const qsizetype line = block.firstLine + qsizetype(i);
+            if (line == first) {
+                lines.insert(lines.end(), starts.begin(), starts.end());
+                placed = true;
+            }
+            if (line < first)
+                lines.push_back(block.base + block.starts[i]);
+            else if (line >= first + removed)
+                lines.push_back(block.base + block.starts[i] + delta);
+        }
+    }
+    if (!placed) // after the last line of these blocks
+        lines.insert(lines.end(), starts.begin(), starts.end());
+    return lines;
 }
 
 // Typing within a line: the starts after it in its block and the later blocks move.

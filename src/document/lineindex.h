@@ -36,6 +36,8 @@ private:
     };
 
     size_t blockOfLine(qsizetype line) const;
+    std::vector<qsizetype> editedStarts(size_t firstBlock, size_t lastBlock, qsizetype first, qsizetype removed,
+                                        std::span<const qsizetype> starts, qsizetype delta) const;
     void move(qsizetype first, qsizetype delta);
     void moveBlocks(size_t from, qsizetype lineShift, qsizetype delta);
     void appendBlocks(std::vector<Block> &blocks, std::span<const qsizetype> starts, qsizetype firstLine) const;

@@ -1,5 +1,6 @@
 #include "document/textcontrol.h"
 
+#include "document/linebreaks.h"
 #include "document/textcontrolaccessible.h"
 
 #include <QAccessible>
@@ -39,9 +40,11 @@ TextControl::TextControl(QWidget *parent) : QAbstractScrollArea(parent), m_layou
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true); // a drag finds the viewport, which hands it to the control
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     setFont(documentFont());
+    m_face = font();
     m_layouts.setFont(font());
     updateScrollBars();
 }
@@ -68,6 +71,8 @@ void TextControl::setText(const QString &text)
     const bool undoable = m_buffer.size() > 0;
     const qsizetype anchor = m_anchor, caret = m_caret;
     TextEdit edit = m_buffer.assign(text);
+    m_breaks = {};
+    m_breaks.add(m_buffer.text());
     notifyAssistiveTechnology(edit);
     m_layouts.clear(); // the widest line is measured again
 
@@ -90,6 +95,16 @@ void TextControl::setSelText(const QString &text)
 {
     endComposition();
     replaceRange(selectionStart(), selectionEnd(), text, EditHistory::Kind::Other);
+}
+
+void TextControl::insertText(const QString &text)
+{
+    setSelText(LineBreaks::withBreaks(text, lineBreak()));
+}
+
+QStringView TextControl::lineBreak() const
+{
+    return m_breaks.dominant();
 }
 
 int TextControl::SelStart() const
@@ -140,7 +155,7 @@ void TextControl::redo()
 
 QFont TextControl::Font() const
 {
-    const QFontInfo used(font());
+    const QFontInfo used(m_face);
     QFont face(used.family());
     face.setPointSizeF(used.pointSizeF());
     return face;
@@ -173,13 +188,43 @@ void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, E
 {
     const qsizetype anchor = m_anchor, caret = m_caret;
     const LineSpan before = selectedLines();
-    TextEdit edit = m_buffer.replace(from, to - from, text);
+    TextEdit edit = replaceInBuffer(from, to - from, text);
     notifyAssistiveTechnology(edit);
     const TextBuffer::LinesChanged lines = m_layouts.textReplaced(m_buffer.lastChange(), from, edit.removed, text);
     m_history.record(std::move(edit), kind, anchor, caret);
     m_history.bound(m_buffer.size());
     m_anchor = m_caret = m_buffer.validPosition(from + text.size());
     afterTextChange(Edit{lines, before});
+}
+
+// The break counts follow each edit from the text around it: one character either side
+// takes in a CR LF that the edit splits or makes.
+TextEdit TextControl::replaceInBuffer(qsizetype position, qsizetype removed, QStringView inserted)
+{
+    m_breaks.add(aroundEdit(position, removed), -1);
+    TextEdit edit = m_buffer.replace(position, removed, inserted);
+    m_breaks.add(aroundEdit(position, inserted.size()));
+    return edit;
+}
+
+// An edit of many spans (a whole-text write) is taken back whole, and the breaks are
+// counted again as after a write.
+TextEdit TextControl::revertInBuffer(const TextEdit &edit)
+{
+    if (edit.spans.size() == 1)
+        return replaceInBuffer(edit.spans.front().position, edit.spans.front().inserted, edit.removed);
+    TextEdit inverse = m_buffer.revert(edit);
+    m_breaks = {};
+    m_breaks.add(m_buffer.text());
+    return inverse;
+}
+
+// A copy of the part, not a view of text(): that would close the gap at every keystroke.
+QString TextControl::aroundEdit(qsizetype position, qsizetype length) const
+{
+    const qsizetype from = std::max<qsizetype>(position - 1, 0);
+    const qsizetype to = std::min(position + length + 1, m_buffer.size());
+    return m_buffer.mid(from, to - from);
 }
 
 void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
@@ -189,7 +234,7 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
     // A redone whole-text write leaves the caret at the top, as the write did.
     const std::vector<TextEdit::Span> &spans = entry.edit.spans;
     const qsizetype redoneEnd = spans.size() == 1 ? spans.front().position + spans.front().removed : 0;
-    TextEdit inverse = m_buffer.revert(entry.edit);
+    TextEdit inverse = revertInBuffer(entry.edit);
     notifyAssistiveTechnology(inverse);
     std::optional<Edit> repainted;
     if (spans.size() == 1)
@@ -298,6 +343,7 @@ void TextControl::setSelection(qsizetype anchor, qsizetype caret)
     repaintCaretAt(oldCaret);
     repaintSelectionChange(oldAnchor, oldCaret);
     restartBlink();
+    publishSelection();
 }
 
 void TextControl::moveCaret(qsizetype position, bool extend, qreal wantedX)
@@ -534,10 +580,27 @@ void TextControl::scrollContentsBy(int dx, int dy)
     viewport()->scroll(dx, dy * int(m_layouts.lineHeight()));
 }
 
+void TextControl::setZoom(int points)
+{
+    // Never below a readable size, and within what the face can be asked for.
+    const qreal size = std::clamp(m_face.pointSizeF() + points, 4.0, 200.0);
+    m_zoom = int(std::lround(size - m_face.pointSizeF()));
+    QFont zoomed = m_face;
+    zoomed.setPointSizeF(m_face.pointSizeF() + m_zoom);
+    m_zooming = true;
+    setFont(zoomed);
+    m_zooming = false;
+    ensureCaretVisible();
+}
+
 void TextControl::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        if (!m_zooming) {
+            m_face = font();
+            m_zoom = 0;
+        }
         m_layouts.setFont(font());
         updateScrollBars();
         viewport()->update();

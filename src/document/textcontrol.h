@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/edithistory.h"
+#include "document/linebreaks.h"
 #include "document/linelayouts.h"
 #include "document/textbuffer.h"
 
@@ -11,13 +12,14 @@
 
 #include <optional>
 
+class ClipboardService;
 class QPainter;
 
 // The document's multi-line edit control (objectName "Text1").
 //
 // Text() is the whole content with the line breaks as they came: each line keeps its
-// own break (CR LF, LF alone or CR alone) through reads and writes, and a typed break
-// is CR LF. SelStart()/SelLength() count UTF-16 units of that string, so a CR LF counts
+// own break (CR LF, LF alone or CR alone) through reads and writes; breaks typed,
+// pasted, dropped or inserted by a command (insertText) take the document's own break. SelStart()/SelLength() count UTF-16 units of that string, so a CR LF counts
 // two. Change is emitted after every change of the text, before the write returns.
 //
 // The text lives in a gap buffer with a line index in blocks, and only the parts of lines
@@ -40,6 +42,14 @@ public:
     QString SelText() const;
     // Replaces the selection (or inserts at the caret); the caret ends after the text.
     void setSelText(const QString &text);
+    // Text entering the document (typed, pasted, dropped, a stamp or a block): its breaks
+    // become lineBreak(), then it replaces the selection as setSelText() does.
+    void insertText(const QString &text);
+    // The break most lines end with; CR LF for a document without breaks.
+    QStringView lineBreak() const;
+    // Writes between the two, each where the one before ended, undo in one step.
+    void beginEditBlock() { m_history.beginGroup(); }
+    void endEditBlock() { m_history.endGroup(); }
 
     int SelStart() const;
     void setSelStart(int start); // collapses the selection to a caret at start
@@ -55,6 +65,14 @@ public:
     QFont Font() const;
     // The face every document asks for, "FixedSys" 13.5 points with its fallbacks.
     static QFont documentFont();
+    // The view's magnification in points over the face (Ctrl+wheel, Ctrl++, Ctrl+-,
+    // Ctrl+0); Font() and the printed face do not change with it.
+    int zoom() const { return m_zoom; }
+    void setZoom(int points);
+
+    // Where the selection made becomes the primary selection and the middle button
+    // pastes from; none leaves both out.
+    void setClipboard(ClipboardService *clipboard) { m_clipboard = clipboard; }
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // For assistive technology, in the control's own coordinates.
@@ -80,6 +98,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -98,6 +117,9 @@ private:
         qsizetype first, last;
     };
     LineSpan selectedLines() const;
+    TextEdit replaceInBuffer(qsizetype position, qsizetype removed, QStringView inserted);
+    TextEdit revertInBuffer(const TextEdit &edit);
+    QString aroundEdit(qsizetype position, qsizetype length) const;
     struct Edit
     {
         TextBuffer::LinesChanged lines; // the lines it rewrote
@@ -122,6 +144,11 @@ private:
     void moveCaret(qsizetype position, bool extend, qreal wantedX = -1);
     bool handleEditingKey(QKeyEvent *event);
     bool handleMovementKey(QKeyEvent *event);
+    bool handleZoomKey(QKeyEvent *event);
+    void publishSelection();
+    void pastePrimaryAt(const QPoint &viewportPoint);
+    void startDrag();
+    void dropMoving(qsizetype position, const QString &text);
     struct CaretTarget
     {
         qsizetype position;
@@ -158,6 +185,7 @@ private:
     bool acceptsDrop(const QMimeData *source) const;
 
     TextBuffer m_buffer;
+    LineBreaks::Counts m_breaks; // of m_buffer, for the document's own break
     EditHistory m_history;
     mutable LineLayouts m_layouts;
     qsizetype m_anchor = 0;
@@ -167,6 +195,13 @@ private:
     bool m_preeditCaretShown = true;
     bool m_caretShown = false;
     bool m_selectingWithMouse = false;
+    bool m_pressedInSelection = false; // a press there may start dragging the selection
+    QPoint m_pressPoint;
+    bool m_zooming = false;
+    int m_zoom = 0;
+    int m_zoomDelta = 0; // of the wheel, short of a whole step
+    QFont m_face; // the face asked for, without the view's zoom
+    ClipboardService *m_clipboard = nullptr;
     qsizetype m_dropCaret = -1;
     QBasicTimer m_blink;
     QBasicTimer m_dragScroll;

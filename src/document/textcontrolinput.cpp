@@ -1,14 +1,20 @@
 // The text control's input: keys, the input method, the mouse and dropped text.
 #include "document/textcontrol.h"
 
+#include "document/linebreaks.h"
+#include "platform/clipboard.h"
+
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -26,14 +32,15 @@ bool isClipboardKey(const QKeyEvent *event)
 }
 
 // Text a key press types: printable characters, a tab, never a control character or
-// a key held with Ctrl (those are commands).
+// a key held with Ctrl or Alt alone (those are commands and menu access keys). AltGr
+// comes as Ctrl+Alt on Windows and as a group switch on X11; both type.
 bool isTypedText(const QKeyEvent *event)
 {
     const QString text = event->text();
     if (text.isEmpty() || event->key() == Qt::Key_Backtab)
         return false;
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) // Ctrl+Alt is AltGr
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier || mods == Qt::AltModifier)
         return false;
     const QChar first = text.front();
     return first == u'\t' || first.isPrint() || first.category() == QChar::Other_Format
@@ -50,6 +57,35 @@ bool isEditingKey(const QKeyEvent *event)
     return std::any_of(std::begin(keys), std::end(keys), [event](auto key) { return event->matches(key); })
         || event->key() == Qt::Key_Backspace;
 }
+
+// Ctrl+0 as well as the platform's zoom keys; Ctrl+= is Ctrl++ without Shift.
+int zoomStep(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods != Qt::ControlModifier)
+        return 0;
+    if (event->matches(QKeySequence::ZoomIn) || event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal)
+        return 1;
+    if (event->matches(QKeySequence::ZoomOut) || event->key() == Qt::Key_Minus)
+        return -1;
+    return 0;
+}
+
+bool isZoomKey(const QKeyEvent *event)
+{
+    const bool resetKey = event->key() == Qt::Key_0
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    return resetKey || zoomStep(event) != 0;
+}
+}
+
+bool TextControl::handleZoomKey(QKeyEvent *event)
+{
+    if (!isZoomKey(event))
+        return false;
+    const int step = zoomStep(event);
+    setZoom(step == 0 ? 0 : m_zoom + step);
+    return true;
 }
 
 bool TextControl::handleMovementKey(QKeyEvent *event)
@@ -144,7 +180,8 @@ bool TextControl::event(QEvent *event)
             event->ignore();
             return true;
         }
-        if (isTypedText(key) || isEditingKey(key) || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (isTypedText(key) || isEditingKey(key) || isZoomKey(key) || key->key() == Qt::Key_Return
+            || key->key() == Qt::Key_Enter) {
             event->accept();
             return true;
         }
@@ -165,11 +202,11 @@ void TextControl::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A typed break is CR LF, also with Shift.
-        replaceRange(selectionStart(), selectionEnd(), kCrLf, EditHistory::Kind::Typing);
+        // A typed break is the document's own, also with Shift.
+        replaceRange(selectionStart(), selectionEnd(), lineBreak(), EditHistory::Kind::Typing);
         return;
     }
-    if (handleEditingKey(event) || handleMovementKey(event))
+    if (handleEditingKey(event) || handleMovementKey(event) || handleZoomKey(event))
         return;
     if (isTypedText(event)) {
         replaceRange(selectionStart(), selectionEnd(), event->text(), EditHistory::Kind::Typing);
@@ -295,20 +332,35 @@ void TextControl::mousePressEvent(QMouseEvent *event)
         requestPopup(event->globalPosition().toPoint());
         return;
     }
+    if (event->button() == Qt::MiddleButton)
+        return pastePrimaryAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton)
         return;
     if (m_layouts.hasPreedit())
         QGuiApplication::inputMethod()->commit();
     const qsizetype position = positionAt(event->position().toPoint());
-    moveCaret(position, event->modifiers() & Qt::ShiftModifier);
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    m_pressPoint = event->position().toPoint();
+    // Inside the selection a press may start a drag; a click there still places the caret.
+    m_pressedInSelection = !extend && hasSelection() && position > selectionStart() && position < selectionEnd();
+    if (m_pressedInSelection)
+        return;
     m_selectingWithMouse = true;
+    moveCaret(position, extend);
 }
 
 void TextControl::mouseMoveEvent(QMouseEvent *event)
 {
+    const QPoint point = event->position().toPoint();
+    if (m_pressedInSelection && (event->buttons() & Qt::LeftButton)) {
+        if ((point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+            m_pressedInSelection = false;
+            startDrag();
+        }
+        return;
+    }
     if (!m_selectingWithMouse || !(event->buttons() & Qt::LeftButton))
         return;
-    const QPoint point = event->position().toPoint();
     moveCaret(positionAt(point), true);
     if (viewport()->rect().contains(point))
         m_dragScroll.stop();
@@ -318,10 +370,49 @@ void TextControl::mouseMoveEvent(QMouseEvent *event)
 
 void TextControl::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_selectingWithMouse = false;
-        m_dragScroll.stop();
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_pressedInSelection) {
+        m_pressedInSelection = false;
+        moveCaret(positionAt(event->position().toPoint()), false);
     }
+    if (m_selectingWithMouse) {
+        m_selectingWithMouse = false;
+        publishSelection();
+    }
+    m_dragScroll.stop();
+}
+
+void TextControl::publishSelection()
+{
+    if (m_clipboard && hasSelection() && !m_selectingWithMouse)
+        m_clipboard->setSelectionText(LineBreaks::forOtherPrograms(SelText()));
+}
+
+// X11's middle button: the primary selection goes in where the pointer is, as one edit.
+void TextControl::pastePrimaryAt(const QPoint &viewportPoint)
+{
+    if (!m_clipboard)
+        return;
+    const QString text = m_clipboard->selectionText();
+    if (text.isEmpty())
+        return;
+    const qsizetype position = positionAt(viewportPoint);
+    setSelection(position, position);
+    insertText(text);
+}
+
+void TextControl::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier))
+        return QAbstractScrollArea::wheelEvent(event);
+    // A touchpad sends small deltas; they add up to whole steps.
+    m_zoomDelta += event->angleDelta().y();
+    const int steps = m_zoomDelta / QWheelEvent::DefaultDeltasPerStep;
+    m_zoomDelta -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        setZoom(m_zoom + steps);
+    event->accept();
 }
 
 void TextControl::mouseDoubleClickEvent(QMouseEvent *event)
@@ -380,7 +471,46 @@ void TextControl::dropEvent(QDropEvent *event)
     if (!acceptsDrop(event->mimeData()))
         return event->ignore();
     const qsizetype position = positionAt(event->position().toPoint());
+    if (event->source() == this && event->dropAction() == Qt::MoveAction) {
+        dropMoving(position, SelText());
+        event->setDropAction(Qt::CopyAction); // moved here already: the drag removes nothing
+        return event->accept();
+    }
+    const QString dropped = event->source() == this ? SelText() : event->mimeData()->text();
     setSelection(position, position);
-    setSelText(event->mimeData()->text());
+    insertText(dropped);
     event->acceptProposedAction();
+}
+
+// Dragging the selection with the mouse: a move drops it where the pointer let go (as one
+// edit, so one undo puts it back), a copy (Ctrl) leaves it where it was too.
+void TextControl::startDrag()
+{
+    auto *data = new QMimeData;
+    data->setText(LineBreaks::forOtherPrograms(SelText()));
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    const qsizetype from = selectionStart(), to = selectionEnd();
+    const QString dragged = SelText();
+    if (drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) != Qt::MoveAction)
+        return;
+    // Moved into another program: it goes from here.
+    if (textMid(int(from), int(to - from)) == dragged)
+        replaceRange(from, to, {}, EditHistory::Kind::Other);
+}
+
+void TextControl::dropMoving(qsizetype position, const QString &text)
+{
+    const qsizetype from = selectionStart(), to = selectionEnd();
+    if (position >= from && position <= to)
+        return setSelection(position, position);
+    m_history.closeEntry();
+    if (position < from) {
+        replaceRange(position, to, text + m_buffer.mid(position, from - position), EditHistory::Kind::Other);
+        setSelection(position, position + text.size());
+    } else {
+        const QString between = m_buffer.mid(to, position - to);
+        replaceRange(from, position, between + text, EditHistory::Kind::Other);
+        setSelection(from + between.size(), position);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "document/documenthost.h"
 #include "document/form1.h"
+#include "document/linebreaks.h"
 #include "platform/clipboard.h"
 
 EditCommands::EditCommands(DocumentWorkspace &workspace, ClipboardService &clipboard)
@@ -26,7 +27,7 @@ void EditCommands::undo()
 void EditCommands::cut()
 {
     if (TextControl *text = activeText()) {
-        m_clipboard.setText(text->SelText());
+        m_clipboard.setText(LineBreaks::forOtherPrograms(text->SelText()));
         text->setSelText(QString());
     }
 }
@@ -35,14 +36,14 @@ void EditCommands::copy()
 {
     if (TextControl *text = activeText()) {
         m_clipboard.clear();
-        m_clipboard.setText(text->SelText());
+        m_clipboard.setText(LineBreaks::forOtherPrograms(text->SelText()));
     }
 }
 
 void EditCommands::paste()
 {
     if (TextControl *text = activeText())
-        text->setSelText(m_clipboard.text());
+        text->insertText(m_clipboard.text());
 }
 
 void EditCommands::deleteSelection()

@@ -15,12 +15,13 @@ void QtClipboard::clear()
 
 void QtClipboard::setText(const QString &text)
 {
-    // QClipboard::setText() would drop every other format; copy them over instead.
+    // QClipboard::setText() would drop the picture too; carry only image formats over
+    // (never X11's own targets such as TARGETS or TIMESTAMP, which are no data).
     auto *data = new QMimeData;
     if (const QMimeData *held = systemClipboard()->mimeData()) {
         const QStringList formats = held->formats();
         for (const QString &format : formats) {
-            if (!format.startsWith(QLatin1String("text/plain")))
+            if (format.startsWith(QLatin1String("image/")))
                 data->setData(format, held->data(format));
         }
         if (held->hasImage())
@@ -39,4 +40,15 @@ bool QtClipboard::hasText() const
 {
     const QMimeData *held = systemClipboard()->mimeData();
     return held && held->hasText();
+}
+
+void QtClipboard::setSelectionText(const QString &text)
+{
+    if (systemClipboard()->supportsSelection())
+        systemClipboard()->setText(text, QClipboard::Selection);
+}
+
+QString QtClipboard::selectionText() const
+{
+    return systemClipboard()->supportsSelection() ? systemClipboard()->text(QClipboard::Selection) : QString();
 }

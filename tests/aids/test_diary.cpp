@@ -2,6 +2,7 @@
 #include "platform/testing/fakes.h"
 #include "support/testworkspace.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -47,6 +48,34 @@ private Q_SLOTS:
     {
         delete m_dialog;
         m_workspace.closeAll();
+    }
+
+    // Every control in order by Tab and back by Shift+Tab; the body passes the focus on.
+    void tabWalksTheDialog()
+    {
+        m_dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+        combo(1)->setFocus();
+        const QStringList order{u"Combo1"_s, u"Combo2"_s, u"Text1"_s, u"Command3"_s, u"Command2"_s, u"Command1"_s, u"Combo1"_s};
+        QStringList forward{QApplication::focusWidget()->objectName()}, backward;
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(forward, order);
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward.prepend(QApplication::focusWidget()->objectName());
+        }
+        backward << u"Combo1"_s;
+        QCOMPARE(backward, order);
+        QCOMPARE(body()->toPlainText(), QString()); // Tab typed nothing on its way
+
+        body()->setFocus();
+        QTest::keyClicks(body(), u"a"_s);
+        QTest::keyClick(body(), Qt::Key_Tab, Qt::ControlModifier); // a tab when one is wanted
+        QCOMPARE(body()->toPlainText(), u"a\t"_s);
+        QCOMPARE(QApplication::focusWidget(), body());
     }
 
     void opensEmptyWithItsLists()

@@ -4,6 +4,8 @@
 #include "platform/testing/fakes.h"
 #include "support/testworkspace.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -321,6 +323,45 @@ private Q_SLOTS:
         QCOMPARE(dialog->findChild<QPushButton *>(u"Command1"_s)->text(), u"キャンセル"_s);
         QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        delete dialog;
+    }
+
+    // The box that gets the focus has its whole text selected, so typing replaces "なし";
+    // Tab goes through the ten boxes to the buttons.
+    void boxesSelectTheirTextOnFocus()
+    {
+        QPointer<Form6> dialog = openForm6();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto *first = dialog->findChild<QLineEdit *>(u"Text1"_s);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QCOMPARE(first->selectedText(), u"なし"_s);
+        QTest::keyClicks(first, u"abc"_s);
+        QCOMPARE(first->text(), u"abc"_s);
+        QStringList order;
+        for (int n = 2; n <= PhraseBook::SlotCount + 2; ++n) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+            if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+                QCOMPARE(box->selectedText(), u"なし"_s);
+        }
+        QCOMPARE(order, (QStringList{u"Text2"_s, u"Text3"_s, u"Text4"_s, u"Text5"_s, u"Text6"_s, u"Text7"_s,
+                                     u"Text8"_s, u"Text9"_s, u"Text10"_s, u"Command2"_s, u"Command1"_s}));
+        delete dialog;
+    }
+
+    // A phrase is one line: breaks pasted into a box become spaces.
+    void pastedBreaksBecomeSpaces()
+    {
+        QPointer<Form6> dialog = openForm6();
+        auto *box = dialog->findChild<QLineEdit *>(u"Text3"_s);
+        QGuiApplication::clipboard()->setText(u"a\r\nb\nc\rd"_s);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), u"a b c d"_s);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(m_book.phrase(3), u"a b c d"_s);
         delete dialog;
     }
 

@@ -3,7 +3,9 @@
 #include "aids/readmeblock.h"
 #include "support/testworkspace.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -211,12 +213,47 @@ private Q_SLOTS:
         }
     }
 
+    // Every field and button in the order of the rows by Tab.
+    void tabWalksTheRows()
+    {
+        m_dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+        child<QLineEdit>(u"Text1"_s)->setFocus();
+        QStringList order{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            // An editable combo box's line edit holds the focus for it.
+            order << (focus->objectName().isEmpty() ? focus->parentWidget()->objectName() : focus->objectName());
+        }
+        QCOMPARE(order, (QStringList{u"Text1"_s, u"Text2"_s, u"Text3"_s, u"Combo1"_s, u"Text4"_s, u"Combo2"_s,
+                                     u"Combo3"_s, u"Combo4"_s, u"Text5"_s, u"Text6"_s, u"Command1"_s,
+                                     u"Command2"_s, u"Text1"_s}));
+    }
+
+    // No completion: "メモリ1" stays as typed, though "メモリ16MB以上" begins with it.
+    void memoryTakesTypedText_data()
+    {
+        QTest::addColumn<QString>("composed"); // what the input method commits first
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("not_a_row") << QString() << u"128MB"_s;
+        QTest::newRow("start_of_a_row") << u"メモリ"_s << u"1"_s;
+    }
     void memoryTakesTypedText()
     {
+        QFETCH(QString, composed);
+        QFETCH(QString, typed);
         QComboBox *memory = child<QComboBox>(u"Combo4"_s);
-        QTest::keyClicks(memory, u"128MB"_s);
+        m_dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+        memory->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(composed);
+        QApplication::sendEvent(memory->lineEdit(), &commit);
+        QTest::keyClicks(memory, typed);
+        QCOMPARE(memory->currentText(), composed + typed);
         press(u"Command1"_s);
-        QVERIFY(text()->Text().contains(continuation + u"128MB\r\n"_s));
+        QVERIFY(text()->Text().contains(continuation + composed + typed + u"\r\n"_s));
         QCOMPARE(memory->count(), 12);
     }
 

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
 
@@ -115,6 +116,33 @@ private Q_SLOTS:
         QCOMPARE(panel1(f.frame), QStringLiteral("無題0"));
         first->setCaption(QStringLiteral("/tmp/renamed.txt"));
         QCOMPARE(panel1(f.frame), QStringLiteral("無題0")); // only the next activation shows it
+    }
+
+    // Panel 1 shows captions themselves: never the title Qt makes of the frame's with a
+    // maximised document, never the frame's while a document is active after a dialog.
+    void statusPanelAfterMaximisingAndAMessageBox()
+    {
+        FrameFixture f;
+        QVERIFY(f.activateFrame());
+        f.trigger(QStringLiteral("mnuFileNew"));
+        f.active()->showMaximized();
+        QTRY_VERIFY(f.frame.windowTitle().contains(QStringLiteral("無題1"))); // Qt's combined title
+        QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("message"), QMessageBox::Ok);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.close();
+        QVERIFY(f.activateFrame());
+        QCOMPARE(panel1(f.frame), QStringLiteral("無題1"));
+        f.active()->close();
+        QTRY_COMPARE(f.frame.documents().size(), 1);
+        QCOMPARE(panel1(f.frame), QStringLiteral("無題0"));
+        f.active()->close();
+        QTRY_VERIFY(f.frame.documents().isEmpty());
+        box.show(); // with no document the frame's caption comes back
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.close();
+        QVERIFY(f.activateFrame());
+        QCOMPARE(panel1(f.frame), QStringLiteral("Mizuhane-Version1.27"));
     }
 
     void closingTheLastDocumentDisablesTheSet()
@@ -230,7 +258,8 @@ private Q_SLOTS:
     {
         FrameFixture f;
         Form1 *first = f.active();
-        f.trigger(QStringLiteral("mnuFileNew"));
+        for (int n = 1; n <= 10; ++n)
+            f.trigger(QStringLiteral("mnuFileNew"));
         first->setCaption(QStringLiteral("/tmp/a&b.txt"));
         QMenu *window = f.frame.menu(QStringLiteral("Window"));
         Q_EMIT window->aboutToShow();
@@ -239,12 +268,17 @@ private Q_SLOTS:
         const auto items = window->actions();
         for (QAction *item : items) {
             if (item->objectName().isEmpty() && !item->isSeparator()) {
-                listed << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
+                // Only the active entry can bear a mark.
+                listed << item->text() + (item->isChecked() ? QStringLiteral(" *") : item->isCheckable() ? QStringLiteral(" []") : QString());
                 if (!firstEntry)
                     firstEntry = item;
             }
         }
-        QCOMPARE(listed, (QStringList{QStringLiteral("&1 /tmp/a&&b.txt"), QStringLiteral("&2 無題1 *")}));
+        QStringList expected{QStringLiteral("&1 /tmp/a&&b.txt")};
+        for (int n = 1; n <= 8; ++n)
+            expected << QStringLiteral("&%1 無題%2").arg(n + 1).arg(n);
+        expected << QStringLiteral("10 無題9") << QStringLiteral("11 無題10 *"); // access keys stop at 9
+        QCOMPARE(listed, expected);
         firstEntry->trigger();
         QCOMPARE(f.active(), first);
         Q_EMIT window->aboutToShow(); // the list is rebuilt, not appended to

@@ -170,20 +170,66 @@ private Q_SLOTS:
         QCOMPARE(control()->SelStart(), 3);
     }
 
-    void typedBreakIsCrLf_data()
+    // A typed break is the one most lines of the document end with, CR LF without any.
+    void typedBreakIsTheDocumentsOwn_data()
     {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("modifiers");
-        QTest::newRow("enter") << int(Qt::NoModifier);
-        QTest::newRow("shift_enter") << int(Qt::ShiftModifier);
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no_breaks") << "abcd" << int(Qt::NoModifier) << "a\r\nxbcd";
+        QTest::newRow("crlf_shift_enter") << "ab\r\ncd" << int(Qt::ShiftModifier) << "a\r\nxb\r\ncd";
+        QTest::newRow("lf") << "ab\ncd" << int(Qt::NoModifier) << "a\nxb\ncd";
+        QTest::newRow("lf_shift_enter") << "ab\ncd" << int(Qt::ShiftModifier) << "a\nxb\ncd";
+        QTest::newRow("cr") << "ab\rcd\re" << int(Qt::NoModifier) << "a\rxb\rcd\re";
+        QTest::newRow("mostly_lf") << "ab\ncd\r\ne\nf" << int(Qt::NoModifier) << "a\nxb\ncd\r\ne\nf";
+        QTest::newRow("tie_goes_to_crlf") << "ab\ncd\r\ne" << int(Qt::NoModifier) << "a\r\nxb\ncd\r\ne";
     }
-    void typedBreakIsCrLf()
+    void typedBreakIsTheDocumentsOwn()
     {
+        QFETCH(QString, text);
         QFETCH(int, modifiers);
-        control()->setText(QStringLiteral("ab\ncd"));
+        QFETCH(QString, expected);
+        control()->setText(text);
         control()->setSelStart(1);
         QTest::keyClick(control(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
         QTest::keyClicks(control(), QStringLiteral("x"));
-        QCOMPARE(control()->Text(), QStringLiteral("a\r\nxb\ncd"));
+        QCOMPARE(control()->Text(), expected);
+    }
+
+    // The document's break is kept up to date edit by edit; edits that make or split a
+    // CR LF at their edges change it, and so do their undo and redo.
+    void documentsBreakFollowsEdits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("lineBreak");
+        QTest::newRow("lf_after_cr_makes_crlf") << "a\rb\rc\nd\ne\r\n" << 2 << 0 << "\n" << "\r\n";
+        QTest::newRow("deleting_between_cr_and_lf") << "a\rx\nb\nc\r\nd\r" << 2 << 1 << "" << "\r\n";
+        QTest::newRow("deleting_a_crlf") << "a\r\nb\r\nc\nd\n" << 1 << 2 << "" << "\n";
+        QTest::newRow("inserted_breaks_count") << "ab" << 1 << 0 << "\n\n\r\n" << "\n";
+        QTest::newRow("whole_text_replaced") << "a\nb\nc" << 0 << 5 << "x\ry" << "\r";
+    }
+    void documentsBreakFollowsEdits()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, inserted);
+        QFETCH(QString, lineBreak);
+        control()->setText(text);
+        const QString before = control()->lineBreak().toString();
+        QCOMPARE(before, LineBreaks::dominant(text).toString());
+        control()->setSelStart(start);
+        control()->setSelLength(length);
+        control()->setSelText(inserted);
+        QCOMPARE(control()->lineBreak().toString(), lineBreak);
+        QCOMPARE(lineBreak, LineBreaks::dominant(control()->Text()).toString()); // the row itself is right
+        control()->undo();
+        QCOMPARE(control()->lineBreak().toString(), before);
+        control()->redo();
+        QCOMPARE(control()->lineBreak().toString(), lineBreak);
     }
 
     void inputMethodPreeditThenCommit()
@@ -397,7 +443,7 @@ private Q_SLOTS:
     {
         control()->setText(QStringLiteral("ab"));
         QMimeData data;
-        data.setText(QStringLiteral("「挿入」"));
+        data.setText(QStringLiteral("「挿\n入」")); // from a program of LF breaks
         const QPoint end = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() - control()->viewport()->pos()
             + QPoint(200, 0); // past the end of the line
         QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -405,7 +451,7 @@ private Q_SLOTS:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(control()->viewport(), &drop);
-        QCOMPARE(control()->Text(), QStringLiteral("ab「挿入」"));
+        QCOMPARE(control()->Text(), QStringLiteral("ab「挿\r\n入」"));
         QVERIFY(control()->canUndo());
     }
 

@@ -113,8 +113,9 @@ void TestEditCommands::cutAndCopyFillTheClipboard_data()
     QTest::addColumn<bool>("pictureKept");
 
     const QString text = QStringLiteral("一行目\r\n二行目");
-    QTest::newRow("cut_keeps_picture") << "Editcut" << 2 << 4 << QStringLiteral("目\r\n二") << QStringLiteral("一行行目") << true;
-    QTest::newRow("copy_drops_picture") << "EditCopy" << 2 << 4 << QStringLiteral("目\r\n二") << text << false;
+    // Other programs get LF breaks; the document keeps its CR LF.
+    QTest::newRow("cut_keeps_picture") << "Editcut" << 2 << 4 << QStringLiteral("目\n二") << QStringLiteral("一行行目") << true;
+    QTest::newRow("copy_drops_picture") << "EditCopy" << 2 << 4 << QStringLiteral("目\n二") << text << false;
     QTest::newRow("cut_nothing_selected") << "Editcut" << 3 << 0 << QString() << text << true;
     QTest::newRow("copy_nothing_selected") << "EditCopy" << 3 << 0 << QString() << text << false;
 }
@@ -130,6 +131,7 @@ void TestEditCommands::cutAndCopyFillTheClipboard()
     const QByteArray pictureData("\x89PNG picture");
     m_clipboard.formats.insert(picture, pictureData);
     m_clipboard.formats.insert(plainText, "earlier text");
+    m_clipboard.formats.insert(QStringLiteral("text/html"), "<b>earlier text</b>");
     const QString text = QStringLiteral("一行目\r\n二行目");
     Form1 *document = openWithSelection(text, start, length);
 
@@ -138,6 +140,7 @@ void TestEditCommands::cutAndCopyFillTheClipboard()
     QVERIFY(m_clipboard.hasText());
     QCOMPARE(m_clipboard.text(), clipText);
     QCOMPARE(m_clipboard.formats.value(picture), pictureKept ? pictureData : QByteArray());
+    QVERIFY(!m_clipboard.formats.contains(QStringLiteral("text/html"))); // stale beside the new text
     QCOMPARE(text1()->Text(), textAfter);
     if (textAfter != text)
         QVERIFY(document->IsChanged());

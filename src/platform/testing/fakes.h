@@ -58,11 +58,18 @@ class FakeClipboard final : public ClipboardService
 {
 public:
     void clear() override { formats.clear(); }
-    void setText(const QString &text) override { formats.insert(QStringLiteral("text/plain"), text.toUtf8()); }
+    void setText(const QString &text) override
+    {
+        formats.removeIf([](const auto &held) { return !held.key().startsWith(QLatin1String("image/")); });
+        formats.insert(QStringLiteral("text/plain"), text.toUtf8());
+    }
     QString text() const override { return QString::fromUtf8(formats.value(QStringLiteral("text/plain"))); }
     bool hasText() const override { return formats.contains(QStringLiteral("text/plain")); }
+    void setSelectionText(const QString &text) override { selection = text; }
+    QString selectionText() const override { return selection; }
 
     QMap<QString, QByteArray> formats;
+    QString selection; // the primary selection
 };
 
 class FakeSettingsStore final : public SettingsStore
