@@ -1,7 +1,5 @@
 #include "app/application.h"
 
-#include "app/editor.h"
-#include "app/frmmdi.h"
 #include "app/qtplatform.h"
 #include "app/translations.h"
 #include "platform/freedmemory.h"
@@ -32,6 +30,24 @@ void startFrame(frmMDI &frame, Editor &editor, const QStringList &files)
         editor.files().openPath(file);
 }
 
+MizuhaneInstance::MizuhaneInstance(PlatformServices &platform)
+    : m_frame(platform), m_editor(m_frame), m_recovery(m_frame)
+{
+}
+
+void MizuhaneInstance::start(const QStringList &files)
+{
+    startFrame(m_frame, m_editor, files);
+    // Once the event loop runs, so that the frame and its documents are on screen below
+    // the dialog.
+    QTimer::singleShot(0, &m_recovery, &Recovery::offerRecovered);
+}
+
+void MizuhaneInstance::end()
+{
+    m_recovery.end();
+}
+
 int runMizuhane(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -42,17 +58,19 @@ int runMizuhane(int argc, char *argv[])
     installJapaneseTranslations(app);
 
     QtPlatform platform;
-    frmMDI frame(platform.services());
+    MizuhaneInstance instance(platform.services());
+    frmMDI &frame = instance.frame();
     platform.setOwner(&frame);
-    Editor editor(frame);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager &manager) {
         if (!frame.shutdown())
             manager.cancel();
     });
     // The desktop entry passes the files chosen in a file manager (Exec=mizuhane %F).
-    startFrame(frame, editor, QApplication::arguments().mid(1));
+    instance.start(QApplication::arguments().mid(1));
     // Start-up parses font and icon tables and then drops them; their pages go back as
     // soon as the event loop runs.
     QTimer::singleShot(0, &frame, returnFreedMemory);
-    return app.exec();
+    const int status = app.exec();
+    instance.end();
+    return status;
 }

@@ -199,6 +199,7 @@ Form1 *frmMDI::loadDocument()
     // A closed large file leaves tens of megabytes of freed blocks in the heap.
     connect(document, &QObject::destroyed, this, [] { QTimer::singleShot(0, returnFreedMemory); });
     m_area->addSubWindow(document);
+    Q_EMIT documentLoaded(document);
     return document;
 }
 

@@ -66,6 +66,10 @@ public:
     // The items that reopen the document's file are available only when it has one.
     void runReopenRule();
 
+Q_SIGNALS:
+    // A document window was created and ran its loaded steps.
+    void documentLoaded(Form1 *document);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;

@@ -15,7 +15,15 @@ Form1::Form1(DocumentHost &host, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setCaption(untitledCaption(0));
     setWidget(m_text);
-    connect(m_text, &TextControl::Change, this, [this] { m_changed = true; });
+    connect(m_text, &TextControl::Change, this, [this] { setIsChanged(true); });
+}
+
+void Form1::setIsChanged(bool changed)
+{
+    if (changed == m_changed)
+        return;
+    m_changed = changed;
+    Q_EMIT isChangedChanged(changed);
 }
 
 void Form1::setCaption(const QString &caption)

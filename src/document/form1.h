@@ -24,11 +24,15 @@ public:
     static QString untitledCaption(qint64 number);
 
     bool IsChanged() const { return m_changed; }
-    void setIsChanged(bool changed) { m_changed = changed; }
+    void setIsChanged(bool changed);
 
     // The encoding and other facts of the file the document came from or was saved to.
     FileFormat &fileFormat() { return m_format; }
     const FileFormat &fileFormat() const { return m_format; }
+
+Q_SIGNALS:
+    // IsChanged turned true (the first change after loading or saving) or false (saved).
+    void isChangedChanged(bool changed);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

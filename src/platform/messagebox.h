@@ -9,6 +9,7 @@ class QWidget;
 namespace MessageStyle {
 constexpr int Ok = 0;
 constexpr int YesNoCancelQuestion = 35;
+constexpr int YesNoQuestion = 36; // No is the default: for questions about losing data
 constexpr int Information = 64;
 constexpr int Warning = 48;
 }

@@ -1,0 +1,130 @@
+#include "recovery/autosaver.h"
+
+#include "document/form1.h"
+#include "recovery/recoverysession.h"
+
+#include <QTimer>
+
+Autosaver::Autosaver(RecoverySession &session, Delays delays, QObject *parent)
+    : QObject(parent),
+      m_session(session),
+      m_delays(delays),
+      m_worker(std::make_unique<RecoveryWorker>([this](const QString &, const QString &error) {
+          QMetaObject::invokeMethod(this, [this, error] { writeFinished(error); }, Qt::QueuedConnection);
+      }))
+{
+}
+
+// The worker goes first: it finishes what is queued while the rest is still whole.
+Autosaver::~Autosaver()
+{
+    m_worker.reset();
+}
+
+Autosaver::Tracked &Autosaver::track(Form1 &document)
+{
+    Tracked &tracked = m_documents[&document];
+    tracked.filePath = m_session.newFilePath();
+    for (QTimer **timer : {&tracked.idle, &tracked.longest}) {
+        *timer = new QTimer(this);
+        (*timer)->setSingleShot(true);
+        connect(*timer, &QTimer::timeout, this, [this, &document] { timerFired(document); });
+    }
+    tracked.idle->setInterval(m_delays.idle);
+    tracked.longest->setInterval(m_delays.longest);
+    connect(document.Text1(), &TextControl::Change, this, [this, &document] { textChanged(document); });
+    connect(&document, &Form1::isChangedChanged, this,
+            [this, &document](bool changed) { isChangedChanged(document, changed); });
+    connect(&document, &QObject::destroyed, this, [this, &document] { forget(&document); });
+    return tracked;
+}
+
+void Autosaver::watch(Form1 &document)
+{
+    track(document);
+}
+
+void Autosaver::watchRestored(Form1 &document, const QString &filePath)
+{
+    const auto it = m_documents.find(&document);
+    Tracked &tracked = it != m_documents.end() ? it->second : track(document);
+    tracked.filePath = filePath;
+    tracked.written = true;
+}
+
+void Autosaver::textChanged(Form1 &document)
+{
+    Tracked &tracked = m_documents.at(&document);
+    tracked.idle->start();
+    if (!tracked.longest->isActive())
+        tracked.longest->start();
+}
+
+void Autosaver::timerFired(Form1 &document)
+{
+    Tracked &tracked = m_documents.at(&document);
+    tracked.idle->stop();
+    tracked.longest->stop();
+    if (document.IsChanged())
+        saveNow(document);
+}
+
+void Autosaver::saveNow(Form1 &document)
+{
+    Tracked &tracked = m_documents.at(&document);
+    RecoveryRecord record;
+    record.caption = document.caption();
+    if (!document.isUntitled())
+        record.path = document.caption();
+    record.format = document.fileFormat();
+    record.written = QDateTime::currentDateTimeUtc();
+    record.text = document.Text1()->Text();
+    m_worker->write(tracked.filePath, std::move(record));
+    tracked.written = true;
+}
+
+void Autosaver::isChangedChanged(Form1 &document, bool changed)
+{
+    if (changed)
+        return;
+    Tracked &tracked = m_documents.at(&document);
+    tracked.idle->stop();
+    tracked.longest->stop();
+    if (tracked.written)
+        m_worker->remove(tracked.filePath);
+    tracked.written = false;
+}
+
+void Autosaver::forget(const Form1 *document)
+{
+    const auto it = m_documents.find(document);
+    if (it == m_documents.end())
+        return;
+    if (it->second.written)
+        m_worker->remove(it->second.filePath);
+    delete it->second.idle;
+    delete it->second.longest;
+    m_documents.erase(it);
+}
+
+QString Autosaver::recoveryFile(const Form1 &document) const
+{
+    const auto it = m_documents.find(&document);
+    return it != m_documents.end() && it->second.written ? it->second.filePath : QString();
+}
+
+void Autosaver::waitUntilWritten()
+{
+    m_worker->waitUntilIdle();
+}
+
+void Autosaver::writeFinished(const QString &error)
+{
+    if (error.isEmpty()) {
+        m_failing = false;
+        return;
+    }
+    if (!m_failing)
+        Q_EMIT writeFailed(error);
+    m_failing = true;
+}

@@ -1,0 +1,168 @@
+// The recovery dialog at start: what it lists, and 復元, 破棄 and 後で.
+#include "recoveryfixture.h"
+#include "testfiles.h"
+#include "recovery/atomicwrite.h"
+#include "recovery/sessionlock.h"
+
+#include <QDir>
+#include <QDialog>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// What an editor killed on another boot left: a file's document, an untitled one and
+// a file that cannot be read.
+struct LeftSession
+{
+    explicit LeftSession(const QString &root, const QString &diaryPath)
+        : folder(root + QStringLiteral("/left"))
+    {
+        QDir().mkpath(folder);
+        SessionOwner gone = SessionOwner::current();
+        gone.bootId = QStringLiteral("another-boot");
+        writeFileDurably(folder + QStringLiteral("/lock"), gone.toLockText());
+        diary.caption = diaryPath;
+        diary.path = diaryPath;
+        diary.format.encoding = TextEncoding::Utf8;
+        diary.format.byteOrderMark = true;
+        diary.written = QDateTime(QDate(2026, 12, 19), QTime(22, 30, 5), Qt::LocalTime);
+        diary.text = QStringLiteral("夜の日記\r\n二行目");
+        untitled.caption = QStringLiteral("無題4");
+        untitled.written = diary.written.addSecs(60);
+        untitled.text = QStringLiteral("下書き");
+        writeFileDurably(folder + QStringLiteral("/1.mzr"), encodeRecoveryRecord(diary));
+        writeFileDurably(folder + QStringLiteral("/2.mzr"), encodeRecoveryRecord(untitled));
+        writeFileDurably(folder + QStringLiteral("/3.mzr"), encodeRecoveryRecord(untitled).chopped(4));
+    }
+    QStringList files() const { return QDir(folder).entryList({QStringLiteral("*.mzr")}, QDir::Files); }
+
+    QString folder;
+    RecoveryRecord diary;
+    RecoveryRecord untitled;
+};
+
+struct DialogFixture : RecoveryFixture
+{
+    DialogFixture()
+        : RecoveryFixture(), diaryPath(state.filePath(QStringLiteral("日記.txt"))),
+          left(state.filePath(QStringLiteral("recovery")), diaryPath)
+    {
+        QFile file(diaryPath);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("on disk\r\n");
+        recovery.offerRecovered();
+    }
+    QDialog *dialog() const { return frame.findChild<QDialog *>(QStringLiteral("frmRecovery")); }
+    QTreeWidget *list() const { return dialog()->findChild<QTreeWidget *>(QStringLiteral("lstDocuments")); }
+    void press(const char *button) { dialog()->findChild<QPushButton *>(QLatin1String(button))->click(); }
+    // Rows by the document column: checks only the named ones.
+    void check(const QStringList &documents)
+    {
+        for (int row = 0; row < list()->topLevelItemCount(); ++row) {
+            QTreeWidgetItem *item = list()->topLevelItem(row);
+            item->setCheckState(0, documents.contains(item->text(0)) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+
+    QString diaryPath;
+    LeftSession left;
+};
+
+} // namespace
+
+class TestRecoveryDialog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void listsEveryLeftDocument();
+    void restoreOpensCheckedDocumentsAsChanged();
+    void discardDeletesOnlyOnceConfirmed();
+    void laterKeepsEveryFile();
+    void nothingLeftShowsNoDialog();
+};
+
+void TestRecoveryDialog::listsEveryLeftDocument()
+{
+    DialogFixture editor;
+    QDialog *dialog = editor.dialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(dialog->isModal());
+    QCOMPARE(dialog->parentWidget(), &editor.frame);
+    QCOMPARE(editor.frame.documents().size(), 1); // 無題0 was there first
+    QTreeWidget *list = editor.list();
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QTreeWidgetItem *diary = list->findItems(editor.diaryPath, Qt::MatchExactly).value(0);
+    QVERIFY(diary);
+    QCOMPARE(diary->text(1), QStringLiteral("2026/12/19 22:30:05"));
+    QCOMPARE(diary->text(2), QStringLiteral("%1 文字").arg(editor.left.diary.text.size()));
+    QCOMPARE(diary->text(3), QStringLiteral("夜の日記"));
+    QCOMPARE(diary->checkState(0), Qt::Checked);
+    QVERIFY(!list->findItems(QStringLiteral("無題4"), Qt::MatchExactly).isEmpty());
+    const QList<QTreeWidgetItem *> damaged = list->findItems(QStringLiteral("（破損）"), Qt::MatchStartsWith);
+    QCOMPARE(damaged.size(), 1);
+    QCOMPARE(damaged.first()->checkState(0), Qt::Unchecked);
+}
+
+void TestRecoveryDialog::restoreOpensCheckedDocumentsAsChanged()
+{
+    DialogFixture editor;
+    editor.check({editor.diaryPath});
+    editor.press("cmdRestore");
+    const QList<Form1 *> documents = editor.frame.documents();
+    QCOMPARE(documents.size(), 2);
+    Form1 *restored = documents.at(1);
+    QCOMPARE(restored->caption(), editor.diaryPath);
+    QCOMPARE(restored->Text1()->Text(), editor.left.diary.text);
+    QVERIFY(restored->IsChanged());
+    QCOMPARE(encodingDisplayName(restored->fileFormat()), QStringLiteral("UTF-8 (BOM)"));
+    QCOMPARE(fileBytes(editor.diaryPath), QByteArray("on disk\r\n"));
+    // Its recovery file moved into this editor's session and goes on there.
+    const QString adopted = editor.recovery.autosaver().recoveryFile(*restored);
+    QVERIFY(adopted.startsWith(editor.recovery.session().folder()));
+    QCOMPARE(RecoveryFixture::textIn(adopted), editor.left.diary.text);
+    QCOMPARE(editor.list()->topLevelItemCount(), 2);
+
+    // Saving writes the file as the document says, in its encoding.
+    editor.trigger(QStringLiteral("mnuFileSave"));
+    QVERIFY(fileBytes(editor.diaryPath).startsWith("\xEF\xBB\xBF" + editor.left.diary.text.toUtf8()));
+}
+
+void TestRecoveryDialog::discardDeletesOnlyOnceConfirmed()
+{
+    DialogFixture editor;
+    editor.check({QStringLiteral("無題4")});
+    editor.platform.messages.answers.enqueue(MessageAnswer::No);
+    editor.press("cmdDiscard");
+    QCOMPARE(editor.platform.messages.shown.last().style, MessageStyle::YesNoQuestion);
+    QCOMPARE(editor.left.files().size(), 3);
+    QCOMPARE(editor.list()->topLevelItemCount(), 3);
+
+    for (int row = 0; row < editor.list()->topLevelItemCount(); ++row)
+        editor.list()->topLevelItem(row)->setCheckState(0, Qt::Checked);
+    editor.platform.messages.answers.enqueue(MessageAnswer::Yes);
+    editor.press("cmdDiscard");
+    QVERIFY(editor.platform.messages.shown.last().text.contains(QStringLiteral("3 件")));
+    QVERIFY(!QFile::exists(editor.left.folder)); // the emptied session goes with its lock
+    QTRY_VERIFY(!editor.dialog());
+    QCOMPARE(editor.frame.documents().size(), 1);
+}
+
+void TestRecoveryDialog::laterKeepsEveryFile()
+{
+    DialogFixture editor;
+    editor.press("cmdLater");
+    QTRY_VERIFY(!editor.dialog());
+    QCOMPARE(editor.left.files().size(), 3);
+    QCOMPARE(editor.frame.documents().size(), 1);
+}
+
+void TestRecoveryDialog::nothingLeftShowsNoDialog()
+{
+    RecoveryFixture editor;
+    editor.recovery.offerRecovered();
+    QVERIFY(!editor.frame.findChild<QDialog *>(QStringLiteral("frmRecovery")));
+}
+
+QTEST_MAIN(TestRecoveryDialog)
+#include "test_recoverydialog.moc"

@@ -1,0 +1,209 @@
+// The recovery file: what it keeps, how a damaged one is told, and that a write cut off
+// at any moment leaves the previous file whole.
+#include "testfiles.h"
+#include "recovery/atomicwrite.h"
+#include "recovery/recoveryrecord.h"
+#include "recovery/recoveryworker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+RecoveryRecord sampleRecord(const QString &text = QStringLiteral("今日の日記\r\n二行目"))
+{
+    RecoveryRecord record;
+    record.caption = QStringLiteral("/home/user/日記.txt");
+    record.path = record.caption;
+    record.format.encoding = TextEncoding::Utf8;
+    record.format.byteOrderMark = true;
+    record.written = QDateTime(QDate(2026, 12, 20), QTime(13, 45, 7, 123), Qt::UTC);
+    record.text = text;
+    return record;
+}
+
+} // namespace
+
+class TestRecoveryFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void keepsEverythingToRestore_data();
+    void keepsEverythingToRestore();
+    void damagedFileIsRefused_data();
+    void damagedFileIsRefused();
+    void writeIsOwnerOnly();
+    void interruptedWriteLeavesPreviousFile();
+    void workerCarriesOutTheLastJobOfEachFile_data();
+    void workerCarriesOutTheLastJobOfEachFile();
+};
+
+void TestRecoveryFile::keepsEverythingToRestore_data()
+{
+    QTest::addColumn<RecoveryRecord>("record");
+    QTest::newRow("file_in_utf8_with_bom") << sampleRecord();
+    RecoveryRecord untitled;
+    untitled.caption = QStringLiteral("無題12");
+    untitled.written = QDateTime::currentDateTimeUtc();
+    untitled.text = QStringLiteral("下書き");
+    QTest::newRow("untitled_in_shift_jis") << untitled;
+    RecoveryRecord part = sampleRecord();
+    part.format.encoding = TextEncoding::Cp932;
+    part.format.byteOrderMark = false;
+    part.format.truncated = true;
+    part.format.lossy = true;
+    part.format.preferredCodes.insert(U'∵', QByteArray("\x87\x9a", 2));
+    part.format.preferredCodes.insert(U'≒', QByteArray("\x87\x90", 2));
+    QTest::newRow("first_part_with_kept_codes") << part;
+    RecoveryRecord closeCall = sampleRecord();
+    closeCall.format.encoding = TextEncoding::EucJp;
+    closeCall.format.closeCall = TextEncoding::Cp932;
+    QTest::newRow("detected_in_a_close_call") << closeCall;
+    // A QString may hold what no encoding can: the file keeps the UTF-16 units as they are.
+    QTest::newRow("lone_surrogate_and_nul") << sampleRecord(QString::fromUtf16(u"a\xD800\0b\U0001F600", 6));
+    QTest::newRow("empty_text") << sampleRecord(QString());
+    for (TextEncoding encoding : {TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::EucJp,
+                                  TextEncoding::Iso2022Jp}) {
+        RecoveryRecord other = sampleRecord();
+        other.format.encoding = encoding;
+        QTest::newRow(qPrintable(encodingDisplayName(encoding))) << other;
+    }
+}
+
+void TestRecoveryFile::keepsEverythingToRestore()
+{
+    QFETCH(RecoveryRecord, record);
+    const auto read = decodeRecoveryRecord(encodeRecoveryRecord(record));
+    QVERIFY(read);
+    QCOMPARE(read->caption, record.caption);
+    QCOMPARE(read->path, record.path);
+    QCOMPARE(read->written, record.written);
+    QCOMPARE(read->text, record.text);
+    QCOMPARE(read->format.encoding, record.format.encoding);
+    QCOMPARE(read->format.byteOrderMark, record.format.byteOrderMark);
+    QCOMPARE(read->format.truncated, record.format.truncated);
+    QCOMPARE(read->partOfFile(), record.format.truncated);
+    QCOMPARE(read->format.lossy, record.format.lossy);
+    QCOMPARE(read->format.preferredCodes, record.format.preferredCodes);
+    QCOMPARE(read->format.closeCall, record.format.closeCall);
+}
+
+void TestRecoveryFile::damagedFileIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray whole = encodeRecoveryRecord(sampleRecord());
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("cut_in_the_header") << whole.left(30);
+    QTest::newRow("cut_in_the_text") << whole.chopped(2);
+    QTest::newRow("cut_by_one_byte") << whole.chopped(1);
+    QByteArray flipped = whole;
+    flipped[flipped.size() - 3] = char(flipped[flipped.size() - 3] ^ 0x01);
+    QTest::newRow("one_bit_flipped_in_the_text") << flipped;
+    QTest::newRow("longer_than_written") << whole + "xx";
+    QTest::newRow("another_file") << QByteArray("朝は晴れ。\r\n");
+    QByteArray header = whole;
+    header.replace("\"caption\"", "\"caption\"}");
+    QTest::newRow("broken_header") << header;
+}
+
+void TestRecoveryFile::damagedFileIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!decodeRecoveryRecord(bytes));
+}
+
+void TestRecoveryFile::writeIsOwnerOnly()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("1.mzr"));
+    QCOMPARE(writeFileDurably(path, "first"), QString());
+    QCOMPARE(writeFileDurably(path, "second"), QString());
+    QCOMPARE(fileBytes(path), QByteArray("second"));
+    QCOMPARE(unixMode(path), 0600);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("1.mzr")});
+    QVERIFY(!writeFileDurably(folder.filePath(QStringLiteral("missing/1.mzr")), "x").isEmpty());
+}
+
+void TestRecoveryFile::interruptedWriteLeavesPreviousFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("1.mzr"));
+    const QByteArray previous = encodeRecoveryRecord(sampleRecord());
+    auto run = [&path](int killAt, const char *text) {
+        QProcess write;
+        write.start(QStringLiteral(MIZUHANE_INTERRUPTED_WRITE),
+                    {path, QString::number(killAt), QString::fromUtf8(text)});
+        write.waitForFinished(60000);
+        return std::pair(write.exitStatus(), write.readAllStandardOutput().trimmed());
+    };
+    const auto [finished, stepCount] = run(1000, "新");
+    QCOMPARE(finished, QProcess::NormalExit);
+    const int steps = stepCount.toInt();
+    QVERIFY2(steps > 8, stepCount.constData()); // open, the chunks, fsync, close, rename, the folder's
+
+    bool renamed = false;
+    for (int killAt = 0; killAt < steps; ++killAt) {
+        QCOMPARE(writeFileDurably(path, previous), QString());
+        const auto [status, call] = run(killAt, "改");
+        QCOMPARE(status, QProcess::CrashExit);
+        const auto read = decodeRecoveryRecord(fileBytes(path));
+        QVERIFY2(read, call.constData());
+        // Up to the rename the old file stands whole; from it on, the new one.
+        renamed = renamed || call.startsWith("rename");
+        QCOMPARE(read->text, renamed ? QStringLiteral("改").repeated(3 << 20) : sampleRecord().text);
+    }
+    QVERIFY(renamed);
+}
+
+void TestRecoveryFile::workerCarriesOutTheLastJobOfEachFile_data()
+{
+    // Each job: a text to write, or "" to remove the file. The end is the same whether
+    // the worker takes a job before the next is queued or the two coalesce.
+    QTest::addColumn<QStringList>("jobs");
+    QTest::addColumn<QString>("finalText"); // "" for no file
+    QTest::newRow("write_then_remove") << QStringList{QStringLiteral("long"), QString()} << QString();
+    QTest::newRow("remove_then_write") << QStringList{QString(), QStringLiteral("b")} << QStringLiteral("b");
+    QTest::newRow("three_writes") << QStringList{QStringLiteral("long"), QStringLiteral("b"), QStringLiteral("c")}
+                                  << QStringLiteral("c");
+}
+
+void TestRecoveryFile::workerCarriesOutTheLastJobOfEachFile()
+{
+    QFETCH(QStringList, jobs);
+    QFETCH(QString, finalText);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("1.mzr"));
+    const QString other = folder.filePath(QStringLiteral("2.mzr"));
+    QStringList failures;
+    QString lastWritten;
+    {
+        RecoveryWorker worker([&failures](const QString &, const QString &error) {
+            if (!error.isEmpty())
+                failures.append(error);
+        });
+        for (const QString &job : jobs) {
+            if (job.isEmpty()) {
+                worker.remove(path);
+                continue;
+            }
+            // A long text keeps the worker busy while the next jobs are queued.
+            worker.write(path, sampleRecord(job == QStringLiteral("long") ? job.repeated(1 << 22) : job));
+            worker.write(other, sampleRecord(job));
+            lastWritten = job;
+        }
+        worker.waitUntilIdle();
+        QCOMPARE(QFile::exists(path), !finalText.isEmpty());
+        if (!finalText.isEmpty())
+            QCOMPARE(decodeRecoveryRecord(fileBytes(path))->text, finalText);
+        worker.write(path, sampleRecord(QStringLiteral("at the end")));
+    } // the worker finishes what is queued before it stops
+    QCOMPARE(decodeRecoveryRecord(fileBytes(path))->text, QStringLiteral("at the end"));
+    QCOMPARE(decodeRecoveryRecord(fileBytes(other))->text, lastWritten); // another file's jobs go on
+    QCOMPARE(failures, QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestRecoveryFile)
+#include "test_recoveryfile.moc"
