@@ -227,7 +227,15 @@ void checkCaretLine(TextControl &control, FuzzInput &input)
     const bool alone = pick == 0 || control.characterRect(start + stops[pick - 1]).left() < rect.left();
     if (leftToRight && pick + 1 < stops.size() && rect.width() >= 4 && alone)
         FUZZ_CHECK(control.positionAtPoint(QPoint(rect.left() + rect.width() / 4, rect.center().y())) == start + stops[pick]);
-    if (pick + 1 < stops.size()) {
+    // Qt clusters the marks of a script by the script it gives the characters before
+    // them, which a chunk's text may settle otherwise than the whole line.
+    const bool scriptMarks = std::any_of(codePoints.begin(), codePoints.end(), [](uint c) {
+        const int kind = u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        const QChar::Script script = QChar::script(c);
+        return (kind == U_GCB_EXTEND || kind == U_GCB_SPACING_MARK) && script != QChar::Script_Common
+            && script != QChar::Script_Inherited;
+    });
+    if (pick + 1 < stops.size() && !scriptMarks) {
         control.setSelStart(start + stops[pick]);
         QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
         QApplication::sendEvent(&control, &right);

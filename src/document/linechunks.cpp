@@ -57,15 +57,38 @@ bool isSafeEdge(QStringView text, qsizetype at)
     if (at <= 0 || at >= text.size() || (text[at - 1].isHighSurrogate() && text[at].isLowSurrogate()))
         return false;
     const char32_t left = codePointBefore(text, at), right = codePointAt(text, at);
-    if (QChar::isSurrogate(left) || QChar::isSurrogate(right))
-        return false; // Qt joins a mark to a lone surrogate as it would to a letter
+    // Qt joins a mark to a lone surrogate or to a character its tables do not know as it
+    // would to a letter, where ICU's tables may see a control.
+    const auto unknown = [](char32_t c) { return QChar::category(c) == QChar::Other_NotAssigned || QChar::isSurrogate(c); };
+    if (unknown(left) || unknown(right))
+        return false;
     const int before = graphemeBreak(left);
     const int after = graphemeBreak(right);
     return before == U_GCB_CONTROL || after == U_GCB_CONTROL || (before == U_GCB_OTHER && after == U_GCB_OTHER);
 }
 
-qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to)
+// Qt gives a character of no script of its own (punctuation, digits, spaces) the script
+// of its neighbours, and clusters marks by script: an edge between two characters of a
+// script of their own leaves each chunk's scripts as the whole line has them.
+bool hasOwnScript(char32_t c)
 {
+    const QChar::Script script = QChar::script(c);
+    return script != QChar::Script_Common && script != QChar::Script_Inherited && script != QChar::Script_Unknown;
+}
+
+bool isEdgeBetweenScripts(QStringView text, qsizetype at)
+{
+    return isSafeEdge(text, at) && hasOwnScript(codePointBefore(text, at)) && hasOwnScript(codePointAt(text, at));
+}
+
+// An edge between characters of their own scripts a little past from; where the text has
+// none (a run of digits), any safe edge.
+qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to, qsizetype reach)
+{
+    for (qsizetype at = from; at < std::min(to, from + reach); ++at) {
+        if (isEdgeBetweenScripts(text, at))
+            return at;
+    }
     for (qsizetype at = from; at < to; ++at) {
         if (isSafeEdge(text, at))
             return at;
@@ -199,7 +222,7 @@ void LineChunks::cut(size_t k)
     std::vector<Chunk> pieces;
     qsizetype from = start;
     while (from < end) {
-        const qsizetype to = nextSafeEdge(line, from + m_style.chunkSize, end);
+        const qsizetype to = nextSafeEdge(line, from + m_style.chunkSize, end, 3 * m_style.chunkSize);
         pieces.push_back(Chunk{from, to - from});
         from = to;
     }
