@@ -1,7 +1,11 @@
 // The text control against a plain string. The line index of the text under any edit,
-// and after taking it back, is the one a fresh scan gives, and the gap never shows; whatever is written, selected, typed, undone or redone,
-// Text() is what the same writes do to a string, the selection stays inside it and off
-// the middle of a CR LF, and undo goes back to a text the control held before.
+// and after taking it back, is the one a fresh scan gives, and the gap never shows;
+// whatever is written, selected, typed, composed, undone or redone, Text() is what the
+// same writes do to a string, the selection stays inside it and off the middle of a
+// CR LF, and undo goes back to a text the control held before. Lines are cut into
+// chunks of a few units, so that every edge between chunks is reached: the caret's
+// stops, x positions and hits on the caret's line are those of one layout of the whole
+// line.
 #include "fuzzinput.h"
 #include "japanesealphabet.h"
 
@@ -9,8 +13,13 @@
 #include "document/textcontrol.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QSet>
+#include <QTextLayout>
+
+#include <unicode/uchar.h>
 
 #include <cstdlib>
 
@@ -144,6 +153,118 @@ void pressKey(TextControl &control, FuzzInput &input, const QString &alphabet)
     QApplication::sendEvent(&control, &press);
 }
 
+// The caret's line as the control shows it, separators as spaces, and where it starts.
+QString caretLine(const TextControl &control, int &start)
+{
+    const QString text = control.Text();
+    const auto isBreak = [&text](int at) { return text[at] == u'\r' || text[at] == u'\n'; };
+    start = control.SelStart() + control.SelLength();
+    while (start > 0 && !isBreak(start - 1))
+        --start;
+    int end = start;
+    while (end < text.size() && !isBreak(end))
+        ++end;
+    QString line = text.mid(start, end - start);
+    line.replace(QChar::LineSeparator, u' ').replace(QChar::ParagraphSeparator, u' ');
+    return line;
+}
+
+// Right-to-left text is ordered within each chunk, so its x can differ from the whole
+// line's; logical moves do not.
+bool isLeftToRight(const QString &line)
+{
+    return std::none_of(line.begin(), line.end(), [](QChar c) {
+        switch (c.direction()) {
+        case QChar::DirR: case QChar::DirAL: case QChar::DirAN: case QChar::DirRLE: case QChar::DirRLO:
+        case QChar::DirLRE: case QChar::DirLRO: case QChar::DirRLI: case QChar::DirLRI: case QChar::DirFSI:
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+void checkCaretLine(TextControl &control, FuzzInput &input)
+{
+    int start = 0;
+    const QString line = caretLine(control, start);
+    QTextLayout whole(line, control.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(8 * QFontMetricsF(control.font()).horizontalAdvance(u'a'));
+    whole.setTextOption(option);
+    whole.beginLayout();
+    const QTextLine row = whole.createLine();
+    whole.endLayout();
+    QList<int> stops{0};
+    while (stops.last() < line.size())
+        stops << whole.nextCursorPosition(stops.last());
+    for (const int stop : stops)
+        control.characterRect(start + stop); // every chunk shaped: no estimate left
+    const int pick = input.below(int(stops.size()));
+    const int x0 = control.characterRect(start).left();
+    const QRect rect = control.characterRect(start + stops[pick]);
+    const bool leftToRight = isLeftToRight(line);
+    // Chunks shaped apart may round a fallback face's advances apart by a fraction of a
+    // pixel; a tab turns such a fraction into a whole stop, so there only the stops count.
+    // Where characters join into clusters, Qt's caret stops inside a cluster spread its
+    // width by the cluster's length, which differs between a chunk and the whole line.
+    const QList<uint> codePoints = line.toUcs4();
+    const bool joins = std::any_of(codePoints.begin(), codePoints.end(), [](uint c) {
+        const int kind = u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        return kind != U_GCB_OTHER && kind != U_GCB_CONTROL;
+    });
+    if (leftToRight && !line.contains(u'\t') && !joins)
+        FUZZ_CHECK(qAbs(rect.left() - x0 - (row.cursorToX(stops[pick]) - row.cursorToX(0))) <= 1 + pick / 8.0);
+    const qreal tabStop = 8 * QFontMetricsF(control.font()).horizontalAdvance(u'a');
+    for (qsizetype i = 1; leftToRight && i < stops.size(); ++i) {
+        if (line[stops[i - 1]] == u'\t') {
+            const qreal past = std::fmod(control.characterRect(start + stops[i]).left() - x0, tabStop);
+            FUZZ_CHECK(past <= 1 || past >= tabStop - 1);
+        }
+    }
+    // A point a quarter into a cluster finds it, unless a cluster of no width shares its x.
+    const bool alone = pick == 0 || control.characterRect(start + stops[pick - 1]).left() < rect.left();
+    if (leftToRight && pick + 1 < stops.size() && rect.width() >= 4 && alone)
+        FUZZ_CHECK(control.positionAtPoint(QPoint(rect.left() + rect.width() / 4, rect.center().y())) == start + stops[pick]);
+    // Qt clusters the marks of a script by the script it gives the characters before
+    // them, which a chunk's text may settle otherwise than the whole line.
+    const bool scriptMarks = std::any_of(codePoints.begin(), codePoints.end(), [](uint c) {
+        const int kind = u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        const QChar::Script script = QChar::script(c);
+        return (kind == U_GCB_EXTEND || kind == U_GCB_SPACING_MARK) && script != QChar::Script_Common
+            && script != QChar::Script_Inherited;
+    });
+    if (pick + 1 < stops.size() && !scriptMarks) {
+        control.setSelStart(start + stops[pick]);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(&control, &right);
+        FUZZ_CHECK(control.SelStart() == start + stops[pick + 1]);
+    }
+}
+
+// A composition shown at the caret leaves the text alone until it is committed. Composing
+// over a selection takes the selection out: that text is one undo can go back to.
+void compose(TextControl &control, FuzzInput &input, const QString &alphabet, QSet<QString> &held)
+{
+    QString composed = input.text(6, alphabet);
+    composed.remove(u'\r').remove(u'\n');
+    const QString before = control.Text();
+    const int start = control.SelStart(), length = control.SelLength();
+    QInputMethodEvent preedit(composed, {});
+    QApplication::sendEvent(&control, &preedit);
+    FUZZ_CHECK(control.Text() == (composed.isEmpty() ? before : before.left(start) + before.mid(start + length)));
+    control.inputMethodQuery(Qt::ImCursorRectangle);
+    const QString shown = control.Text();
+    held.insert(shown);
+    const int caret = control.SelStart();
+    QInputMethodEvent commit;
+    if (input.byte() % 2)
+        commit.setCommitString(composed);
+    QApplication::sendEvent(&control, &commit);
+    FUZZ_CHECK(control.Text() == shown.left(caret) + commit.commitString() + shown.mid(caret));
+}
+
 } // namespace
 
 // Made once for all inputs. Left to the end of the process it would be destroyed after
@@ -166,13 +287,14 @@ extern "C" void fuzzReplayFinished()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029😀"));
+    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029😀\t\u0301\u200d🇯"));
     TextBuffer buffer(1 + input.below(4)); // small blocks, so that edits split and empty them
     TextControl control;
     control.resize(200, 100);
+    control.setLineChunkSize(2 + input.below(14));
     QSet<QString> held{QString()}; // every text the control has held
     for (int step = 0; step < 40 && !input.atEnd(); ++step) {
-        switch (input.byte() % 8) {
+        switch (input.byte() % 10) {
         case 0:
             editBuffer(buffer, input, alphabet);
             continue;
@@ -209,6 +331,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         case 7:
             control.redo();
+            break;
+        case 8:
+            checkCaretLine(control, input);
+            break;
+        case 9:
+            compose(control, input, alphabet, held);
             break;
         }
         held.insert(control.Text());

@@ -11,6 +11,27 @@
 
 namespace {
 
+// Separators that would end a layout line are shown as spaces: each line is one row.
+bool isShownAsSpace(char32_t c)
+{
+    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+QString displayText(QStringView line)
+{
+    QString text = line.toString();
+    for (QChar &c : text) {
+        if (isShownAsSpace(c.unicode()))
+            c = u' ';
+    }
+    return text;
+}
+
+int graphemeBreak(char32_t c)
+{
+    return u_getIntPropertyValue(UChar32(isShownAsSpace(c) ? U' ' : c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+}
+
 char32_t codePointBefore(QStringView text, qsizetype at)
 {
     const QChar low = text[at - 1];
@@ -27,21 +48,47 @@ char32_t codePointAt(QStringView text, qsizetype at)
     return high.unicode();
 }
 
-// Whether a grapheme cluster may end at `at` whatever comes before and after: a control
-// character on either side, or two characters no cluster rule joins. Marks, joiners,
-// regional indicators, Hangul jamo and prepended characters never stand at an edge, so
-// an edge never needs more context than its two neighbours.
+// Whether a grapheme cluster of the shown text may end at `at` whatever comes before
+// and after: a control character on either side, or two characters no cluster rule
+// joins. Marks, joiners, regional indicators, Hangul jamo and prepended characters never
+// stand at an edge, so an edge never needs more context than its two neighbours.
 bool isSafeEdge(QStringView text, qsizetype at)
 {
     if (at <= 0 || at >= text.size() || (text[at - 1].isHighSurrogate() && text[at].isLowSurrogate()))
         return false;
-    const auto before = u_getIntPropertyValue(UChar32(codePointBefore(text, at)), UCHAR_GRAPHEME_CLUSTER_BREAK);
-    const auto after = u_getIntPropertyValue(UChar32(codePointAt(text, at)), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    const char32_t left = codePointBefore(text, at), right = codePointAt(text, at);
+    // Qt joins a mark to a lone surrogate or to a character its tables do not know as it
+    // would to a letter, where ICU's tables may see a control.
+    const auto unknown = [](char32_t c) { return QChar::category(c) == QChar::Other_NotAssigned || QChar::isSurrogate(c); };
+    if (unknown(left) || unknown(right))
+        return false;
+    const int before = graphemeBreak(left);
+    const int after = graphemeBreak(right);
     return before == U_GCB_CONTROL || after == U_GCB_CONTROL || (before == U_GCB_OTHER && after == U_GCB_OTHER);
 }
 
-qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to)
+// Qt gives a character of no script of its own (punctuation, digits, spaces) the script
+// of its neighbours, and clusters marks by script: an edge between two characters of a
+// script of their own leaves each chunk's scripts as the whole line has them.
+bool hasOwnScript(char32_t c)
 {
+    const QChar::Script script = QChar::script(c);
+    return script != QChar::Script_Common && script != QChar::Script_Inherited && script != QChar::Script_Unknown;
+}
+
+bool isEdgeBetweenScripts(QStringView text, qsizetype at)
+{
+    return isSafeEdge(text, at) && hasOwnScript(codePointBefore(text, at)) && hasOwnScript(codePointAt(text, at));
+}
+
+// An edge between characters of their own scripts a little past from; where the text has
+// none (a run of digits), any safe edge.
+qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to, qsizetype reach)
+{
+    for (qsizetype at = from; at < std::min(to, from + reach); ++at) {
+        if (isEdgeBetweenScripts(text, at))
+            return at;
+    }
     for (qsizetype at = from; at < to; ++at) {
         if (isSafeEdge(text, at))
             return at;
@@ -49,15 +96,27 @@ qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to)
     return to;
 }
 
-// Separators that would end a layout line are shown as spaces: each line is one row.
-QString displayText(QStringView line)
+// The cursor position nearest to x. QTextLine::xToCursor misplaces points beside a
+// cluster whose marks come from a fallback face, even inside the cluster; where its
+// answer is no cursor position or not nearer than its neighbours, a search over the
+// cursor positions by cursorToX, which places them right, takes over.
+int nearestCursor(const QTextLayout &layout, qreal x)
 {
-    QString text = line.toString();
-    for (QChar &c : text) {
-        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    }
-    return text;
+    const QTextLine row = layout.lineAt(0);
+    const auto distance = [&row, x](int position) { return qAbs(row.cursorToX(position) - x); };
+    const int guess = row.xToCursor(x);
+    if (layout.isValidCursorPosition(guess) && distance(guess) <= distance(layout.previousCursorPosition(guess))
+        && distance(guess) <= distance(layout.nextCursorPosition(guess)))
+        return guess;
+    std::vector<int> stops{0};
+    while (stops.back() < layout.text().size())
+        stops.push_back(layout.nextCursorPosition(stops.back()));
+    const auto after = std::partition_point(stops.begin(), stops.end(), [&row, x](int at) { return row.cursorToX(at) <= x; });
+    if (after == stops.begin())
+        return stops.front();
+    if (after == stops.end() || distance(*(after - 1)) <= distance(*after))
+        return *(after - 1);
+    return *after;
 }
 
 } // namespace
@@ -93,12 +152,18 @@ qreal ChunkStyle::advance(char32_t c) const
             found = m_otherAdvances.emplace(c, QFontMetricsF(m_font).horizontalAdvance(QString::fromUcs4(&c, 1))).first;
         return found->second;
     }
-    if (m_bmpAdvances.empty())
-        m_bmpAdvances.assign(0x10000, -1.0f);
+    bmpAdvances();
     float &known = m_bmpAdvances[c];
     if (known < 0)
         known = float(QFontMetricsF(m_font).horizontalAdvance(QString(QChar(char16_t(c)))));
     return known;
+}
+
+const float *ChunkStyle::bmpAdvances() const
+{
+    if (m_bmpAdvances.empty())
+        m_bmpAdvances.assign(0x10000, -1.0f);
+    return m_bmpAdvances.data();
 }
 
 // The chunks
@@ -157,7 +222,7 @@ void LineChunks::cut(size_t k)
     std::vector<Chunk> pieces;
     qsizetype from = start;
     while (from < end) {
-        const qsizetype to = nextSafeEdge(line, from + m_style.chunkSize, end);
+        const qsizetype to = nextSafeEdge(line, from + m_style.chunkSize, end, 3 * m_style.chunkSize);
         pieces.push_back(Chunk{from, to - from});
         from = to;
     }
@@ -287,8 +352,15 @@ LineChunks::Width LineChunks::estimate(QStringView text) const
     Width width;
     width.known = true;
     qreal x = 0;
+    const float *advances = m_style.bmpAdvances(); // looked up inline: a long line sums millions
     for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] == u'\t') {
+        const char16_t unit = text[at].unicode();
+        if (!QChar::isSurrogate(unit) && unit != u'\t') {
+            const float known = advances[unit];
+            x += known >= 0 ? known : m_style.advance(unit);
+            continue;
+        }
+        if (unit == u'\t') {
             if (!width.hasTab) {
                 width.lead = x;
                 width.hasTab = true;
@@ -414,15 +486,16 @@ qsizetype LineChunks::columnAt(qreal x)
 {
     const size_t k = chunkAtX(x);
     const QTextLayout &shaped = layout(k);
-    const int layoutColumn = shaped.lineAt(0).xToCursor(x - this->x(k));
+    const int layoutColumn = nearestCursor(shaped, x - this->x(k));
     return std::min(fromLayoutColumn(k, layoutColumn), end(k));
 }
 
 // Moves
 
+// As shown, so that moves step over the clusters drawn.
 QString LineChunks::windowText(size_t first, size_t last) const
 {
-    return text().mid(m_chunks[first].start, end(last) - m_chunks[first].start).toString();
+    return displayText(text().mid(m_chunks[first].start, end(last) - m_chunks[first].start));
 }
 
 // A move looks at the caret's chunk and the neighbour it moves into: edges are cluster
@@ -453,8 +526,7 @@ std::pair<qsizetype, qsizetype> LineChunks::wordAt(qsizetype column) const
     // A caret after a word's last letter belongs to that word; between two ideographs,
     // which the finder marks as neither start nor end, it belongs to the one after it.
     const auto reasons = words.boundaryReasons();
-    const bool endOfWord = reasons.testFlag(QTextBoundaryFinder::EndOfItem)
-        && !reasons.testFlag(QTextBoundaryFinder::StartOfItem);
+    const bool endOfWord = reasons.testFlag(QTextBoundaryFinder::EndOfItem) && !reasons.testFlag(QTextBoundaryFinder::StartOfItem);
     const qsizetype from = words.isAtBoundary() && !endOfWord ? words.position() : words.toPreviousBoundary();
     words.setPosition(int(std::max<qsizetype>(from, 0)));
     const qsizetype to = words.toNextBoundary();

@@ -22,6 +22,8 @@ public:
     qreal nextTabStop(qreal x) const;
     // The advance of a character drawn alone, for a part of a line not yet shaped.
     qreal advance(char32_t c) const;
+    // The advances of the basic plane by code unit, negative where not yet measured.
+    const float *bmpAdvances() const;
 
     qsizetype chunkSize = 256;
     // Counts layout uses, so that the least recently used can be let go.

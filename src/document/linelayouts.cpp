@@ -49,8 +49,8 @@ void LineLayouts::clear()
     m_widest = 0;
 }
 
-void LineLayouts::textReplaced(const TextBuffer::LinesChanged &change, qsizetype position, QStringView removed,
-                               QStringView inserted)
+TextBuffer::LinesChanged LineLayouts::textReplaced(const TextBuffer::LinesChanged &change, qsizetype position,
+                                                  QStringView removed, QStringView inserted)
 {
     clearPreedit();
     const qsizetype shift = change.newLines - change.oldLines;
@@ -60,7 +60,7 @@ void LineLayouts::textReplaced(const TextBuffer::LinesChanged &change, qsizetype
         const auto found = m_lines.find(line);
         if (found != m_lines.end())
             found->second->edit(position - m_buffer.lineStart(line), removed.size(), inserted.size());
-        return;
+        return {line, 1, 1};
     }
     // Rewritten lines go; the lines after them keep their layouts under new numbers.
     const qsizetype oldEnd = change.firstLine + change.oldLines;
@@ -75,6 +75,7 @@ void LineLayouts::textReplaced(const TextBuffer::LinesChanged &change, qsizetype
         }
     }
     m_lines = std::move(kept);
+    return change;
 }
 
 LineChunks &LineLayouts::chunks(qsizetype line)
@@ -88,11 +89,6 @@ LineChunks &LineLayouts::chunks(qsizetype line)
     if (line == m_preeditLine)
         made->setPreedit(m_preeditColumn, m_preedit, m_preeditFormats);
     return *m_lines.emplace(line, std::move(made)).first->second;
-}
-
-void LineLayouts::noteWidth(const LineChunks &chunks)
-{
-    m_widest = std::max(m_widest, chunks.knownWidth());
 }
 
 // Called before a line is used, so that no chunk in use is let go.
@@ -122,22 +118,25 @@ void LineLayouts::dropLeastRecentLayouts()
         entry.second->dropLayoutsUsedBefore(median);
 }
 
-qreal LineLayouts::xAt(qsizetype line, qsizetype column)
+// An operation that may lay chunks out and so learn how far the line reaches.
+template <typename Operation>
+auto LineLayouts::measuring(qsizetype line, Operation operation)
 {
     trim();
     LineChunks &chunked = chunks(line);
-    const qreal x = chunked.xAt(column);
-    noteWidth(chunked);
-    return x;
+    const auto result = operation(chunked);
+    m_widest = std::max(m_widest, chunked.knownWidth());
+    return result;
+}
+
+qreal LineLayouts::xAt(qsizetype line, qsizetype column)
+{
+    return measuring(line, [column](LineChunks &chunked) { return chunked.xAt(column); });
 }
 
 qsizetype LineLayouts::columnAt(qsizetype line, qreal x)
 {
-    trim();
-    LineChunks &chunked = chunks(line);
-    const qsizetype column = chunked.columnAt(x);
-    noteWidth(chunked);
-    return column;
+    return measuring(line, [x](LineChunks &chunked) { return chunked.columnAt(x); });
 }
 
 qsizetype LineLayouts::nextColumn(qsizetype line, qsizetype column, QTextLayout::CursorMode mode)
@@ -157,11 +156,7 @@ std::pair<qsizetype, qsizetype> LineLayouts::wordAt(qsizetype line, qsizetype co
 
 qreal LineLayouts::draw(QPainter &painter, qsizetype line, const LineChunks::Paint &paint)
 {
-    trim();
-    LineChunks &chunked = chunks(line);
-    const qreal end = chunked.draw(painter, paint);
-    noteWidth(chunked);
-    return end;
+    return measuring(line, [&painter, &paint](LineChunks &chunked) { return chunked.draw(painter, paint); });
 }
 
 void LineLayouts::setPreedit(qsizetype line, qsizetype column, const QString &text,

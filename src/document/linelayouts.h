@@ -28,8 +28,10 @@ public:
     // The widest line laid out so far, as far as it is known.
     qreal widestLine() const { return m_widest; }
 
-    // [position, position + removed.size()) of the text became inserted.
-    void textReplaced(const TextBuffer::LinesChanged &change, qsizetype position, QStringView removed, QStringView inserted);
+    // [position, position + removed.size()) of the text became inserted. Gives the lines
+    // really rewritten: only the edited one when no break came or went.
+    TextBuffer::LinesChanged textReplaced(const TextBuffer::LinesChanged &change, qsizetype position,
+                                          QStringView removed, QStringView inserted);
     void clear();
 
     qreal xAt(qsizetype line, qsizetype column);
@@ -51,7 +53,8 @@ public:
 
 private:
     LineChunks &chunks(qsizetype line);
-    void noteWidth(const LineChunks &chunks);
+    template <typename Operation>
+    auto measuring(qsizetype line, Operation operation);
     void trim();
     void dropLeastRecentLines();
     void dropLeastRecentLayouts();

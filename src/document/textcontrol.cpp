@@ -190,11 +190,11 @@ void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, E
     const LineSpan before = selectedLines();
     TextEdit edit = replaceInBuffer(from, to - from, text);
     notifyAssistiveTechnology(edit);
-    m_layouts.textReplaced(m_buffer.lastChange(), from, edit.removed, text);
+    const TextBuffer::LinesChanged lines = m_layouts.textReplaced(m_buffer.lastChange(), from, edit.removed, text);
     m_history.record(std::move(edit), kind, anchor, caret);
     m_history.bound(m_buffer.size());
     m_anchor = m_caret = m_buffer.validPosition(from + text.size());
-    afterTextChange(before);
+    afterTextChange(Edit{lines, before});
 }
 
 // The break counts follow each edit from the text around it: one character either side
@@ -236,10 +236,11 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
     const qsizetype redoneEnd = spans.size() == 1 ? spans.front().position + spans.front().removed : 0;
     TextEdit inverse = revertInBuffer(entry.edit);
     notifyAssistiveTechnology(inverse);
+    std::optional<Edit> repainted;
     if (spans.size() == 1)
-        m_layouts.textReplaced(m_buffer.lastChange(), spans.front().position, inverse.removed, entry.edit.removed);
+        repainted = Edit{m_layouts.textReplaced(m_buffer.lastChange(), spans.front().position, inverse.removed, entry.edit.removed), before};
     else
-        m_layouts.clear(); // as for the whole-text write it takes back
+        m_layouts.clear(); // as for the whole-text write it takes back, all is drawn again
     EditHistory::Entry opposite{std::move(inverse), m_anchor, m_caret, EditHistory::Kind::Other};
     if (undoing) {
         m_history.pushRedo(std::move(opposite));
@@ -250,7 +251,7 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
         m_anchor = m_caret = m_buffer.validPosition(redoneEnd);
     }
     m_history.bound(m_buffer.size());
-    afterTextChange(before);
+    afterTextChange(repainted);
 }
 
 // Each span of the edit, in the text as it is now: a span's place moves by what the
@@ -292,12 +293,12 @@ TextControl::LineSpan TextControl::selectedLines() const
     return {m_buffer.lineOf(selectionStart()), m_buffer.lineOf(selectionEnd())};
 }
 
-void TextControl::afterTextChange(std::optional<LineSpan> editedFrom)
+void TextControl::afterTextChange(std::optional<Edit> edit)
 {
     m_wantedX = -1;
     ensureCaretVisible(); // first: what is repainted is placed where the view now stands
-    if (editedFrom)
-        repaintEdit(*editedFrom);
+    if (edit)
+        repaintEdit(edit->lines, edit->selectedBefore);
     else
         viewport()->update();
     restartBlink();
@@ -496,9 +497,8 @@ void TextControl::repaintRange(qsizetype from, qsizetype to)
 
 // The rows the edit rewrote (all below it when lines came or went), where the selection
 // and the caret were before it, and the selection an undo brings back.
-void TextControl::repaintEdit(LineSpan before)
+void TextControl::repaintEdit(const TextBuffer::LinesChanged &change, LineSpan before)
 {
-    const TextBuffer::LinesChanged &change = m_buffer.lastChange();
     const bool linesMoved = change.newLines != change.oldLines;
     repaintLines(change.firstLine, linesMoved ? m_buffer.lineCount() : change.firstLine + change.newLines - 1);
     repaintLines(before.first, before.last);

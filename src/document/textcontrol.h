@@ -120,8 +120,13 @@ private:
     TextEdit replaceInBuffer(qsizetype position, qsizetype removed, QStringView inserted);
     TextEdit revertInBuffer(const TextEdit &edit);
     QString aroundEdit(qsizetype position, qsizetype length) const;
-    // editedFrom: the lines of the selection an edit replaced; none for a whole-text write.
-    void afterTextChange(std::optional<LineSpan> editedFrom);
+    struct Edit
+    {
+        TextBuffer::LinesChanged lines; // the lines it rewrote
+        LineSpan selectedBefore; // the lines of the selection it replaced
+    };
+    // None for a whole-text write.
+    void afterTextChange(std::optional<Edit> edit);
     void notifyAssistiveTechnology(const TextEdit &edit);
     void applyHistoryEntry(EditHistory::Entry entry, bool undoing);
     void deleteBack(bool word);
@@ -170,7 +175,7 @@ private:
     void paintLine(QPainter &painter, qsizetype line, const QRect &area) const;
     void repaintLines(qsizetype first, qsizetype last);
     void repaintRange(qsizetype from, qsizetype to);
-    void repaintEdit(LineSpan before);
+    void repaintEdit(const TextBuffer::LinesChanged &change, LineSpan before);
     void repaintSelectionChange(qsizetype oldAnchor, qsizetype oldCaret);
     void repaintCaretAt(qsizetype position);
     void updateScrollBars();

@@ -1,0 +1,380 @@
+// Long lines in the text control: cut into chunks (small ones here, so that edges are
+// everywhere), every caret move, x position, hit, character rectangle and edit must be
+// what one layout of the whole line gives.
+#include "support/testworkspace.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+constexpr int kSmallChunks = 8;
+
+// One layout of the whole line with the control's font and a tab stop every eight
+// half-width columns: the reference the chunked control is checked against.
+class WholeLine
+{
+public:
+    WholeLine(const QString &text, const QFont &font) : m_layout(text, font)
+    {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(u'a'));
+        m_layout.setTextOption(option);
+        m_layout.beginLayout();
+        m_layout.createLine();
+        m_layout.endLayout();
+    }
+    qreal x(int column) const { return m_layout.lineAt(0).cursorToX(column); }
+    // Every place a caret stops at going right (or left) through the whole line.
+    QList<int> walk(QTextLayout::CursorMode mode, bool forward) const
+    {
+        const int end = int(m_layout.text().size());
+        QList<int> stops{forward ? 0 : end};
+        while (stops.last() != (forward ? end : 0)) {
+            stops << (forward ? m_layout.nextCursorPosition(stops.last(), mode)
+                              : m_layout.previousCursorPosition(stops.last(), mode));
+        }
+        return stops;
+    }
+
+private:
+    QTextLayout m_layout;
+};
+
+// Texts whose clusters land on every kind of chunk edge.
+void addLineRows()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii_words") << QStringLiteral("the quick brown fox jumps over the lazy dog again and again");
+    QTest::newRow("japanese") << QStringLiteral("今日は朝から雨が降っていたので、傘を持って駅まで歩いた。電車は少し遅れていた。");
+    QTest::newRow("surrogate_pairs") << QStringLiteral("a😀b😀😀cd𠮷𠮷𠮷e😀f😀g𠮷hijk😀😀😀😀😀😀lm");
+    QTest::newRow("combining_marks") << QStringLiteral("cafe\u0301 nai\u0308ve e\u0301e\u0301e\u0301e\u0301e\u0301 a\u0300\u0301\u0302\u0303\u0304b");
+    QTest::newRow("flags_and_joined_emoji") << QStringLiteral("ab🇯🇵🇯🇵🇯🇵cd👨‍👩‍👧‍👦ef👍🏽👍🏽gh🇯🇵🇺🇸ij");
+    QTest::newRow("tabs_after_edges") << QStringLiteral("abcdefg\tx\tyz abcdefgh\t漢字\tc\t\t\td abcdefghi\t\te");
+}
+
+} // namespace
+
+class TestLongLines : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestWorkspace m_workspace;
+    TextControl *control() { return m_workspace.activeDocument()->Text1(); }
+    QAccessibleTextInterface *accessibleText()
+    {
+        return QAccessible::queryAccessibleInterface(control())->textInterface();
+    }
+
+    void load(const QString &text, int chunkSize = kSmallChunks)
+    {
+        control()->setLineChunkSize(chunkSize);
+        control()->setText(text);
+        control()->setSelStart(0);
+    }
+
+    QList<int> walk(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QList<int> stops{control()->SelStart()};
+        for (;;) {
+            QTest::keyClick(control(), key, modifiers);
+            if (control()->SelStart() == stops.last())
+                return stops;
+            stops << control()->SelStart();
+        }
+    }
+
+    // Every caret stop's x through the accessible character rectangles, against the
+    // whole line's; the first pass shapes every chunk, so that no estimate is left.
+    void compareXs(const WholeLine &whole, const QList<int> &stops)
+    {
+        for (const int stop : stops)
+            accessibleText()->characterRect(stop);
+        const int left = accessibleText()->characterRect(0).left();
+        for (const int stop : stops) {
+            const qreal expected = whole.x(stop) - whole.x(0);
+            QVERIFY2(qAbs(accessibleText()->characterRect(stop).left() - left - expected) <= 1,
+                     qPrintable(QStringLiteral("x of %1").arg(stop)));
+        }
+    }
+
+    // The caret's stops and their x on the line after an edit, against the whole line.
+    void compareWithWholeLine()
+    {
+        const WholeLine whole(control()->Text(), control()->font());
+        control()->setSelStart(0);
+        QCOMPARE(walk(Qt::Key_Right, Qt::NoModifier), whole.walk(QTextLayout::SkipCharacters, true));
+        compareXs(whole, whole.walk(QTextLayout::SkipCharacters, true));
+    }
+
+private Q_SLOTS:
+    void init() { m_workspace.openDocument(); }
+    void cleanup() { m_workspace.closeAll(); }
+
+    void caretStepsByClusterAcrossEdges_data() { addLineRows(); }
+    void caretStepsByClusterAcrossEdges()
+    {
+        QFETCH(QString, text);
+        load(text);
+        const WholeLine whole(text, control()->font());
+        QCOMPARE(walk(Qt::Key_Right, Qt::NoModifier), whole.walk(QTextLayout::SkipCharacters, true));
+        QCOMPARE(walk(Qt::Key_Left, Qt::NoModifier), whole.walk(QTextLayout::SkipCharacters, false));
+        QCOMPARE(control()->Text(), text);
+    }
+
+    void wordStepsAcrossEdges_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii") << QStringLiteral("the quick brown fox jumps over the lazy dog, again and again.");
+        QTest::newRow("japanese_spaced") << QStringLiteral("今日は　雨。　傘を持ち　駅へ。　電車は　遅れ。");
+        QTest::newRow("tabs_and_spaces") << QStringLiteral("ab\tcd  ef\t\tgh ij");
+    }
+    void wordStepsAcrossEdges()
+    {
+        QFETCH(QString, text);
+        load(text);
+        const WholeLine whole(text, control()->font());
+        QCOMPARE(walk(Qt::Key_Right, Qt::ControlModifier), whole.walk(QTextLayout::SkipWords, true));
+        QCOMPARE(walk(Qt::Key_Left, Qt::ControlModifier), whole.walk(QTextLayout::SkipWords, false));
+    }
+
+    void positionsAndHitsAcrossEdges_data() { addLineRows(); }
+    void positionsAndHitsAcrossEdges()
+    {
+        QFETCH(QString, text);
+        load(text);
+        const WholeLine whole(text, control()->font());
+        const QList<int> stops = whole.walk(QTextLayout::SkipCharacters, true);
+        compareXs(whole, stops);
+        // A point a quarter into each cluster finds it, and Shift+End from there
+        // selects the rest of the line.
+        for (qsizetype i = 0; i + 1 < stops.size(); ++i) {
+            const QRect rect = accessibleText()->characterRect(stops[i]);
+            const QPoint inside(rect.left() + std::max(1, rect.width() / 4), rect.center().y());
+            QCOMPARE(accessibleText()->offsetAtPoint(inside), stops[i]);
+        }
+        control()->setSelStart(stops[stops.size() / 2]);
+        QTest::keyClick(control(), Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(control()->SelText(), text.mid(stops[stops.size() / 2]));
+    }
+
+    // Typed text lands in a chunk, a mark typed after a letter on an edge joins that
+    // letter's cluster, and the chunks after the edit stay where they belong.
+    void typingAtEveryEdge_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        const QString mixed = QStringLiteral("abcdefgh漢字かなabcde😀fghij\tklmnopq");
+        QTest::newRow("letter") << mixed << QStringLiteral("x");
+        QTest::newRow("combining_mark") << mixed << QStringLiteral("\u0301");
+        QTest::newRow("surrogate_pair") << mixed << QStringLiteral("😀");
+        QTest::newRow("tab") << mixed << QStringLiteral("\t");
+        QTest::newRow("regional_indicator") << QStringLiteral("abcdefgh🇯ijklmnop🇵") << QStringLiteral("🇯");
+        // A joiner typed between two emoji makes one cluster of them, across an edge.
+        QTest::newRow("joiner_between_emoji") << QString(QStringLiteral("😀")).repeated(12) << QStringLiteral("\u200d");
+    }
+    void typingAtEveryEdge()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        const QList<int> places = WholeLine(text, control()->font()).walk(QTextLayout::SkipCharacters, true);
+        for (const int place : places) {
+            load(text);
+            control()->setSelStart(place);
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed); // a pair in one event
+            QApplication::sendEvent(control(), &press);
+            QCOMPARE(control()->Text(), text.left(place) + typed + text.mid(place));
+            compareWithWholeLine();
+        }
+    }
+
+    void deletingAtEveryEdge_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("key");
+        const QString mixed = QStringLiteral("abcdefgh漢字かな😀e\u0301fghij\tklmnopqrstuvwxyz0123");
+        QTest::newRow("backspace") << mixed << int(Qt::Key_Backspace);
+        QTest::newRow("delete") << mixed << int(Qt::Key_Delete);
+        // Taking the letter out of "😀 joiner x 😀" joins the two emoji across an edge.
+        QTest::newRow("backspace_joins_emoji") << QString(QStringLiteral("😀\u200dx😀")).repeated(6) << int(Qt::Key_Backspace);
+    }
+    void deletingAtEveryEdge()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, key);
+        const QList<int> places = WholeLine(text, control()->font()).walk(QTextLayout::SkipCharacters, true);
+        for (const int place : places) {
+            load(text);
+            control()->setSelStart(place);
+            QTest::keyClick(control(), Qt::Key(key));
+            compareWithWholeLine();
+        }
+    }
+
+    // Every cell of the selection is painted selected, across two edges, and no cell
+    // outside it is.
+    void selectionAcrossEdgesIsPainted()
+    {
+        const QString text = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        load(text);
+        control()->setSelStart(5);
+        control()->setSelLength(14);
+        const QImage shown = control()->viewport()->grab().toImage();
+        const QColor highlight = control()->palette().color(QPalette::Highlight);
+        const QPoint offset = control()->viewport()->pos();
+        for (int column = 0; column < text.size(); ++column) {
+            const QRect cell = control()->characterRect(column).translated(-offset);
+            const bool painted = shown.pixelColor(cell.center().x(), cell.top() + 1) == highlight;
+            QVERIFY2(painted == (column >= 5 && column < 19), qPrintable(QString::number(column)));
+        }
+    }
+
+    // The composition shows inside the chunk of the caret, pushes what follows by its
+    // width, and is committed as text.
+    void compositionAtAnEdge()
+    {
+        const QString text = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        load(text);
+        const int edge = 8;
+        const int atEdge = control()->characterRect(edge).left();
+        const int pastEdge = control()->characterRect(edge + 3).left();
+        control()->setSelStart(edge);
+        const QString composed = QStringLiteral("にほん");
+        QInputMethodEvent preedit(composed, {});
+        QApplication::sendEvent(control(), &preedit);
+        const QFontMetricsF metrics(control()->font());
+        const qreal width = metrics.horizontalAdvance(composed);
+        QVERIFY(qAbs(control()->characterRect(edge + 3).left() - pastEdge - width) <= 1);
+        const int caretX = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        QVERIFY(qAbs(caretX - atEdge - width) <= 1); // the input method's caret after it
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("日本"));
+        QApplication::sendEvent(control(), &commit);
+        QCOMPARE(control()->Text(), text.left(edge) + QStringLiteral("日本") + text.mid(edge));
+        const qreal committed = metrics.horizontalAdvance(QStringLiteral("日本"));
+        QVERIFY(qAbs(control()->characterRect(edge + 2 + 3).left() - pastEdge - committed) <= 1);
+    }
+
+    // At the control's own chunk size: End reaches the end of a long line and the view
+    // follows it; positions far along the line are where the whole line puts them.
+    void longLineAtFullSize()
+    {
+        QString text;
+        for (int i = 0; i < 2000; ++i)
+            text += QStringLiteral("今日は雨\tabc😀 ");
+        control()->setLineChunkSize(256);
+        control()->setText(text + QStringLiteral("\r\n二行目"));
+        control()->setSelStart(0);
+        QTest::keyClick(control(), Qt::Key_End);
+        QCOMPARE(control()->SelStart(), text.size());
+        const QRect caret = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY(control()->viewport()->geometry().contains(caret.center()));
+        QVERIFY(control()->horizontalScrollBar()->value() > 0);
+        const WholeLine whole(text, control()->font());
+        QList<int> samples;
+        for (int column = 0; column < text.size(); column += 997)
+            samples << (text[column].isLowSurrogate() ? column - 1 : column);
+        compareXs(whole, samples << int(text.size()));
+        QTest::keyClick(control(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(control()->horizontalScrollBar()->value(), 0);
+    }
+};
+
+// What a key or a caret move repaints, caught at the viewport.
+class PaintedArea : public QObject
+{
+public:
+    explicit PaintedArea(QWidget *viewport) { viewport->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+class TestRepaints : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestWorkspace m_workspace;
+    TextControl *control() { return m_workspace.activeDocument()->Text1(); }
+
+    // The rows [first, last] of the view, full width.
+    QRect rows(int first, int last)
+    {
+        const int height = control()->characterRect(0).height();
+        return QRect(0, first * height, control()->viewport()->width(), (last - first + 1) * height);
+    }
+
+    QRegion paintedBy(const std::function<void()> &action)
+    {
+        QTest::qWait(1); // what the set-up scheduled is painted first
+        PaintedArea painted(control()->viewport());
+        action();
+        QTest::qWait(1);
+        return painted.region;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_workspace.openDocument();
+        control()->setText(QStringLiteral("one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix"));
+        control()->setSelStart(7); // "tw|o"
+        control()->SetFocus();
+    }
+    void cleanup() { m_workspace.closeAll(); }
+
+    void typedCharacterRepaintsItsLine()
+    {
+        const QRegion painted = paintedBy([this] { QTest::keyClicks(control(), QStringLiteral("x")); });
+        QVERIFY(!painted.isEmpty());
+        QVERIFY2(rows(1, 1).contains(painted.boundingRect()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(painted.boundingRect().x()).arg(painted.boundingRect().y()).arg(painted.boundingRect().width()).arg(painted.boundingRect().height())));
+    }
+
+    void typedBreakRepaintsTheLinesBelow()
+    {
+        const QRegion painted = paintedBy([this] { QTest::keyClick(control(), Qt::Key_Return); });
+        QVERIFY(painted.contains(rows(1, 6)));
+        QVERIFY(!painted.intersects(rows(0, 0)));
+    }
+
+    void caretMoveRepaintsTheTwoCarets()
+    {
+        const QRect from = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QRegion painted = paintedBy([this] { QTest::keyClick(control(), Qt::Key_Down); });
+        const QRect to = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QPoint offset = control()->viewport()->pos();
+        QCOMPARE(painted, QRegion(from.translated(-offset)) + QRegion(to.translated(-offset)));
+    }
+
+    void selectionChangeRepaintsTheLinesItChanged()
+    {
+        QTest::keyClick(control(), Qt::Key_Down, Qt::ShiftModifier); // into "three"
+        const QRegion painted = paintedBy([this] { QTest::keyClick(control(), Qt::Key_Down, Qt::ShiftModifier); });
+        QVERIFY(painted.contains(rows(2, 3)));
+        QVERIFY(!painted.intersects(rows(0, 1)));
+        QVERIFY(!painted.intersects(rows(4, 5)));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    TestLongLines longLines;
+    TestRepaints repaints;
+    return QTest::qExec(&longLines, argc, argv) | QTest::qExec(&repaints, argc, argv);
+}
+
+#include "test_longlines.moc"
