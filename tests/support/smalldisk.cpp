@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -50,20 +51,21 @@ struct Namespace {
     QStringList unshareOptions;
 };
 
-Namespace chooseNamespace()
+// Empty when no mount the small disk could go under is visible.
+std::optional<Namespace> chooseNamespace()
 {
     // As a normal user the namespace maps the user to root, who may mount in it.
     QStringList options{::geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-rm")};
     const QStringList points = visibleMountPoints();
     if (points.contains(QStringLiteral("/")))
-        return {QDir::tempPath(), QString(), options};
+        return Namespace{QDir::tempPath(), QString(), options};
     options.append(QStringLiteral("--propagation=unchanged"));
     for (const QString &folder : {QDir::tempPath(), QStringLiteral("/dev/shm")}) {
         const QString mount = mountHolding(QDir(folder).canonicalPath(), points);
         if (!mount.isEmpty())
-            return {folder, mount, options};
+            return Namespace{folder, mount, options};
     }
-    return {QDir::tempPath(), QStringLiteral("/"), options}; // fails in the script: no place to mount safely
+    return std::nullopt;
 }
 } // namespace
 
@@ -74,7 +76,12 @@ QString smallDiskMountPoint()
 
 bool runOnSmallDisk(qint64 size)
 {
-    const Namespace space = chooseNamespace();
+    const std::optional<Namespace> chosen = chooseNamespace();
+    if (!chosen) {
+        qWarning("on a small disk: no mount this process sees holds %s or /dev/shm", qPrintable(QDir::tempPath()));
+        return false;
+    }
+    const Namespace &space = *chosen;
     QTemporaryDir dir(space.parentFolder + QStringLiteral("/mizuhane-disk-XXXXXX"));
     const QString mountPoint = dir.filePath(QStringLiteral("disk"));
     QDir().mkpath(mountPoint);
