@@ -1,7 +1,10 @@
 // Reading and writing 20 MB of Japanese text in each encoding: the editor's codec (ICU
-// with per-byte reports and escapes) and the whole open path (detection, decoding and the
-// check for duplicate codes) beside Qt's own converters for the same encodings.
+// with per-byte reports and escapes), the whole open path (detection, decoding, the line map
+// and the check for duplicate codes) and the whole save path (unchanged lines written with
+// their own bytes, the rest encoded, all read back) beside Qt's own converters for the same
+// encodings.
 #include "document/filecontent.h"
+#include "document/sourcelines.h"
 #include "document/textcodec.h"
 
 #include <QStringDecoder>
@@ -106,6 +109,45 @@ void BM_EncodeQt(benchmark::State &state)
     label(state, bytesIn(encodingOf(state)).size());
 }
 
+// The opened file with lines edited: one in the middle, or every other line (a replace-all
+// that touches half the file, the most runs the save can meet).
+QString editedText(const QString &opened, qsizetype every)
+{
+    QList<qsizetype> ends = lineEnds(opened);
+    QString edited;
+    edited.reserve(opened.size() + ends.size());
+    qsizetype start = 0;
+    for (qsizetype line = 0; line < ends.size(); ++line) {
+        const bool edit = every == 0 ? line == ends.size() / 2 : line % every == 0;
+        if (edit)
+            edited += u'＊';
+        edited += QStringView(opened).sliced(start, ends[line] - start);
+        start = ends[line];
+    }
+    return edited;
+}
+
+void BM_SaveContent(benchmark::State &state)
+{
+    const QByteArray bytes = fileIn(encodingOf(state));
+    const FileContent content = decodeFileContent(bytes);
+    const QString edited = editedText(content.text, state.range(1));
+    for (auto _ : state) {
+        const EncodedText encoded = encodeFileContent(edited, content.format);
+        benchmark::DoNotOptimize(readBack(edited, encoded, content.format));
+    }
+    label(state, bytes.size());
+}
+
+void savedEdits(benchmark::internal::Benchmark *benchmark)
+{
+    for (int encoding = 0; encoding < int(std::size(kEncodings)); ++encoding) {
+        benchmark->Args({encoding, 0});
+        benchmark->Args({encoding, 2});
+    }
+    benchmark->ArgNames({"encoding", "every"})->Unit(benchmark::kMillisecond);
+}
+
 void allEncodings(benchmark::internal::Benchmark *benchmark)
 {
     benchmark->DenseRange(0, int(std::size(kEncodings)) - 1)->Unit(benchmark::kMillisecond);
@@ -118,5 +160,6 @@ BENCHMARK(BM_DecodeQt)->Apply(allEncodings);
 BENCHMARK(BM_OpenContent)->Apply(allEncodings);
 BENCHMARK(BM_Encode)->Apply(allEncodings);
 BENCHMARK(BM_EncodeQt)->Apply(allEncodings);
+BENCHMARK(BM_SaveContent)->Apply(savedEdits);
 
 BENCHMARK_MAIN();

@@ -29,8 +29,14 @@ bool hasEscapes(QStringView text)
     return false;
 }
 
-// The text as a reader sees it after the save: each unmappable character a "?".
-QString withQuestionMarks(const QString &text, const QList<UnmappableCharacter> &unmappable)
+bool isUnicode(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
+// The text as a reader sees it after the save: each unmappable character a "?", and in the
+// Japanese encodings each character with a look-alike that look-alike.
+QString readerText(const QString &text, const QList<UnmappableCharacter> &unmappable, TextEncoding encoding)
 {
     QString expected;
     qsizetype copied = 0;
@@ -43,6 +49,10 @@ QString withQuestionMarks(const QString &text, const QList<UnmappableCharacter> 
         copied = character.position + width;
     }
     expected.append(QStringView(text).sliced(copied));
+    if (!isUnicode(encoding)) {
+        for (QChar &unit : expected)
+            unit = QChar(char16_t(TextCodec::lookAlikeOf(unit.unicode())));
+    }
     return expected;
 }
 
@@ -50,7 +60,7 @@ void checkEncoding(TextEncoding encoding, const QString &text)
 {
     const TextCodec codec(encoding);
     const EncodedText encoded = codec.encode(text);
-    const QString expected = withQuestionMarks(text, encoded.unmappable);
+    const QString expected = readerText(text, encoded.unmappable, encoding);
     if (hasEscapes(text))
         return; // escapes are raw bytes, which may join their neighbours into characters
     const DecodedText decoded = codec.decode(encoded.bytes);

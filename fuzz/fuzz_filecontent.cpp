@@ -1,10 +1,12 @@
-// Outside bytes read as a file: detection, decoding in every encoding, and the promise that
-// writing an unedited text back gives the very bytes that were read.
+// Outside bytes read as a file: detection, decoding in every encoding, the promise that
+// writing an unedited text back gives the very bytes that were read, and that an edit of one
+// line changes no byte outside that line's bytes.
 #include "fuzzinput.h"
 
 #include "document/codevariants.h"
 #include "document/encodingdetector.h"
 #include "document/filecontent.h"
+#include "document/sourcelines.h"
 #include "document/textcodec.h"
 
 namespace {
@@ -92,9 +94,8 @@ void checkEncoding(TextEncoding encoding, QByteArrayView bytes)
 }
 
 // What Open and Save do with a whole file: unless reading replaced bytes, the save of the
-// unedited text is the file's bytes followed by the one line break a save adds. Where that
-// cannot be (JIS, which has several ways to write the same text, and mixed codes) the text
-// must survive; half-width katakana, which standard JIS cannot hold, must be reported.
+// unedited text is the file's bytes followed by the one line break a save adds, in every
+// encoding: JIS with its own escape sequences, mixed codes each as they were.
 void checkFileRoundTrip(QByteArrayView bytes)
 {
     const FileContent content = decodeFileContent(bytes);
@@ -103,24 +104,83 @@ void checkFileRoundTrip(QByteArrayView bytes)
         return;
     const EncodedText saved = encodeFileContent(content.text, content.format);
     const TextCodec codec(content.format.encoding);
-    const qsizetype byteOrderMark = detectEncoding(bytes).byteOrderMarkLength;
-    const QByteArrayView body = bytes.sliced(byteOrderMark);
-    const QString savedText = codec.decode(QByteArrayView(saved.bytes).sliced(byteOrderMark)).text;
-    if (content.format.encoding == TextEncoding::Iso2022Jp) {
-        if (saved.unmappable.isEmpty())
-            FUZZ_CHECK(savedText == content.text + QStringLiteral("\r\n"));
-    } else if (oneCodePerCharacter(codec, body)) {
-        FUZZ_CHECK(saved.unmappable.isEmpty());
-        FUZZ_CHECK(saved.bytes == bytes.toByteArray() + codec.encode(u"\r\n").bytes);
-    } else {
-        FUZZ_CHECK(saved.unmappable.isEmpty());
-        FUZZ_CHECK(savedText == content.text + QStringLiteral("\r\n"));
-    }
+    FUZZ_CHECK(saved.unmappable.isEmpty());
+    FUZZ_CHECK(saved.bytes == bytes.toByteArray() + codec.encode(u"\r\n").bytes);
+    FUZZ_CHECK(readBack(content.text, saved, content.format).misread < 0);
     const FileContent firstPart = decodeFileContent(bytes, TextCodec::Input::Truncated);
     FUZZ_CHECK(firstPart.format.truncated);
     // The first part of a file is the start of the whole file's text.
     if (firstPart.format.encoding == content.format.encoding)
         FUZZ_CHECK(content.text.startsWith(firstPart.text));
+}
+
+// Texts a line is replaced with: none, ASCII, kanji, a character JIS cannot hold, one with a
+// look-alike, a kept lead byte (pasted from elsewhere), and another line of the file.
+QString replacementFor(qsizetype line, QStringView text, const QList<qsizetype> &ends)
+{
+    static const QString kinds[] = {QString(), QStringLiteral("x"), QStringLiteral("亜"), QStringLiteral("ｱ"),
+                                    QStringLiteral("〜"), QString(ByteEscape::of(0x82))};
+    const qsizetype choice = (line + text.size()) % (std::size(kinds) + 1);
+    if (choice < qsizetype(std::size(kinds)))
+        return kinds[choice];
+    const qsizetype other = (line + 1) % ends.size();
+    const qsizetype start = other == 0 ? 0 : ends[other - 1];
+    QString copy = text.sliced(start, ends[other] - start).toString();
+    copy.remove(u'\r').remove(u'\n');
+    return copy;
+}
+
+// The first byte of each line of the body (after its byte-order mark), and its end.
+QList<qsizetype> lineStarts(const TextCodec &codec, QByteArrayView body, const QList<qsizetype> &ends)
+{
+    QList<qint32> offsets;
+    codec.decode(body, TextCodec::Input::Complete, &offsets);
+    QList<qsizetype> starts{0};
+    for (qsizetype i = 0; i + 1 < ends.size(); ++i)
+        starts.append(offsets[ends[i] - 1] + codec.encode(u"\n").bytes.size());
+    starts.append(body.size());
+    return starts;
+}
+
+// Each of the first lines replaced in turn (its line break kept): the bytes before the
+// line and after it are the file's own, and the save reads back as the edited text, or its
+// check says where it would not.
+void checkOneLineEdits(QByteArrayView bytes)
+{
+    const FileContent content = decodeFileContent(bytes);
+    const FileFormat &format = content.format;
+    const bool strayByte = format.lossy && (format.encoding == TextEncoding::Utf16LE || format.encoding == TextEncoding::Utf16BE);
+    if (strayByte)
+        return; // the last byte is not kept, by design
+    const TextCodec codec(format.encoding);
+    const qsizetype mark = detectEncoding(bytes).byteOrderMarkLength;
+    const QByteArrayView body = bytes.sliced(mark);
+    const QList<qsizetype> ends = lineEnds(content.text);
+    const QList<qsizetype> starts = lineStarts(codec, body, ends);
+    const QByteArray crlf = codec.encode(u"\r\n").bytes;
+    for (qsizetype line = 0; line < qMin<qsizetype>(ends.size(), 4); ++line) {
+        const qsizetype start = line == 0 ? 0 : ends[line - 1];
+        qsizetype end = ends[line];
+        while (end > start && (content.text[end - 1] == u'\n' || content.text[end - 1] == u'\r'))
+            --end;
+        QString edited = content.text;
+        edited.replace(start, end - start, replacementFor(line, content.text, ends));
+        const EncodedText saved = encodeFileContent(edited, format);
+        const QByteArrayView written = QByteArrayView(saved.bytes).sliced(mark);
+        FUZZ_CHECK(saved.bytes.startsWith(bytes.first(mark + starts[line])));
+        FUZZ_CHECK(written.endsWith(body.sliced(starts[line + 1]).toByteArray() + crlf));
+        FUZZ_CHECK(written.size() >= starts[line] + body.size() - starts[line + 1] + crlf.size());
+        bool plain = saved.unmappable.isEmpty();
+        for (const QChar c : edited)
+            plain = plain && TextCodec::lookAlikeOf(c.unicode()) == c.unicode();
+        const ReadBack back = readBack(edited, saved, format);
+        if (plain)
+            FUZZ_CHECK((back.misread < 0) == (codec.decode(written).text == edited + QStringLiteral("\r\n")));
+        // Without kept or replaced bytes nothing can join: the lines read and the line encoded
+        // fit together.
+        if (plain && escapeCount(edited) == 0 && !format.lossy)
+            FUZZ_CHECK(back.misread < 0);
+    }
 }
 
 } // namespace
@@ -131,5 +191,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const TextEncoding encoding : kEncodings)
         checkEncoding(encoding, bytes);
     checkFileRoundTrip(bytes);
+    checkOneLineEdits(bytes);
     return 0;
 }

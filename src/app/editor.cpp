@@ -51,7 +51,7 @@ void Editor::wireFiles()
     m_frame.setFileDropped([this](const QString &path) { m_files.openPath(path); });
     QObject::connect(&m_files, &DocumentFiles::fileFormatChanged, &m_frame, [this](Form1 *document) {
         if (document == m_frame.activeDocument())
-            m_frame.formatPanel()->showFormat(document->fileFormat());
+            m_frame.showFormat(document->fileFormat());
     });
     wireEncodingChoices();
 }

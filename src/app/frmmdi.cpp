@@ -45,6 +45,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
       m_toolbar(new Toolbar(this)),
       m_panel1(new QLabel(this)),
       m_formatPanel(new EncodingPanel(this)),
+      m_incompletePanel(new QLabel(this)),
       m_menus([this](QAction *action, const QString &command) { routeAction(action, command); }),
       m_availability(m_menus, *m_toolbar)
 {
@@ -125,6 +126,8 @@ void frmMDI::buildStatusBar()
     m_panel1->setObjectName(QStringLiteral("Panel1"));
     caps->setObjectName(QStringLiteral("Panel2"));
     num->setObjectName(QStringLiteral("Panel3"));
+    m_incompletePanel->setObjectName(QStringLiteral("PanelIncomplete"));
+    m_incompletePanel->hide();
     connect(m_formatPanel, &EncodingPanel::clicked, this, [this] {
         // Above the panel, as a status bar's menus open.
         if (activeDocument())
@@ -134,6 +137,7 @@ void frmMDI::buildStatusBar()
     caps->setMinimumWidth(lockWidth);
     num->setMinimumWidth(lockWidth);
     statusBar()->addWidget(m_panel1, 1);
+    statusBar()->addPermanentWidget(m_incompletePanel);
     statusBar()->addPermanentWidget(m_formatPanel);
     statusBar()->addPermanentWidget(caps);
     statusBar()->addPermanentWidget(num);
@@ -316,10 +320,18 @@ void frmMDI::setStatusText(const QString &text)
     m_panel1->setText(text);
 }
 
+void frmMDI::showFormat(const FileFormat &format)
+{
+    m_formatPanel->showFormat(format);
+    const QString incompleteness = incompletenessLabel(format);
+    m_incompletePanel->setText(incompleteness);
+    m_incompletePanel->setVisible(!incompleteness.isEmpty());
+}
+
 void frmMDI::documentActivated(Form1 *document)
 {
     setStatusText(document->caption());
-    m_formatPanel->showFormat(document->fileFormat());
+    showFormat(document->fileFormat());
 }
 
 Availability::Snapshot frmMDI::snapshot() const

@@ -4,6 +4,7 @@
 #include "app/commandrouter.h"
 #include "app/menubuilder.h"
 #include "document/documenthost.h"
+#include "document/fileformat.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -13,6 +14,7 @@
 class BrowserWindow;
 class EncodingPanel;
 class QLabel;
+
 class QMdiArea;
 class QMenu;
 class Toolbar;
@@ -56,8 +58,10 @@ public:
     bool shutdown();
 
     void setStatusText(const QString &text);
-    // A fourth panel beside the three of the design: the active document's encoding.
+    // Panels beside the three of the design: the active document's encoding, and whether it
+    // holds less than its whole file (hidden when it holds all of it).
     EncodingPanel *formatPanel() const { return m_formatPanel; }
+    void showFormat(const FileFormat &format);
     QMenu *encodingMenu() const { return m_encodingMenu; }
 
     void showPopup(const QPoint &globalPos);
@@ -99,6 +103,7 @@ private:
     QMenu *m_popup = nullptr;
     QLabel *m_panel1;
     EncodingPanel *m_formatPanel;
+    QLabel *m_incompletePanel;
     QMenu *m_encodingMenu = nullptr;
     MenuBuilder m_menus;
     Availability m_availability;

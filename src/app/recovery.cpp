@@ -38,7 +38,7 @@ void Recovery::restore(const RecoveredFile &file)
     document->Text1()->setText(record.text);
     document->fileFormat() = record.format;
     document->setIsChanged(true);
-    m_frame.formatPanel()->showFormat(record.format);
+    m_frame.showFormat(record.format);
     const QString adopted = m_session.adopt(file);
     if (!adopted.isEmpty())
         m_autosaver.watchRestored(*document, adopted);

@@ -4,6 +4,7 @@
 #include "document/encodingchoice.h"
 #include "document/filecontent.h"
 #include "document/filemessages.h"
+#include "document/filestamp.h"
 #include "document/form1.h"
 #include "document/textfilereader.h"
 #include "document/textfilewriter.h"
@@ -28,6 +29,25 @@ bool isUnicode(TextEncoding encoding)
 bool sameEncoding(const FileFormat &a, const FileFormat &b)
 {
     return a.encoding == b.encoding && a.byteOrderMark == b.byteOrderMark;
+}
+
+// The kept byte at or before position on its line, which joins what follows it; -1 if none.
+qsizetype keptByteBefore(QStringView text, qsizetype position)
+{
+    for (qsizetype i = position; i >= 0 && text[i] != u'\n' && text[i] != u'\r'; --i) {
+        if (ByteEscape::isAt(text, i))
+            return i;
+    }
+    return -1;
+}
+
+bool isSameFile(const QString &a, const QString &b)
+{
+    const std::optional<FileStamp> first = FileStamp::of(a);
+    const std::optional<FileStamp> second = FileStamp::of(b);
+    if (first && second)
+        return first->device == second->device && first->inode == second->inode;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 } // namespace
@@ -131,13 +151,8 @@ void DocumentFiles::showOpenFailure(const QString &path, const TextFileReader &r
 void DocumentFiles::Save()
 {
     Form1 *document = m_workspace.activeDocument();
-    if (!document || !document->IsChanged())
-        return;
-    if (document->isUntitled())
-        return SaveAs();
-    if (mustAskForName(*document))
-        return saveAs(*document, m_dlg, document->caption());
-    SaveProc(*document, document->caption());
+    if (document && document->IsChanged())
+        saveToOwnFile(*document);
 }
 
 void DocumentFiles::SaveAs()
@@ -164,15 +179,15 @@ void DocumentFiles::Close()
         document->close();
 }
 
-void DocumentFiles::saveAs(Form1 &document, CommonFileDialog &dialog, const QString &offeredName,
+bool DocumentFiles::saveAs(Form1 &document, CommonFileDialog &dialog, const QString &offeredName,
                            std::optional<int> writingChoice)
 {
     const FileFormat previous = document.fileFormat();
     dialog.offerEncodings(EncodingChoices::saveDialogNames(),
                           writingChoice.value_or(EncodingChoices::writingIndexOf(previous)));
     const QString name = chooseSaveName(dialog, offeredName);
-    if (name.isEmpty())
-        return;
+    if (name.isEmpty() || !mayWriteOver(document, name))
+        return false;
     const QList<EncodingChoice> &choices = EncodingChoices::writing();
     const int chosen = qBound(0, dialog.EncodingChoice(), int(choices.size()) - 1);
     document.fileFormat() = EncodingChoices::convertedFormat(previous, choices[chosen]);
@@ -180,15 +195,52 @@ void DocumentFiles::saveAs(Form1 &document, CommonFileDialog &dialog, const QStr
     // and the format that file has.
     if (!SaveProc(document, name)) {
         document.fileFormat() = previous;
-        return;
+        return false;
     }
     document.setCaption(name);
     Q_EMIT fileFormatChanged(&document);
+    return true;
 }
 
-bool DocumentFiles::mustAskForName(const Form1 &document) const
+bool DocumentFiles::saveToOwnFile(Form1 &document)
 {
-    return document.isUntitled() || document.fileFormat().mustSaveAs();
+    if (document.isUntitled())
+        return saveAs(document, m_dlg);
+    const QString path = document.caption();
+    // The file holds more than the document: a routine save must not write over it.
+    if (document.fileFormat().mustSaveAs())
+        return saveAs(document, m_dlg, FileMessages::partialCopyName(path, document.fileFormat()));
+    switch (askIfChangedElsewhere(document)) {
+    case ChangedElsewhereChoice::Overwrite: return SaveProc(document, path);
+    case ChangedElsewhereChoice::OtherName: return saveAs(document, m_dlg, path);
+    case ChangedElsewhereChoice::Cancel: return false;
+    }
+    return false;
+}
+
+DocumentFiles::ChangedElsewhereChoice DocumentFiles::askIfChangedElsewhere(const Form1 &document)
+{
+    const QString path = document.caption();
+    const std::optional<FileStamp> &known = document.fileFormat().stamp;
+    const std::optional<FileStamp> now = FileStamp::of(path);
+    // A file that is gone loses nothing when it is written again.
+    if (!known || !now || *known == *now)
+        return ChangedElsewhereChoice::Overwrite;
+    const int answer = m_messages.show(FileMessages::changedElsewhereQuestion(path), FileMessages::changedElsewhereTitle(),
+                                       MessageStyle::YesNoCancelQuestionCancelDefault);
+    if (answer == MessageAnswer::Yes)
+        return ChangedElsewhereChoice::Overwrite;
+    return answer == MessageAnswer::No ? ChangedElsewhereChoice::OtherName : ChangedElsewhereChoice::Cancel;
+}
+
+bool DocumentFiles::mayWriteOver(const Form1 &document, const QString &path)
+{
+    const FileFormat &format = document.fileFormat();
+    if (!format.mustSaveAs() || !isSameFile(path, document.caption()))
+        return true;
+    const int answer = m_messages.show(FileMessages::partialOverwriteWarning(path, format), QString(),
+                                       MessageStyle::YesNoWarningNoDefault);
+    return answer == MessageAnswer::Yes;
 }
 
 QString DocumentFiles::chooseSaveName(CommonFileDialog &dialog, const QString &offeredName)
@@ -210,37 +262,101 @@ QString DocumentFiles::GetSaveFileName2()
 
 bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
 {
-    const QString text = document.Text1()->Text();
     FileFormat format = document.fileFormat();
-    EncodedText encoded = encodeFileContent(text, format);
-    if (!encoded.unmappable.isEmpty()) {
-        switch (askAboutUnsavable(document, text, encoded.unmappable)) {
-        case UnsavableChoice::SaveInUtf8:
-            format = FileFormat();
-            format.encoding = TextEncoding::Utf8;
-            encoded = encodeFileContent(text, format);
-            break;
-        case UnsavableChoice::Replace:
-            break;
-        case UnsavableChoice::Cancel:
-            showCharacter(document, encoded.unmappable.first());
-            return false;
-        }
-    }
-    const WriteResult written = writeFileAtomically(path, encoded.bytes);
+    const std::optional<SaveBytes> bytes = bytesToSave(document, format);
+    if (!bytes)
+        return false;
+    const WriteResult written = writeFileAtomically(path, bytes->bytes);
     if (!written.ok()) {
         m_messages.show(FileMessages::saveFailed(path, written), QString(), MessageStyle::Warning);
         return false;
     }
     // The file now holds the whole document as it stands.
+    const bool changed = !sameEncoding(format, document.fileFormat()) || format.mustSaveAs();
     format.truncated = false;
     format.lossy = false;
-    const bool changed = !sameEncoding(format, document.fileFormat());
+    format.unreadBytes = 0;
+    format.replacedBytes = 0;
+    format.source = bytes->source;
+    format.stamp = FileStamp::of(path);
     document.fileFormat() = std::move(format);
     document.setIsChanged(false);
     if (changed)
         Q_EMIT fileFormatChanged(&document);
     return true;
+}
+
+std::optional<DocumentFiles::SaveBytes> DocumentFiles::bytesToSave(Form1 &document, FileFormat &format)
+{
+    QString text = document.Text1()->Text();
+    std::optional<EncodedText> encoded = encodeWithUnsavable(document, text, format);
+    if (!encoded)
+        return std::nullopt;
+    ReadBack back = readBack(text, *encoded, format);
+    // Never write bytes that read back as other text than the user saw: a kept byte that
+    // would join the text next to it is written as "?" once the user agrees.
+    for (bool asked = false; back.misread >= 0; back = readBack(text, *encoded, format)) {
+        const qsizetype joining = keptByteBefore(text, back.misread);
+        if (joining < 0) {
+            if (!settleMiswritten(document, text, back.misread, format))
+                return std::nullopt;
+        } else if (asked || askAboutJoiningBytes(document, text, back.misread)) {
+            asked = true;
+            text[joining] = u'?';
+        } else {
+            showPlace(document, joining, 1);
+            return std::nullopt;
+        }
+        encoded = encodeFileContent(text, format);
+    }
+    return SaveBytes{std::move(encoded->bytes), std::move(back.source)};
+}
+
+bool DocumentFiles::settleMiswritten(Form1 &document, QString &text, qsizetype position, FileFormat &format)
+{
+    const qsizetype width = text[position].isHighSurrogate() && position + 1 < text.size() ? 2 : 1;
+    const char32_t character = width == 2 ? QChar::surrogateToUcs4(text[position], text[position + 1])
+                                          : text[position].unicode();
+    switch (askAboutUnsavable(document, text, {{position, character}})) {
+    case UnsavableChoice::SaveInUtf8:
+        format = FileFormat();
+        format.encoding = TextEncoding::Utf8;
+        return true;
+    case UnsavableChoice::Replace:
+        text.replace(position, width, u'?');
+        return true;
+    case UnsavableChoice::Cancel:
+        break;
+    }
+    showPlace(document, position, int(width));
+    return false;
+}
+
+std::optional<EncodedText> DocumentFiles::encodeWithUnsavable(Form1 &document, QStringView text, FileFormat &format)
+{
+    EncodedText encoded = encodeFileContent(text, format);
+    if (encoded.unmappable.isEmpty())
+        return encoded;
+    switch (askAboutUnsavable(document, text, encoded.unmappable)) {
+    case UnsavableChoice::SaveInUtf8:
+        format = FileFormat();
+        format.encoding = TextEncoding::Utf8;
+        return encodeFileContent(text, format);
+    case UnsavableChoice::Replace:
+        return encoded;
+    case UnsavableChoice::Cancel:
+        break;
+    }
+    const UnmappableCharacter &first = encoded.unmappable.first();
+    showPlace(document, first.position, first.character > 0xFFFF ? 2 : 1);
+    return std::nullopt;
+}
+
+bool DocumentFiles::askAboutJoiningBytes(const Form1 &document, QStringView text, qsizetype position)
+{
+    const int answer = m_messages.show(FileMessages::joiningBytesQuestion(document.caption(), text, position),
+                                       FileMessages::joiningBytesTitle(), MessageStyle::YesNoCancelQuestionCancelDefault);
+    return answer == MessageAnswer::Yes;
 }
 
 DocumentFiles::UnsavableChoice DocumentFiles::askAboutUnsavable(const Form1 &document, QStringView text,
@@ -250,7 +366,7 @@ DocumentFiles::UnsavableChoice DocumentFiles::askAboutUnsavable(const Form1 &doc
     const bool offerUtf8 = !isUnicode(encoding);
     const int answer = m_messages.show(
         FileMessages::unsavableCharacters(document.caption(), encoding, text, characters, offerUtf8),
-        FileMessages::unsavableTitle(), MessageStyle::YesNoCancelQuestion);
+        FileMessages::unsavableTitle(), MessageStyle::YesNoCancelQuestionCancelDefault);
     if (answer == MessageAnswer::Yes)
         return offerUtf8 ? UnsavableChoice::SaveInUtf8 : UnsavableChoice::Replace;
     if (answer == MessageAnswer::No && offerUtf8)
@@ -258,11 +374,11 @@ DocumentFiles::UnsavableChoice DocumentFiles::askAboutUnsavable(const Form1 &doc
     return UnsavableChoice::Cancel;
 }
 
-void DocumentFiles::showCharacter(Form1 &document, const UnmappableCharacter &character)
+void DocumentFiles::showPlace(Form1 &document, qsizetype position, int length)
 {
     TextControl *text = document.Text1();
-    text->setSelStart(int(character.position));
-    text->setSelLength(character.character > 0xFFFF ? 2 : 1);
+    text->setSelStart(int(position));
+    text->setSelLength(length);
     text->SetFocus();
 }
 
@@ -279,12 +395,6 @@ bool DocumentFiles::confirmClose(Form1 &document)
 
 bool DocumentFiles::saveForClose(Form1 &document)
 {
-    QString path = document.caption();
-    if (mustAskForName(document)) {
-        path = chooseSaveName(m_dlg, document.isUntitled() ? QString() : document.caption());
-        // A cancelled save dialog cancels the close: closing would lose the text.
-        if (path.isEmpty())
-            return false;
-    }
-    return SaveProc(document, path);
+    // A cancelled save dialog or question cancels the close: closing would lose the text.
+    return saveToOwnFile(document);
 }

@@ -8,7 +8,12 @@
 #include <QString>
 #include <optional>
 
+#include <memory>
+#include <optional>
+
 class DocumentWorkspace;
+class SourceLines;
+struct FileFormat;
 class Form1;
 class MessageBoxService;
 class TextFileReader;
@@ -61,18 +66,40 @@ Q_SIGNALS:
 
 private:
     enum class UnsavableChoice { SaveInUtf8, Replace, Cancel };
+    enum class ChangedElsewhereChoice { Overwrite, OtherName, Cancel };
+    struct SaveBytes
+    {
+        QByteArray bytes;
+        std::shared_ptr<const SourceLines> source;
+    };
 
     QString chooseSaveName(CommonFileDialog &dialog, const QString &offeredName);
-    void saveAs(Form1 &document, CommonFileDialog &dialog, const QString &offeredName = QString(),
+    // false when nothing was written.
+    bool saveAs(Form1 &document, CommonFileDialog &dialog, const QString &offeredName = QString(),
                 std::optional<int> writingChoice = std::nullopt);
     std::optional<FileContent> readFile(const QString &path, std::optional<TextEncoding> encoding);
     void showContent(Form1 &document, FileContent content);
-    // Whether a save must ask for a name instead of writing the caption's file.
-    bool mustAskForName(const Form1 &document) const;
+    // Save: writes the document over its own file, or asks for a name where that would lose
+    // part of the file or another program's changes; false when nothing was written.
+    bool saveToOwnFile(Form1 &document);
+    ChangedElsewhereChoice askIfChangedElsewhere(const Form1 &document);
+    // Whether path may be written: a document that holds less than its whole file asks
+    // before it writes over that file.
+    bool mayWriteOver(const Form1 &document, const QString &path);
     bool saveForClose(Form1 &document);
+    // The bytes of a save, after the questions; nothing when the user chose not to save.
+    // format becomes the one the bytes are in.
+    std::optional<SaveBytes> bytesToSave(Form1 &document, FileFormat &format);
+    // The text encoded, after the question about characters the encoding cannot hold.
+    std::optional<EncodedText> encodeWithUnsavable(Form1 &document, QStringView text, FileFormat &format);
     UnsavableChoice askAboutUnsavable(const Form1 &document, QStringView text,
                                       const QList<UnmappableCharacter> &characters);
-    void showCharacter(Form1 &document, const UnmappableCharacter &character);
+    bool askAboutJoiningBytes(const Form1 &document, QStringView text, qsizetype position);
+    // A character the encoder wrote as another one without reporting it (ICU writes U+F86F
+    // as the code of №) is asked about as one the encoding cannot hold; false cancels.
+    bool settleMiswritten(Form1 &document, QString &text, qsizetype position, FileFormat &format);
+    // Selects the place the user must see, as a save stopped there.
+    void showPlace(Form1 &document, qsizetype position, int length);
     void showOpenFailure(const QString &path, const TextFileReader &reader);
 
     DocumentWorkspace &m_workspace;

@@ -78,12 +78,17 @@ int writingIndexOf(const FileFormat &format)
 FileFormat convertedFormat(const FileFormat &from, const EncodingChoice &to)
 {
     FileFormat format;
-    if (from.encoding == to.encoding)
+    // The codes and the bytes of the lines read serve only the encoding they came in.
+    if (from.encoding == to.encoding) {
         format.preferredCodes = from.preferredCodes;
+        format.source = from.source;
+    }
     format.encoding = to.encoding;
     format.byteOrderMark = to.byteOrderMark;
     format.truncated = from.truncated;
+    format.unreadBytes = from.unreadBytes;
     format.lossy = from.lossy;
+    format.replacedBytes = from.replacedBytes;
     return format;
 }
 

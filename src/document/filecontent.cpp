@@ -2,6 +2,7 @@
 
 #include "document/codevariants.h"
 #include "document/encodingdetector.h"
+#include "document/sourcelines.h"
 
 namespace {
 
@@ -43,6 +44,45 @@ bool isUtf16(TextEncoding encoding)
     return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
 }
 
+QByteArray lineBreak(const TextCodec &codec)
+{
+    return codec.encode(u"\r\n").bytes;
+}
+
+// The text with its line map where the encoding needs one.
+DecodedText decodeWithLines(const TextCodec &codec, QByteArrayView body,
+                            std::shared_ptr<const SourceLines> *lines)
+{
+    if (!SourceLines::serves(codec.encoding()))
+        return codec.decode(body);
+    QList<qint32> offsets;
+    DecodedText decoded = codec.decode(body, TextCodec::Input::Complete, &offsets);
+    *lines = SourceLines::read(body.toByteArray(), decoded.text, offsets, codec.encoding());
+    return decoded;
+}
+
+// Walks the text beside what its bytes decoded to; the first position where they part.
+qsizetype firstDifference(QStringView text, QStringView decoded, const QList<UnmappableCharacter> &unmappable)
+{
+    qsizetype i = 0;
+    qsizetype d = 0;
+    qsizetype next = 0;
+    while (i < text.size() && d < decoded.size()) {
+        if (next < unmappable.size() && unmappable[next].position == i) {
+            if (decoded[d] != u'?')
+                return i;
+            i += unmappable[next++].character > 0xFFFF ? 2 : 1;
+            ++d;
+        } else if (text[i] == decoded[d] || TextCodec::lookAlikeOf(text[i].unicode()) == decoded[d].unicode()) {
+            ++i;
+            ++d;
+        } else {
+            return i;
+        }
+    }
+    return i < text.size() || d < decoded.size() ? qMin(i, text.size() - 1) : -1;
+}
+
 } // namespace
 
 FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std::optional<TextEncoding> chosen)
@@ -63,7 +103,8 @@ FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std:
     const bool strayByte = isUtf16(detected.encoding) && body.size() % 2 != 0;
     if (strayByte)
         body = body.first(body.size() - 1);
-    DecodedText decoded = codec.decode(body);
+    content.usedBytes = detected.byteOrderMarkLength + body.size() + (strayByte ? 1 : 0);
+    DecodedText decoded = decodeWithLines(codec, body, &content.format.source);
     for (const InvalidBytes &invalid : decoded.invalid)
         content.undecodableBytes += invalid.length;
     content.format.lossy = content.undecodableBytes > 0 && !codec.keepsInvalidBytes();
@@ -72,6 +113,8 @@ FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std:
         ++content.undecodableBytes;
         content.format.lossy = true;
     }
+    if (content.format.lossy)
+        content.format.replacedBytes = content.undecodableBytes;
     if (hasCodeVariants(detected.encoding))
         content.format.preferredCodes = findPreferredCodes(body, decoded.text, codec);
     content.text = std::move(decoded.text);
@@ -81,9 +124,35 @@ FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std:
 EncodedText encodeFileContent(QStringView text, const FileFormat &format)
 {
     const TextCodec codec(format.encoding);
-    EncodedText encoded = codec.encode(text, format.preferredCodes);
-    encoded.bytes.append(codec.encode(u"\r\n").bytes);
+    EncodedText encoded = format.source ? format.source->write(text, codec, format.preferredCodes)
+                                        : codec.encode(text, format.preferredCodes);
+    encoded.bytes.append(lineBreak(codec));
     if (format.byteOrderMark)
         encoded.bytes.prepend(byteOrderMark(format.encoding));
     return encoded;
+}
+
+ReadBack readBack(QStringView text, const EncodedText &encoded, const FileFormat &format)
+{
+    const TextCodec codec(format.encoding);
+    if (codec.writesBackExactly(text) && encoded.unmappable.isEmpty())
+        return {};
+    const qsizetype mark = format.byteOrderMark ? byteOrderMark(format.encoding).size() : 0;
+    const QByteArrayView body = QByteArrayView(encoded.bytes).sliced(mark);
+    const bool mapLines = SourceLines::serves(format.encoding);
+    QList<qint32> offsets;
+    const DecodedText decoded = codec.decode(body, TextCodec::Input::Complete, mapLines ? &offsets : nullptr);
+    const QStringView written(decoded.text);
+    ReadBack result;
+    if (!written.endsWith(u"\r\n")) {
+        result.misread = qMax<qsizetype>(text.size() - 1, 0);
+        return result;
+    }
+    result.misread = firstDifference(text, written.chopped(2), encoded.unmappable);
+    if (result.misread < 0 && mapLines) {
+        // The next save takes its lines from these bytes, less the line break every save adds.
+        const QByteArrayView lines = body.chopped(lineBreak(codec).size());
+        result.source = SourceLines::read(lines.toByteArray(), written.chopped(2), offsets, format.encoding);
+    }
+    return result;
 }

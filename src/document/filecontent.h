@@ -16,6 +16,8 @@ struct FileContent
     // Bytes that are no character of the detected encoding (kept as ByteEscape characters,
     // or replaced when the format is lossy).
     qsizetype undecodableBytes = 0;
+    // How many of the bytes given the text was read from (less than all when truncated).
+    qsizetype usedBytes = 0;
 };
 
 // Detects the encoding of a file's bytes, or takes the one the user chose, and decodes
@@ -26,4 +28,16 @@ FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input = Tex
                               std::optional<TextEncoding> chosen = std::nullopt);
 
 // The bytes a save writes: the byte-order mark the file had, the text, then one CR LF.
+// Lines the file had are written with the bytes they were read from.
 EncodedText encodeFileContent(QStringView text, const FileFormat &format);
+
+// What the bytes of a save read back as.
+struct ReadBack
+{
+    // The first position of text the bytes do not read back as, or -1 when they read back as
+    // text (with the look-alikes and the "?" of unmappable characters that encoding wrote).
+    qsizetype misread = -1;
+    // The lines of the bytes, for the next save of the same file.
+    std::shared_ptr<const SourceLines> source;
+};
+ReadBack readBack(QStringView text, const EncodedText &encoded, const FileFormat &format);

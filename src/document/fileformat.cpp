@@ -26,3 +26,12 @@ QString encodingDisplayName(const FileFormat &format)
         name += QLatin1Char('?');
     return name;
 }
+
+QString incompletenessLabel(const FileFormat &format)
+{
+    if (format.truncated)
+        return QStringLiteral("先頭部分のみ");
+    if (format.lossy)
+        return QStringLiteral("読めないバイトを置換");
+    return QString();
+}

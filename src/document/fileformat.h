@@ -1,9 +1,16 @@
 #pragma once
 
+#include "document/filestamp.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <optional>
+
+#include <memory>
+#include <optional>
+
+class SourceLines;
 
 // The character encodings a document's file can be read in and written back in.
 enum class TextEncoding {
@@ -20,15 +27,24 @@ struct FileFormat
 {
     TextEncoding encoding = TextEncoding::Cp932;
     bool byteOrderMark = false;
-    // Only the first part of the file was read: saving under its name would destroy the rest.
+    // Only the first part of the file was read: saving under its name would destroy the rest,
+    // unreadBytes bytes.
     bool truncated = false;
+    qint64 unreadBytes = 0;
     // Bytes the encoding could not decode were replaced on reading, so the file cannot be
-    // written back as it was.
+    // written back as it was; replacedBytes of them.
     bool lossy = false;
+    qint64 replacedBytes = 0;
     // Characters the file stored under another of their codes than the encoder's first
     // choice (NEC and IBM duplicates in code page 932), so that a save writes them back
     // the way the file had them.
     QHash<char32_t, QByteArray> preferredCodes;
+    // The bytes each line was read from (or last written as), for the encodings whose text
+    // does not give back its bytes by itself; none for the others.
+    std::shared_ptr<const SourceLines> source;
+    // The file as it was when it was read or last saved, to tell whether another program
+    // has changed it since.
+    std::optional<FileStamp> stamp;
     // The encoding was detected in a close call: the reading that came next.
     std::optional<TextEncoding> closeCall;
 
@@ -40,3 +56,6 @@ struct FileFormat
 // read without its mark says so, and a close call ends in "?".
 QString encodingDisplayName(const FileFormat &format);
 QString encodingDisplayName(TextEncoding encoding);
+// "先頭部分のみ" for a document that holds only the first part of its file, "読めないバイトを置換"
+// for one that could not keep every byte of it, or "" for one that holds all of it.
+QString incompletenessLabel(const FileFormat &format);

@@ -1,11 +1,20 @@
 #include "document/filemessages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace {
 
 constexpr qsizetype kListedCharacters = 5;
 const QString kCrLf = QStringLiteral("\r\n");
+
+QString withSeparators(qint64 number)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions); // with the thousands separator
+    return c.toString(number);
+}
 
 QString quoted(const QString &path)
 {
@@ -90,11 +99,9 @@ QString longFileTitle()
 
 QString longFileQuestion(const QString &path, qint64 size)
 {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::DefaultNumberOptions); // with the thousands separator
-    return quoted(path) + QStringLiteral("は %1 バイトあります。").arg(c.toString(size)) + kCrLf
+    return quoted(path) + QStringLiteral("は %1 バイトあります。").arg(withSeparators(size)) + kCrLf
            + QStringLiteral("ファイル全体を読み込みますか？") + kCrLf + kCrLf
-           + QStringLiteral("「いいえ」を選ぶと先頭の %1 バイトまでを読み込みます。").arg(c.toString(TextFileReader::FirstPartLimit))
+           + QStringLiteral("「いいえ」を選ぶと先頭の %1 バイトまでを読み込みます。").arg(withSeparators(TextFileReader::FirstPartLimit))
            + kCrLf + QStringLiteral("そのときは、残りの部分を失わないよう、上書き保存でも保存先を尋ねます。");
 }
 
@@ -133,6 +140,55 @@ QString unsavableCharacters(const QString &caption, TextEncoding encoding, QStri
         message += QStringLiteral("はい: ") + replace + kCrLf + QStringLiteral("いいえ・キャンセル: ") + keep;
     }
     return message;
+}
+
+QString partialCopyName(const QString &path, const FileFormat &format)
+{
+    const QFileInfo file(path);
+    const QString mark = format.truncated ? QStringLiteral(" (先頭部分)") : QStringLiteral(" (読めない文字を置換)");
+    const QString suffix = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
+    return file.dir().filePath(file.completeBaseName() + mark + suffix);
+}
+
+QString partialOverwriteWarning(const QString &path, const FileFormat &format)
+{
+    QString message = quoted(path);
+    if (format.truncated) {
+        message += QStringLiteral("は先頭の部分だけを読み込んだ文書です。") + kCrLf
+                   + QStringLiteral("このファイルに上書きすると、読み込んでいない残りの %1 バイトが失われます。")
+                         .arg(withSeparators(format.unreadBytes));
+    } else {
+        message += QStringLiteral("には、読めずに「\uFFFD」に置き換えたバイトが %1 バイトあります。")
+                       .arg(withSeparators(format.replacedBytes))
+                   + kCrLf + QStringLiteral("このファイルに上書きすると、それらのバイトは置き換えた文字で書き込まれることがあり、そのときは元のバイトが失われます。");
+    }
+    return message + kCrLf + kCrLf + QStringLiteral("それでも上書きしますか？");
+}
+
+QString changedElsewhereTitle()
+{
+    return QStringLiteral("ファイルの変更");
+}
+
+QString changedElsewhereQuestion(const QString &path)
+{
+    return quoted(path) + QStringLiteral("は、読み込んだ後（または最後に保存した後）に、ほかのプログラムによって変更されたか、置き換えられています。")
+           + kCrLf + kCrLf + QStringLiteral("はい: 上書きして保存します（ほかのプログラムによる変更は失われます）。") + kCrLf
+           + QStringLiteral("いいえ: 別の名前で保存します。") + kCrLf + QStringLiteral("キャンセル: 保存しません。");
+}
+
+QString joiningBytesTitle()
+{
+    return QStringLiteral("読めないバイト");
+}
+
+QString joiningBytesQuestion(const QString &caption, QStringView text, qsizetype position)
+{
+    return quoted(caption)
+           + QStringLiteral("の %1行目で、読めずにそのまま残したバイトが隣の文字とつながり、保存すると別の文字として読まれます。")
+                 .arg(lineNumberAt(text, position))
+           + kCrLf + kCrLf + QStringLiteral("はい: つながるバイトを「?」に置き換えて保存します。") + kCrLf
+           + QStringLiteral("いいえ・キャンセル: 保存せず、その場所に移ります。");
 }
 
 int lineNumberAt(QStringView text, qsizetype position)

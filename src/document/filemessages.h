@@ -37,6 +37,22 @@ QString reopenTitle();
 // Yes saves the changes first, No drops them, Cancel does not reopen.
 QString reopenQuestion(const QString &caption, const QString &encodingName);
 
+// The name Save As offers for a document that holds less than its whole file at path:
+// "<name> (先頭部分).<suffix>" or "<name> (読めない文字を置換).<suffix>".
+QString partialCopyName(const QString &path, const FileFormat &format);
+// Yes writes the document over its own file though part of it would be lost; No, the default,
+// writes nothing.
+QString partialOverwriteWarning(const QString &path, const FileFormat &format);
+
+QString changedElsewhereTitle();
+// Yes overwrites, No saves under another name, Cancel (the default) writes nothing.
+QString changedElsewhereQuestion(const QString &path);
+
+QString joiningBytesTitle();
+// Yes writes "?" for the kept bytes that would join the text next to them; No and Cancel (the
+// default) do not save.
+QString joiningBytesQuestion(const QString &caption, QStringView text, qsizetype position);
+
 // The 1-based line of position in text; CR LF, LF and CR each end a line.
 int lineNumberAt(QStringView text, qsizetype position);
 

@@ -74,11 +74,18 @@ void onUnmappable(const void *context, UConverterFromUnicodeArgs *args, const UC
 {
     if (!isError(reason))
         return;
+    *error = U_ZERO_ERROR;
+    // Every Japanese table here holds the look-alike, so writing it never comes back here.
+    const UChar lookAlike[] = {UChar(TextCodec::lookAlikeOf(char32_t(codePoint)))};
+    const UChar *source = lookAlike;
+    if (lookAlike[0] != UChar(codePoint)) {
+        ucnv_cbFromUWriteUChars(args, &source, source + 1, 0, error);
+        return;
+    }
     const auto *ctx = static_cast<const EncodeContext *>(context);
     ctx->unmappable->append({ctx->position + (args->source - ctx->base) - length, char32_t(codePoint)});
-    *error = U_ZERO_ERROR;
     static const UChar substitute[] = {u'?'};
-    const UChar *source = substitute;
+    source = substitute;
     ucnv_cbFromUWriteUChars(args, &source, source + 1, 0, error);
 }
 
@@ -163,6 +170,22 @@ bool ByteEscape::isAt(QStringView text, qsizetype index)
     return index == 0 || !text[index - 1].isHighSurrogate();
 }
 
+char32_t TextCodec::lookAlikeOf(char32_t character)
+{
+    // Where the mappings of JIS rows 1 and 2 differ (Microsoft's against the standard's),
+    // the Japanese tables hold only Microsoft's choice.
+    switch (character) {
+    case 0x301C: return 0xFF5E; // 〜 → ～
+    case 0x2212: return 0xFF0D; // − → －
+    case 0x2016: return 0x2225; // ‖ → ∥
+    case 0x00A2: return 0xFFE0; // ¢ → ￠
+    case 0x00A3: return 0xFFE1; // £ → ￡
+    case 0x00AC: return 0xFFE2; // ¬ → ￢
+    case 0x2014: return 0x2015; // — → ―
+    default: return character;
+    }
+}
+
 const char *TextCodec::icuName(TextEncoding encoding)
 {
     switch (encoding) {
@@ -223,21 +246,37 @@ DecodedText TextCodec::decode(QByteArrayView bytes, Input input, QList<qint32> *
 
 EncodedText TextCodec::encode(QStringView text, const QHash<char32_t, QByteArray> &preferred) const
 {
+    return Encoder(*this).encode(text, preferred);
+}
+
+TextCodec::Encoder::Encoder(const TextCodec &codec) : m_encoding(codec.encoding()) {}
+
+TextCodec::Encoder::~Encoder()
+{
+    if (m_converter)
+        ucnv_close(m_converter);
+}
+
+EncodedText TextCodec::Encoder::encode(QStringView text, const QHash<char32_t, QByteArray> &preferred)
+{
     if (const auto fast = fastUnicodeEncoding(m_encoding); fast && !hasLoneSurrogate(text)) {
         QStringEncoder encoder(*fast, QStringConverter::Flag::Stateless);
         return {encoder.encode(text), {}};
     }
+    if (!m_converter)
+        m_converter = openConverter(m_encoding).release();
+    UConverter *converter = m_converter;
     EncodedText result;
-    Converter converter = openConverter(m_encoding);
     EncodeContext context{nullptr, 0, &result.unmappable};
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(converter.get(), onUnmappable, &context, nullptr, nullptr, &status);
+    // Each run is flushed, which leaves the converter as new for the next piece.
+    ucnv_setFromUCallBack(converter, onUnmappable, &context, nullptr, nullptr, &status);
     result.bytes.reserve(text.size() + text.size() / 2);
 
     qsizetype runStart = 0;
     auto endRun = [&](qsizetype end, qsizetype next) {
         if (end > runStart)
-            encodeRun(converter.get(), text.sliced(runStart, end - runStart), context, result.bytes);
+            encodeRun(converter, text.sliced(runStart, end - runStart), context, result.bytes);
         context.position = next;
         runStart = next;
     };
@@ -259,6 +298,11 @@ EncodedText TextCodec::encode(QStringView text, const QHash<char32_t, QByteArray
     }
     endRun(text.size(), text.size());
     return result;
+}
+
+bool TextCodec::writesBackExactly(QStringView text) const
+{
+    return fastUnicodeEncoding(m_encoding) && !hasLoneSurrogate(text);
 }
 
 qsizetype TextCodec::wholeCharacterLength(QByteArrayView bytes) const

@@ -46,6 +46,8 @@ struct EncodedText
     QList<UnmappableCharacter> unmappable;
 };
 
+struct UConverter;
+
 // Conversion between bytes and text in one encoding, through ICU's converters (code page
 // 932 is ICU's "windows-31j"). Unlike Qt's codecs, each undecodable byte and each character
 // that cannot be encoded is reported with its place.
@@ -69,9 +71,33 @@ public:
                        QList<qint32> *offsets = nullptr) const;
 
     // ByteEscape characters become their bytes again; a character found in preferred is
-    // written with those bytes; a character the encoding cannot hold becomes "?" and is
-    // reported.
+    // written with those bytes; a character the encoding cannot hold is written as its
+    // look-alike when it has one, otherwise as "?", and reported.
     EncodedText encode(QStringView text, const QHash<char32_t, QByteArray> &preferred = {}) const;
+
+    // Encodes piece after piece, each as encode() would, with one converter for them all
+    // (opening one costs as much as encoding a line).
+    class Encoder
+    {
+    public:
+        explicit Encoder(const TextCodec &codec);
+        ~Encoder();
+        Encoder(const Encoder &) = delete;
+        Encoder &operator=(const Encoder &) = delete;
+        EncodedText encode(QStringView text, const QHash<char32_t, QByteArray> &preferred = {});
+
+    private:
+        TextEncoding m_encoding;
+        UConverter *m_converter = nullptr; // opened when first needed
+    };
+
+    // Whether the bytes encode() gives for text are sure to decode to text again (Unicode,
+    // and no lone surrogate, escapes among them, that could join its neighbours).
+    bool writesBackExactly(QStringView text) const;
+
+    // The character the Japanese encodings write for one they cannot hold that other
+    // mappings of the same code produce (U+301C for ～); the character itself when none.
+    static char32_t lookAlikeOf(char32_t character);
 
     // The length of the longest prefix of bytes that ends after a whole character.
     qsizetype wholeCharacterLength(QByteArrayView bytes) const;

@@ -27,6 +27,9 @@ TextFileReader::Problem TextFileReader::open()
         m_problem = why();
     else
         m_problem = Problem::None;
+    // Taken before reading, so that a change made while the file is read is seen at the save.
+    if (m_problem == Problem::None)
+        m_stamp = FileStamp::ofDescriptor(m_file.handle());
     return m_problem;
 }
 
@@ -41,5 +44,8 @@ FileContent TextFileReader::read(Extent extent, std::optional<TextEncoding> enco
         m_problem = Problem::ReadFailed;
         return {};
     }
-    return decodeFileContent(bytes, firstPart ? TextCodec::Input::Truncated : TextCodec::Input::Complete, encoding);
+    FileContent content = decodeFileContent(bytes, firstPart ? TextCodec::Input::Truncated : TextCodec::Input::Complete, encoding);
+    content.format.unreadBytes = size() - content.usedBytes;
+    content.format.stamp = m_stamp;
+    return content;
 }

@@ -35,5 +35,6 @@ private:
     Problem why() const;
 
     QFile m_file;
+    std::optional<FileStamp> m_stamp;
     Problem m_problem = Problem::None;
 };

@@ -2,36 +2,50 @@
 
 #include <QMessageBox>
 
+namespace {
+
+QMessageBox::StandardButtons buttonsOf(int style)
+{
+    switch (style & 0x0F) {
+    case 3: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageStyle::YesNoButtons: return QMessageBox::Yes | QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0xF0) {
+    case 32: return QMessageBox::Question;
+    case MessageStyle::Warning: return QMessageBox::Warning;
+    case MessageStyle::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButton defaultOf(int style)
+{
+    const QMessageBox::StandardButton order[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    if (!MessageStyle::asksQuestion(style))
+        return QMessageBox::Ok;
+    const int index = (style & 0xF00) >> 8;
+    return index < 3 ? order[index] : QMessageBox::Yes;
+}
+
+} // namespace
+
 int QtMessageBox::show(const QString &text, const QString &title, int style)
 {
     QMessageBox box(m_owner);
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setText(text);
-    switch (style) {
-    case MessageStyle::YesNoCancelQuestion:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Yes);
+    box.setIcon(iconOf(style));
+    box.setStandardButtons(buttonsOf(style));
+    box.setDefaultButton(defaultOf(style));
+    if (buttonsOf(style) & QMessageBox::Cancel)
         box.setEscapeButton(QMessageBox::Cancel);
-        break;
-    case MessageStyle::YesNoQuestion:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::No);
+    else if (buttonsOf(style) & QMessageBox::No)
         box.setEscapeButton(QMessageBox::No);
-        break;
-    case MessageStyle::Information:
-        box.setIcon(QMessageBox::Information);
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case MessageStyle::Warning:
-        box.setIcon(QMessageBox::Warning);
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    default:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    }
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;

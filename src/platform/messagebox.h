@@ -9,9 +9,19 @@ class QWidget;
 namespace MessageStyle {
 constexpr int Ok = 0;
 constexpr int YesNoCancelQuestion = 35;
-constexpr int YesNoQuestion = 36; // No is the default: for questions about losing data
 constexpr int Information = 64;
 constexpr int Warning = 48;
+// Added to a style: the buttons, and which of them is the default (the first when neither
+// is given), as the Windows flags have it.
+constexpr int YesNoButtons = 4;
+constexpr int SecondButtonDefault = 256;
+constexpr int ThirdButtonDefault = 512;
+// A question whose safe answer, the one Enter gives, writes nothing.
+constexpr int YesNoCancelQuestionCancelDefault = YesNoCancelQuestion + ThirdButtonDefault;
+constexpr int YesNoWarningNoDefault = YesNoButtons + Warning + SecondButtonDefault;
+constexpr int YesNoQuestion = YesNoButtons + 32 + SecondButtonDefault; // for questions about losing data
+// Whether the style offers more than an OK button.
+constexpr bool asksQuestion(int style) { return (style & 0x0F) != 0; }
 }
 
 namespace MessageAnswer {

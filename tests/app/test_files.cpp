@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QStorageInfo>
@@ -38,6 +39,25 @@ QByteArray shiftJisText(qsizetype size)
 QString formatPanel(const frmMDI &frame)
 {
     return frame.findChild<QLabel *>(QStringLiteral("PanelEncoding"))->text();
+}
+
+QLabel *incompletePanel(const frmMDI &frame)
+{
+    return frame.findChild<QLabel *>(QStringLiteral("PanelIncomplete"));
+}
+
+// 日本語の文章です。 CR LF, then 記 and a lone lead byte.
+QByteArray keptByteFile()
+{
+    return QByteArrayLiteral("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8F\xCD\x82\xC5\x82\xB7\x81\x42\r\n\x8B\x4C\x82");
+}
+
+QByteArray writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return bytes;
 }
 }
 
@@ -234,6 +254,76 @@ private Q_SLOTS:
         QVERIFY(f.frame.isVisible());
         QCOMPARE(bytesOf(path), original);
         QCOMPARE(f.platform.messages.unexpected, 0);
+    }
+
+    // A kept lone lead byte at the end of a Shift_JIS file, then text typed after it: written
+    // as it stands the byte would pair with the first typed byte ("ｒﾇ記" for "\uFFFD追記").
+    void keptByteNeverJoinsTypedText_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray kept = keptByteFile();
+        QTest::newRow("cancel_writes_nothing_and_shows_the_byte") << int(MessageAnswer::Cancel) << kept;
+        QTest::newRow("no_writes_nothing_and_shows_the_byte") << int(MessageAnswer::No) << kept;
+        QTest::newRow("yes_writes_a_question_mark_for_the_byte")
+            << int(MessageAnswer::Yes) << kept.chopped(1) + "?\x92\xC7\x8B\x4C\r\n";
+    }
+    void keptByteNeverJoinsTypedText()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, written);
+        const QString path = m_dir.filePath(QStringLiteral("joined.txt"));
+        writeFile(path, keptByteFile());
+        FrameFixture f;
+        f.platform.fileDialogs.answers.enqueue(path);
+        f.trigger(QStringLiteral("mnuFileOpen"));
+        QCOMPARE(f.text()->Text(), QStringLiteral("日本語の文章です。\r\n記") + QChar(0xDC82));
+        f.text()->setSelStart(13);
+        QInputMethodEvent typed; // as the input method commits it
+        typed.setCommitString(QStringLiteral("追記"));
+        QApplication::sendEvent(f.text(), &typed);
+        QCOMPARE(f.text()->Text().size(), 15);
+        f.platform.messages.answers.enqueue(answer);
+        f.trigger(QStringLiteral("mnuFileSave"));
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        const FakeMessageBox::Shown &question = f.platform.messages.shown[0];
+        QCOMPARE(question.title, QStringLiteral("読めないバイト"));
+        QCOMPARE(question.style, MessageStyle::YesNoCancelQuestionCancelDefault);
+        QVERIFY(question.text.contains(QStringLiteral("2行目")));
+        QCOMPARE(bytesOf(path), written);
+        QCOMPARE(f.active()->IsChanged(), answer != MessageAnswer::Yes);
+        if (answer != MessageAnswer::Yes) {
+            QCOMPARE(f.text()->SelStart(), 12);
+            QCOMPARE(f.text()->SelLength(), 1);
+        }
+    }
+
+    // The status bar tells a document that holds only part of its file, until a save writes
+    // the whole document.
+    void statusBarShowsAnIncompleteDocument()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("long.txt"));
+        writeFile(path, QByteArray(60000, 'a'));
+        FrameFixture f;
+        QVERIFY(incompletePanel(f.frame)->isHidden());
+        f.platform.messages.answers.enqueue(MessageAnswer::No); // the first part only
+        f.platform.fileDialogs.answers.enqueue(path);
+        f.trigger(QStringLiteral("mnuFileOpen"));
+        QVERIFY(incompletePanel(f.frame)->isVisible());
+        QCOMPARE(incompletePanel(f.frame)->text(), QStringLiteral("先頭部分のみ"));
+        f.frame.mdiArea()->setActiveSubWindow(f.frame.documents().first());
+        QVERIFY(incompletePanel(f.frame)->isHidden());
+        f.frame.mdiArea()->setActiveSubWindow(f.frame.documents().last());
+        QVERIFY(incompletePanel(f.frame)->isVisible());
+
+        QTest::keyClicks(f.text(), QStringLiteral("x"));
+        const QString whole = m_dir.filePath(QStringLiteral("long (先頭部分).txt"));
+        f.platform.fileDialogs.answers.enqueue(whole); // the name Save offers
+        f.trigger(QStringLiteral("mnuFileSave"));
+        QCOMPARE(f.platform.fileDialogs.saveRequests.last().initialName, whole);
+        QCOMPARE(bytesOf(whole).size(), 57000 + 1 + 2);
+        QVERIFY(incompletePanel(f.frame)->isHidden());
+        QCOMPARE(bytesOf(path), QByteArray(60000, 'a'));
     }
 
     // mizuhane FILE…: 無題0 first, then each file as Open reads it; a missing one gets Open's

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void everyCp932DoubleByteCode();
     void keepsTheCodesAFileUses_data();
     void keepsTheCodesAFileUses();
+    void writesLookAlikes_data();
+    void writesLookAlikes();
     void fixtureFiles_data();
     void fixtureFiles();
     void detectsWithoutFixtures_data();
@@ -107,7 +109,7 @@ void CodecTest::reportsUnmappableCharacters_data()
     using P = QList<qsizetype>;
     // Never the converter's own substitute (0xFC 0xFC in ICU's table) but a visible "?".
     QTest::newRow("cp932_ogai_kanji") << E::Cp932 << u"森鷗外"_qs << QByteArray("\x90\x58?\x8A\x4F") << P{1} << 0x9DD7u;
-    QTest::newRow("cp932_emoji_counts_two_units") << E::Cp932 << u"😀a〜"_qs << QByteArray("?a?") << P{0, 3} << 0x1F600u;
+    QTest::newRow("cp932_emoji_counts_two_units") << E::Cp932 << u"😀a鷗"_qs << QByteArray("?a?") << P{0, 3} << 0x1F600u;
     QTest::newRow("cp932_positions_after_escape")
         << E::Cp932 << u"\xDC80鷗"_qs << QByteArray("\x80?") << P{1} << 0x9DD7u;
     QTest::newRow("jis_halfwidth_kana") << E::Iso2022Jp << u"aｱ"_qs << QByteArray("a?") << P{1} << 0xFF71u;
@@ -187,8 +189,8 @@ void CodecTest::cutsAtWholeCharacter()
     QCOMPARE(TextCodec(encoding).wholeCharacterLength(bytes), length);
 }
 
-// Every double-byte code decodes as Microsoft's table says; written back, each character
-// takes Microsoft's preferred code where it has several.
+// Every double-byte code decodes as Microsoft's table says; encoded, each character takes
+// Microsoft's preferred code where it has several, but a file keeps the codes it had.
 void CodecTest::everyCp932DoubleByteCode()
 {
     const QByteArray bytes = fixtureBytes(u"encoding"_qs, u"cp932_every_double_byte.sjis"_qs);
@@ -206,33 +208,55 @@ void CodecTest::everyCp932DoubleByteCode()
     const FileContent content = decodeFileContent(bytes);
     QCOMPARE(content.format.encoding, TextEncoding::Cp932);
     QVERIFY(content.format.preferredCodes.isEmpty());
-    QCOMPARE(encodeFileContent(content.text, content.format).bytes, canonical + "\r\n");
+    QVERIFY(canonical != bytes);
+    QCOMPARE(encodeFileContent(content.text, content.format).bytes, bytes + "\r\n");
 }
 
 void CodecTest::keepsTheCodesAFileUses_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QByteArray>("writtenBack");
     QTest::addColumn<QByteArray>("kanjiCode");
     // 纊 as NEC-selected 0xED40 (Microsoft writes 0xFA5C), ≒ as NEC row 13 0x8790 (0x81E0).
-    const QByteArray nec("\x82\xA0\xED\x40\x87\x90\xED\x40");
-    QTest::newRow("nec_codes_throughout") << nec << nec + "\r\n" << QByteArray("\xED\x40");
-    QTest::newRow("most_used_code_wins")
-        << QByteArray("\xED\x40\xFA\x5C\xED\x40") << QByteArray("\xED\x40\xED\x40\xED\x40\r\n") << QByteArray("\xED\x40");
-    QTest::newRow("tie_takes_microsofts_code")
-        << QByteArray("\xED\x40\xFA\x5C") << QByteArray("\xFA\x5C\xFA\x5C\r\n") << QByteArray("\xFA\x5C");
+    QTest::newRow("nec_codes_throughout") << QByteArray("\x82\xA0\xED\x40\x87\x90\xED\x40") << QByteArray("\xED\x40");
+    QTest::newRow("most_used_code_wins") << QByteArray("\xED\x40\xFA\x5C\xED\x40") << QByteArray("\xED\x40");
+    QTest::newRow("tie_takes_microsofts_code") << QByteArray("\xED\x40\xFA\x5C") << QByteArray("\xFA\x5C");
 }
 
 void CodecTest::keepsTheCodesAFileUses()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QByteArray, writtenBack);
     QFETCH(QByteArray, kanjiCode);
     const FileContent content = decodeFileContent(bytes);
     QCOMPARE(content.format.encoding, TextEncoding::Cp932);
-    QCOMPARE(encodeFileContent(content.text, content.format).bytes, writtenBack);
-    // A character typed later is written with the file's code as well.
+    // Written back unedited, every code stays as it was, mixed or not.
+    QCOMPARE(encodeFileContent(content.text, content.format).bytes, bytes + "\r\n");
+    // A character typed later is written with the code the file uses most.
     QCOMPARE(encodeFileContent(u"纊"_qs, content.format).bytes, kanjiCode + "\r\n");
+}
+
+void CodecTest::writesLookAlikes_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("codes");
+    using E = TextEncoding;
+    // The codes of ～ − ‖ ¢ £ ¬ ― in each encoding, as JIS X 0208 rows 1 and 2 place them.
+    QTest::newRow("shift_jis") << E::Cp932 << QByteArray("\x81\x60\x81\x7C\x81\x61\x81\x91\x81\x92\x81\xCA\x81\x5C");
+    QTest::newRow("euc_jp") << E::EucJp << QByteArray("\xA1\xC1\xA1\xDD\xA1\xC2\xA1\xF1\xA1\xF2\xA2\xCC\xA1\xBD");
+    QTest::newRow("jis") << E::Iso2022Jp << QByteArray("\x1b$B!A!]!B!q!r\"L!=\x1b(B");
+}
+
+// Characters that other mappings of the same codes produce are written with those codes,
+// without a report; reading gives the encoding's own characters as before.
+void CodecTest::writesLookAlikes()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, codes);
+    const TextCodec codec(encoding);
+    const EncodedText encoded = codec.encode(u"\u301C\u2212\u2016\u00A2\u00A3\u00AC\u2014"_qs);
+    QCOMPARE(encoded.bytes, codes);
+    QVERIFY(encoded.unmappable.isEmpty());
+    QCOMPARE(codec.decode(codes).text, u"\uFF5E\uFF0D\u2225\uFFE0\uFFE1\uFFE2\u2015"_qs);
+    QCOMPARE(codec.encode(codec.decode(codes).text).bytes, codes);
 }
 
 void CodecTest::fixtureFiles_data()

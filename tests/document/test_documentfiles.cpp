@@ -12,6 +12,9 @@
 #include <memory>
 #include <optional>
 
+#include <cstdio>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -116,8 +119,16 @@ private Q_SLOTS:
     void saveFollowsTheChosenPath();
     void unsavableCharacters_data();
     void unsavableCharacters();
-    void undecodableBytesAskForNameOnSave_data();
-    void undecodableBytesAskForNameOnSave();
+    void partialDocumentNeverOverwritesItsFile_data();
+    void partialDocumentNeverOverwritesItsFile();
+    void fileChangedElsewhereAsksBeforeSave_data();
+    void fileChangedElsewhereAsksBeforeSave();
+    void editChangesOnlyItsLine_data();
+    void editChangesOnlyItsLine();
+    void miswrittenCharacterIsAskedAbout_data();
+    void miswrittenCharacterIsAskedAbout();
+    void lookAlikesSaveWithoutAQuestion_data();
+    void lookAlikesSaveWithoutAQuestion();
     void openPathTakesTheFullPath();
     void commandsWithoutDocumentDoNothing();
 
@@ -157,10 +168,11 @@ void DocumentFilesTest::opensAndSavesBackExactly_data()
     QTest::newRow("binary_with_nul") << QByteArray("\0\x01\xFF\0", 4) << QChar(0) + (u"\x01"_qs + escaped("\xFF")) + QChar(0)
                                      << u"Shift_JIS"_qs << QByteArray("\0\x01\xFF\0\r\n", 6);
     const QString every = u"encoding"_qs;
+    // NEC and IBM copies of one character each keep their code.
+    const QByteArray everyCode = fixtureBytes(every, u"cp932_every_double_byte.sjis"_qs);
     QTest::newRow("every_cp932_double_byte_code")
-        << fixtureBytes(every, u"cp932_every_double_byte.sjis"_qs)
-        << QString::fromUtf8(fixtureBytes(every, u"cp932_every_double_byte.utf8"_qs)) << u"Shift_JIS"_qs
-        << fixtureBytes(every, u"cp932_every_double_byte.canonical.sjis"_qs) + "\r\n";
+        << everyCode << QString::fromUtf8(fixtureBytes(every, u"cp932_every_double_byte.utf8"_qs)) << u"Shift_JIS"_qs
+        << everyCode + "\r\n";
 }
 
 void DocumentFilesTest::opensAndSavesBackExactly()
@@ -226,31 +238,13 @@ void DocumentFilesTest::longFileAsksWhatToRead()
     QCOMPARE(text1(document)->Text(), text);
     QVERIFY(!document->IsChanged());
 
-    touch(document);
+    QCOMPARE(document->fileFormat().truncated, answer == MessageAnswer::No);
     if (answer == MessageAnswer::Yes) {
+        touch(document);
         desk.files.Save();
         QCOMPARE(Desk::read(path), bytes + "\r\n");
         QVERIFY(desk.dialogs.saveRequests.isEmpty());
-        return;
     }
-    // The part never read is guarded: Save asks for a name, offering the file's own.
-    desk.dialogs.answers.enqueue(std::nullopt);
-    desk.files.Save();
-    QCOMPARE(desk.dialogs.saveRequests.size(), 1);
-    QCOMPARE(desk.dialogs.saveRequests[0].initialName, path);
-    QVERIFY(desk.dialogs.saveRequests[0].overwritePrompt);
-    QCOMPARE(Desk::read(path), bytes);
-    QVERIFY(document->IsChanged());
-
-    // Choosing the file itself (the overwrite prompt agreed) writes what the document holds;
-    // from then on Save writes without asking.
-    desk.dialogs.answers.enqueue(path);
-    desk.files.Save();
-    QCOMPARE(Desk::read(path), QByteArray(56999, 'a') + "\r\n");
-    text1(document)->setText(u"b"_qs);
-    desk.files.Save();
-    QCOMPARE(desk.dialogs.saveRequests.size(), 2);
-    QCOMPARE(Desk::read(path), QByteArray("b\r\n"));
 }
 
 void DocumentFilesTest::saveQuestionOnClose_data()
@@ -491,7 +485,8 @@ void DocumentFilesTest::unsavableCharacters()
     QVERIFY(question.contains(u"2行目: 鷗 (U+9DD7)"_qs));
     QVERIFY(question.contains(u"2行目: 😀 (U+1F600)"_qs));
     QVERIFY(question.contains(u"Shift_JIS"_qs));
-    QCOMPARE(desk.messages.shown[0].style, MessageStyle::YesNoCancelQuestion);
+    // Enter, the default, writes nothing.
+    QCOMPARE(desk.messages.shown[0].style, MessageStyle::YesNoCancelQuestionCancelDefault);
     QCOMPARE(Desk::read(path), written);
     QCOMPARE(encodingDisplayName(document->fileFormat()), encoding);
     QCOMPARE(formats.size(), answer == MessageAnswer::Yes ? 1 : 0);
@@ -502,38 +497,298 @@ void DocumentFilesTest::unsavableCharacters()
     }
 }
 
-void DocumentFilesTest::undecodableBytesAskForNameOnSave_data()
+void DocumentFilesTest::partialDocumentNeverOverwritesItsFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("encoding");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("offeredName");
+    QTest::addColumn<QString>("warning"); // what the warning says is lost
+    QTest::addColumn<QString>("choice");  // "offered", "original_no", "original_yes"
+    QTest::addColumn<QByteArray>("written"); // the file after "original_yes"
+    // 120,000 bytes, read in part: the long-file question is answered No.
+    const QByteArray longFile = QByteArray("head\r\n") + QByteArray(120000 - 6, 'x');
     // 0x29 0x21 is no JIS X 0208 character: a stateful file cannot keep such bytes.
-    QTest::newRow("jis_invalid_pair") << QByteArray("\x1b$B0!\x29\x21\x1b(B") << u"JIS"_qs << u"亜\uFFFD"_qs;
+    const QByteArray jis("\x1b$B0!\x29\x21\x1b(B");
     // Kept as it came, the stray byte would put everything typed after it out of step.
-    QTest::newRow("utf16_stray_last_byte") << QByteArray("\xFF\xFE" "A\0B\0C", 7) << u"UTF-16LE"_qs
-                                           << u"AB\uFFFD"_qs;
+    const QByteArray utf16("\xFF\xFE" "A\0B\0C", 7);
+    struct Kind
+    {
+        const char *name;
+        QByteArray bytes;
+        QString offered;
+        QString warning;
+        QByteArray written;
+    };
+    const Kind kinds[] = {
+        {"cut_short", longFile, u"mail (先頭部分).txt"_qs, u"残りの 63,000 バイトが失われます"_qs,
+         longFile.first(57000) + "\r\n"},
+        {"jis_invalid_pair", jis, u"mail (読めない文字を置換).txt"_qs, u"置き換えたバイトが 2 バイト"_qs, jis + "\r\n"},
+        {"utf16_stray_last_byte", utf16, u"mail (読めない文字を置換).txt"_qs, u"置き換えたバイトが 1 バイト"_qs,
+         QByteArray("\xFF\xFE" "A\0B\0\xFD\xFF\r\0\n\0", 12)},
+    };
+    for (const Kind &kind : kinds) {
+        for (const char *choice : {"offered", "original_no", "original_yes"}) {
+            QTest::addRow("%s_%s", kind.name, choice)
+                << kind.bytes << kind.offered << kind.warning << QString::fromLatin1(choice) << kind.written;
+        }
+    }
 }
 
-void DocumentFilesTest::undecodableBytesAskForNameOnSave()
+// Save offers a new name; the file itself is written only past a warning of its own that
+// says what is lost, with No the default.
+void DocumentFilesTest::partialDocumentNeverOverwritesItsFile()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, encoding);
-    QFETCH(QString, text);
+    QFETCH(QString, offeredName);
+    QFETCH(QString, warning);
+    QFETCH(QString, choice);
+    QFETCH(QByteArray, written);
     Desk &desk = *m_desk;
     const QString path = desk.write(u"mail.txt"_qs, bytes);
+    desk.messages.answers.enqueue(MessageAnswer::No); // the long file: its first part only
     Form1 *document = desk.open(path);
-    QCOMPARE(desk.messages.shown.size(), 1);
-    QCOMPARE(desk.messages.shown[0].style, MessageStyle::Warning);
+    QVERIFY(document->fileFormat().mustSaveAs());
+    QCOMPARE(desk.messages.shown.size(), 1); // the long-file question, or the warning of replaced bytes
     QVERIFY(desk.messages.shown[0].text.contains(path));
-    QCOMPARE(encodingDisplayName(document->fileFormat()), encoding);
-    QCOMPARE(text1(document)->Text(), text);
+    desk.messages.shown.clear();
+    desk.messages.answers.clear();
 
     touch(document);
-    desk.dialogs.answers.enqueue(std::nullopt);
+    const QString offered = desk.dir.filePath(offeredName);
+    desk.dialogs.answers.enqueue(choice == u"offered" ? offered : path);
+    if (choice != u"offered")
+        desk.messages.answers.enqueue(choice == u"original_yes" ? MessageAnswer::Yes : MessageAnswer::No);
     desk.files.Save();
     QCOMPARE(desk.dialogs.saveRequests.size(), 1);
-    QCOMPARE(desk.dialogs.saveRequests[0].initialName, path);
-    QCOMPARE(Desk::read(path), bytes);
+    QCOMPARE(desk.dialogs.saveRequests[0].initialName, offered);
+    if (choice == u"offered") {
+        QVERIFY(desk.messages.shown.isEmpty());
+        QCOMPARE(Desk::read(path), bytes);
+        QCOMPARE(Desk::read(offered), written);
+        QCOMPARE(document->caption(), offered);
+        return;
+    }
+    QCOMPARE(desk.messages.shown.size(), 1);
+    const FakeMessageBox::Shown &shown = desk.messages.shown[0];
+    QCOMPARE(shown.style, MessageStyle::YesNoWarningNoDefault);
+    QVERIFY(shown.text.contains(path));
+    QVERIFY2(shown.text.contains(warning), qPrintable(shown.text));
+    QCOMPARE(document->caption(), path);
+    if (choice == u"original_no") {
+        QCOMPARE(Desk::read(path), bytes);
+        QVERIFY(document->IsChanged());
+        return;
+    }
+    QCOMPARE(Desk::read(path), written);
+    // The file now holds the whole document: Save writes it without asking.
+    QVERIFY(!document->fileFormat().mustSaveAs());
+    text1(document)->setText(u"b"_qs);
+    desk.files.Save();
+    QCOMPARE(desk.dialogs.saveRequests.size(), 1);
+    QCOMPARE(desk.messages.shown.size(), 1);
+}
+
+void DocumentFilesTest::fileChangedElsewhereAsksBeforeSave_data()
+{
+    QTest::addColumn<QString>("change"); // what the other program does: "none", "rewrite", "replace"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("viaClose");
+    QTest::addColumn<QByteArray>("written"); // the file afterwards
+    QTest::addColumn<bool>("savedElsewhere");
+    const QByteArray theirs("theirs");
+    const QByteArray mine("mine\r\n");
+    QTest::newRow("unchanged_asks_nothing") << u"none"_qs << 0 << false << mine << false;
+    QTest::newRow("rewritten_yes_overwrites") << u"rewrite"_qs << int(MessageAnswer::Yes) << false << mine << false;
+    QTest::newRow("rewritten_no_saves_under_another_name") << u"rewrite"_qs << int(MessageAnswer::No) << false << theirs << true;
+    QTest::newRow("rewritten_cancel_writes_nothing") << u"rewrite"_qs << int(MessageAnswer::Cancel) << false << theirs << false;
+    // Same size and time, another file: only the inode tells.
+    QTest::newRow("replaced_cancel_writes_nothing") << u"replace"_qs << int(MessageAnswer::Cancel) << false << QByteArray("ours") << false;
+    QTest::newRow("rewritten_cancel_on_close_keeps_the_window") << u"rewrite"_qs << int(MessageAnswer::Cancel) << true << theirs << false;
+}
+
+void DocumentFilesTest::fileChangedElsewhereAsksBeforeSave()
+{
+    QFETCH(QString, change);
+    QFETCH(int, answer);
+    QFETCH(bool, viaClose);
+    QFETCH(QByteArray, written);
+    QFETCH(bool, savedElsewhere);
+    Desk &desk = *m_desk;
+    const QString path = desk.write(u"shared.txt"_qs, "ours");
+    Form1 *document = desk.open(path);
+    text1(document)->setText(u"mine"_qs);
+    if (change == u"rewrite") {
+        desk.write(u"shared.txt"_qs, "theirs");
+    } else if (change == u"replace") {
+        const QByteArray other = QFile::encodeName(desk.write(u"other.txt"_qs, "ours"));
+        struct stat own;
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &own) == 0);
+        const struct timespec times[] = {own.st_atim, own.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, other.constData(), times, 0) == 0);
+        QVERIFY(::rename(other.constData(), QFile::encodeName(path).constData()) == 0);
+    }
+    const QString elsewhere = desk.dir.filePath(u"mine.txt"_qs);
+    if (viaClose)
+        desk.messages.answers.enqueue(MessageAnswer::Yes); // the save question
+    if (change != u"none")
+        desk.messages.answers.enqueue(answer);
+    if (savedElsewhere)
+        desk.dialogs.answers.enqueue(elsewhere);
+    QPointer<Form1> watched(document);
+
+    viaClose ? desk.files.Close() : desk.files.Save();
+    QCOMPARE(desk.messages.shown.size(), (viaClose ? 1 : 0) + (change != u"none" ? 1 : 0));
+    if (change != u"none") {
+        const FakeMessageBox::Shown &question = desk.messages.shown.last();
+        QCOMPARE(question.title, u"ファイルの変更"_qs);
+        QCOMPARE(question.style, MessageStyle::YesNoCancelQuestionCancelDefault);
+        QVERIFY(question.text.contains(path));
+    }
+    QCOMPARE(Desk::read(path), written);
+    QCOMPARE(Desk::read(elsewhere), savedElsewhere ? QByteArray("mine\r\n") : QByteArray("<missing>"));
+    if (savedElsewhere)
+        QCOMPARE(desk.dialogs.saveRequests.at(0).initialName, path);
+    QCOMPARE(desk.messages.unexpected, 0);
+    if (viaClose) {
+        QVERIFY(!isClosed(watched));
+        return;
+    }
+    const bool saved = written == "mine\r\n" || savedElsewhere;
+    QCOMPARE(document->IsChanged(), !saved);
+    if (!saved)
+        return;
+    // The save's own write is no change by another program.
+    text1(document)->setText(u"again"_qs);
+    desk.files.Save();
+    QCOMPARE(desk.messages.unexpected, 0);
+    QCOMPARE(Desk::read(savedElsewhere ? elsewhere : path), QByteArray("again\r\n"));
+}
+
+void DocumentFilesTest::editChangesOnlyItsLine_data()
+{
+    // The file is before + line + after; the line's text (its line break kept) is replaced.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QByteArray>("lineBytes"); // what the edited line's bytes become
+    // ㈱ as NEC 0x878A and IBM 0xFA58, ≒ as NEC 0x8790: each keeps its code.
+    QTest::newRow("shift_jis_nec_and_ibm_codes") << QByteArray("\x87\x8A" "A\r\n") << QByteArray("\xFA\x58" "B\r\n")
+                                                 << QByteArray("\x87\x90\r\n\xFA\x58\x87\x8A") << u"X"_qs << QByteArray("X\r\n");
+    // The edited line itself takes the codes the file uses most.
+    QTest::newRow("shift_jis_edited_line_keeps_the_files_codes")
+        << QByteArray() << QByteArray("\xED\x40\n") << QByteArray("\xED\x40\n") << u"纊纊"_qs << QByteArray("\xED\x40\xED\x40\n");
+    QTest::newRow("shift_jis_invalid_bytes") << QByteArray("a\x80\n") << QByteArray("b\n") << QByteArray("\xFF\xFD" "c")
+                                             << u"日"_qs << QByteArray("\x93\xFA\n");
+    QTest::newRow("euc_jp_jis_x_0212_and_invalid_byte") << QByteArray("\x8F\xB0\xA1\xA4\xA2\n") << QByteArray("\xA4\xA2x\n")
+                                                        << QByteArray("\xFF\xA4\xA2") << u"い"_qs << QByteArray("\xA4\xA4\n");
+    QTest::newRow("jis_old_kanji_escape") << QByteArray("\x1b$@0!\x1b(B\n") << QByteArray("a\n")
+                                          << QByteArray("\x1b$@0\"\x1b(B\n") << u"b"_qs << QByteArray("b\n");
+    QTest::newRow("jis_edited_kanji_line") << QByteArray() << QByteArray("\x1b$@0!\x1b(B\n") << QByteArray("a\n")
+                                           << u"亜亜"_qs << QByteArray("\x1b$B0!0!\x1b(B\n");
+    // JIS Roman goes on past a line break: an ASCII line between is fenced with escapes.
+    QTest::newRow("jis_roman_across_lines") << QByteArray("\x1b(J\\ab\n") << QByteArray("cd\n")
+                                            << QByteArray("e\\\x1b(B\n") << u"xy"_qs << QByteArray("\x1b(Bxy\n\x1b(J");
+    // ICU reads an escape sequence right after another as an error: none is put before bytes
+    // that choose their own set.
+    QTest::newRow("jis_kanji_line_after_roman") << QByteArray("\x1b(J\\a\n") << QByteArray("b\n")
+                                                << QByteArray("c\\\x1b(B\n") << u"亜"_qs << QByteArray("\x1b$B0!\x1b(B\n\x1b(J");
+    QTest::newRow("jis_line_choosing_its_set_after_an_edit") << QByteArray("\x1b(Ja\n") << QByteArray("x\n")
+                                                             << QByteArray("\x1b$B0!\x1b(B\n") << u"y"_qs << QByteArray("\x1b(By\n");
+    QTest::newRow("utf8_invalid_bytes") << QByteArray("\xEF\xBB\xBF\xC0\xAF\n") << QByteArray("\xE3\x81\x82\n") << QByteArray("\xE3\x81")
+                                        << u"い"_qs << QByteArray("\xE3\x81\x84\n");
+    QTest::newRow("utf16le") << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QByteArray("b\0\n\0", 4) << QByteArray("d\0", 2)
+                             << u"c"_qs << QByteArray("c\0\n\0", 4);
+}
+
+// One line replaced through the text control: every byte outside it is written back as it
+// was, and the file gains only the line break every save adds.
+void DocumentFilesTest::editChangesOnlyItsLine()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, replacement);
+    QFETCH(QByteArray, lineBytes);
+    Desk &desk = *m_desk;
+    const QString path = desk.write(u"lines.txt"_qs, before + line + after);
+    Form1 *document = desk.open(path);
+    QVERIFY(desk.messages.shown.isEmpty());
+    TextControl *text = text1(document);
+    const TextCodec codec(document->fileFormat().encoding);
+    const qsizetype mark = document->fileFormat().byteOrderMark ? codec.encode(u"\uFEFF").bytes.size() : 0;
+    const qsizetype start = codec.decode(QByteArrayView(before).sliced(mark)).text.size();
+    const qsizetype length = codec.decode(line).text.size() - 1; // the line break stays
+    text->setSelStart(int(start));
+    text->setSelLength(int(length));
+    text->setSelText(replacement);
+
+    desk.files.Save();
+    QVERIFY(desk.messages.shown.isEmpty());
+    QCOMPARE(Desk::read(path), before + lineBytes + after + codec.encode(u"\r\n").bytes);
+    QVERIFY(!document->IsChanged());
+    // What was written reads back as the document.
+    const QString edited = text->Text();
+    QCOMPARE(text1(desk.open(path))->Text(), edited + u"\r\n"_qs);
+}
+
+void DocumentFilesTest::miswrittenCharacterIsAskedAbout_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("yes_saves_in_utf8") << int(MessageAnswer::Yes) << QByteArray("a\xEF\xA1\xAF\r\n");
+    QTest::newRow("no_writes_a_question_mark") << int(MessageAnswer::No) << QByteArray("a?\r\n");
+    QTest::newRow("cancel_writes_nothing") << int(MessageAnswer::Cancel) << QByteArray("old");
+}
+
+// ICU writes the private-use U+F86F with the code of № and reports nothing: the read-back
+// finds it, and it is asked about as a character Shift_JIS cannot hold.
+void DocumentFilesTest::miswrittenCharacterIsAskedAbout()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, written);
+    Desk &desk = *m_desk;
+    const QString path = desk.write(u"private.txt"_qs, "old");
+    Form1 *document = desk.open(path);
+    text1(document)->setText(u"a\uF86F"_qs);
+    desk.messages.answers.enqueue(answer);
+    desk.files.Save();
+    QCOMPARE(desk.messages.shown.size(), 1);
+    QCOMPARE(desk.messages.shown[0].title, u"保存できない文字"_qs);
+    QVERIFY(desk.messages.shown[0].text.contains(u"1行目: "_qs + QChar(0xF86F)));
+    QCOMPARE(Desk::read(path), written);
+    QCOMPARE(document->IsChanged(), answer == MessageAnswer::Cancel);
+    if (answer == MessageAnswer::Cancel)
+        QCOMPARE(text1(document)->SelStart(), 1);
+}
+
+void DocumentFilesTest::lookAlikesSaveWithoutAQuestion_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QByteArray>("codes"); // of ～ − ‖ ¢ £ ¬ ―
+    QTest::newRow("shift_jis") << u"hiragana_short.sjis"_qs
+                               << QByteArray("\x81\x60\x81\x7C\x81\x61\x81\x91\x81\x92\x81\xCA\x81\x5C");
+    QTest::newRow("euc_jp") << u"hiragana_short.eucjp"_qs
+                            << QByteArray("\xA1\xC1\xA1\xDD\xA1\xC2\xA1\xF1\xA1\xF2\xA2\xCC\xA1\xBD");
+    QTest::newRow("jis") << u"hiragana_short.jis"_qs << QByteArray("\x1b$B!A!]!B!q!r\"L!=\x1b(B");
+}
+
+// 〜 − ‖ ¢ £ ¬ —, as other programs and input methods give them, are saved in the Japanese
+// encodings with the codes of their look-alikes, and nothing is asked.
+void DocumentFilesTest::lookAlikesSaveWithoutAQuestion()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QByteArray, codes);
+    Desk &desk = *m_desk;
+    const QByteArray bytes = fixtureBytes(u"encoding"_qs, fixture);
+    const QString path = desk.write(u"dash.txt"_qs, bytes);
+    Form1 *document = desk.open(path);
+    TextControl *text = text1(document);
+    text->setSelStart(text->Text().size());
+    text->setSelText(u"\r\n\u301C\u2212\u2016\u00A2\u00A3\u00AC\u2014"_qs);
+    desk.files.Save();
+    QVERIFY(desk.messages.shown.isEmpty());
+    QCOMPARE(Desk::read(path), bytes + "\r\n" + codes + "\r\n");
+    QVERIFY(!document->IsChanged());
 }
 
 void DocumentFilesTest::openPathTakesTheFullPath()

@@ -8,7 +8,7 @@ int FakeMessageBox::show(const QString &text, const QString &title, int style)
         onShow(message);
     if (!answers.isEmpty())
         return answers.dequeue();
-    const bool okOnly = style != MessageStyle::YesNoCancelQuestion;
+    const bool okOnly = !MessageStyle::asksQuestion(style);
     if (!okOnly)
         ++unexpected;
     return okOnly ? MessageAnswer::Ok : MessageAnswer::Cancel;
