@@ -383,6 +383,11 @@ void FileWriteTest::fileInClosedFolderSavedByItsOwner()
         // an ordinary user, in a folder of root's.
         QCOMPARE(::chown(qPrintable(path), owner, owner), 0);
         QCOMPARE(::chown(qPrintable(cache), owner, owner), 0);
+        // The build folder may lie where that user cannot reach it (a checkout under /root):
+        // the user runs a copy from this world-readable folder.
+        const QString helper = m_dir->filePath(u"bin/savehelper"_qs);
+        QVERIFY(QDir().mkpath(QFileInfo(helper).path()) && QFile::copy(program, helper));
+        program = helper;
         arguments = QStringList{u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs, program} + arguments;
         program = u"setpriv"_qs;
     }
