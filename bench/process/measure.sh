@@ -38,7 +38,8 @@ tools=$build/bench/process
 # Nothing of the user's own settings is read or written.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-export HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb
+export HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime XDG_STATE_HOME=$scratch/state \
+       QT_QPA_PLATFORM=xcb
 # The settings service the bus starts has the user's own home; GTK programs keep their
 # settings in memory instead, so every run starts from the defaults.
 export GSETTINGS_BACKEND=memory
@@ -90,6 +91,9 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 # Starts a program; sets ms (to its first window), pid and window.
 start() {
   local title=$1; shift
+  # A program the script stopped keeps its recovery files, which the next start would
+  # offer: every run starts as after a normal exit.
+  rm -rf "$XDG_STATE_HOME"
   read -r ms pid window < <("$tools/bench_mapwait" "$title" "$@")
   xdotool windowfocus --sync "$window" 2> /dev/null || xdotool windowfocus "$window"
 }

@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 
 #include <QFile>
+#include <QLibrary>
 
 #include <cups/cups.h>
 
@@ -12,6 +13,58 @@
 #include <memory>
 
 namespace {
+// libcups, loaded with the first job rather than at start: with the encryption, Kerberos
+// and discovery libraries it brings, it would cost every start of the editor memory and time.
+#define CUPS_FUNCTIONS(X) \
+    X(httpConnect2) \
+    X(httpClose) \
+    X(httpSetTimeout) \
+    X(ippPort) \
+    X(cupsServer) \
+    X(cupsEncryption) \
+    X(cupsLastErrorString) \
+    X(cupsAddOption) \
+    X(cupsFreeOptions) \
+    X(cupsGetNamedDest) \
+    X(cupsFreeDests) \
+    X(cupsStartDocument) \
+    X(cupsWriteRequestData) \
+    X(cupsFinishDocument) \
+    X(cupsCreateJob) \
+    X(cupsCancelJob2) \
+    X(pwgMediaForSize)
+
+struct CupsLibrary
+{
+#define CUPS_MEMBER(name) decltype(&::name) name = nullptr;
+    CUPS_FUNCTIONS(CUPS_MEMBER)
+#undef CUPS_MEMBER
+};
+
+template<typename Function> bool resolve(QLibrary &library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+    return function != nullptr;
+}
+
+// Null when libcups cannot be loaded.
+const CupsLibrary *loadCups()
+{
+    static QLibrary library(QStringLiteral("cups"), 2);
+    static CupsLibrary cups;
+#define CUPS_RESOLVE(name) &&resolve(library, #name, cups.name)
+    static const bool loaded = library.load() CUPS_FUNCTIONS(CUPS_RESOLVE);
+#undef CUPS_RESOLVE
+    return loaded ? &cups : nullptr;
+}
+
+const CupsLibrary &cups()
+{
+    if (const CupsLibrary *library = loadCups())
+        return *library;
+    throw PrintFailure(QStringLiteral("印刷システム CUPS のライブラリ（libcups.so.2）を読み込めません。"));
+}
+
 constexpr int kConnectMilliseconds = 10000;
 // A server that stops answering in the middle of a job must not hang the editor.
 constexpr double kReplySeconds = 30;
@@ -24,7 +77,7 @@ int giveUp(http_t *, void *)
 
 struct HttpClose
 {
-    void operator()(http_t *http) const { httpClose(http); }
+    void operator()(http_t *http) const { cups().httpClose(http); }
 };
 using Connection = std::unique_ptr<http_t, HttpClose>;
 
@@ -35,19 +88,19 @@ PrintFailure failureOf(const CupsJobTicket &ticket, const QString &reason)
 
 QString lastCupsError()
 {
-    return QString::fromUtf8(cupsLastErrorString());
+    return QString::fromUtf8(cups().cupsLastErrorString());
 }
 
 Connection connectToServer(const CupsJobTicket &ticket)
 {
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    http_t *http = cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(), 1,
                                 kConnectMilliseconds, nullptr);
     if (!http) {
         const QString cause = QString::fromLocal8Bit(std::strerror(errno));
         throw failureOf(ticket, QStringLiteral("印刷システム CUPS（%1）に接続できません（%2）。")
-                                    .arg(QString::fromUtf8(cupsServer()), cause));
+                                    .arg(QString::fromUtf8(cups().cupsServer()), cause));
     }
-    httpSetTimeout(http, kReplySeconds, giveUp, nullptr);
+    cups().httpSetTimeout(http, kReplySeconds, giveUp, nullptr);
     return Connection(http);
 }
 
@@ -61,7 +114,7 @@ public:
         add("sides", ticket.sides);
         add("print-color-mode", ticket.colour ? QStringLiteral("color") : QStringLiteral("monochrome"));
     }
-    ~Options() { cupsFreeOptions(m_count, m_options); }
+    ~Options() { cups().cupsFreeOptions(m_count, m_options); }
     Options(const Options &) = delete;
     Options &operator=(const Options &) = delete;
 
@@ -72,7 +125,7 @@ private:
     void add(const char *name, const QString &value)
     {
         if (!value.isEmpty())
-            m_count = cupsAddOption(name, value.toUtf8().constData(), m_count, &m_options);
+            m_count = cups().cupsAddOption(name, value.toUtf8().constData(), m_count, &m_options);
     }
 
     int m_count = 0;
@@ -83,27 +136,27 @@ private:
 QString whyNoJob(http_t *http, const QByteArray &destination)
 {
     const QString reason = lastCupsError();
-    cups_dest_t *found = cupsGetNamedDest(http, destination.constData(), nullptr);
+    cups_dest_t *found = cups().cupsGetNamedDest(http, destination.constData(), nullptr);
     if (!found)
         return QStringLiteral("このプリンタは印刷システムにありません（削除されたか、名前が変わりました）。");
-    cupsFreeDests(1, found);
+    cups().cupsFreeDests(1, found);
     return reason;
 }
 
 // Sends the whole file as the job's one document; false when the server broke off.
 bool sendDocument(http_t *http, QFile &file, const QByteArray &destination, int job, const QByteArray &title)
 {
-    if (cupsStartDocument(http, destination.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
+    if (cups().cupsStartDocument(http, destination.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE)
         return false;
     bool written = true;
     while (written && !file.atEnd()) {
         const QByteArray chunk = file.read(kChunkBytes);
         written = !chunk.isEmpty()
-                  && cupsWriteRequestData(http, chunk.constData(), size_t(chunk.size())) == HTTP_STATUS_CONTINUE;
+                  && cups().cupsWriteRequestData(http, chunk.constData(), size_t(chunk.size())) == HTTP_STATUS_CONTINUE;
     }
     // Finishing also reads the server's reply after a broken write.
-    return cupsFinishDocument(http, destination.constData()) == IPP_STATUS_OK && written;
+    return cups().cupsFinishDocument(http, destination.constData()) == IPP_STATUS_OK && written;
 }
 } // namespace
 
@@ -116,19 +169,22 @@ void submitToCups(const QString &pdfFile, const CupsJobTicket &ticket)
     const QByteArray destination = ticket.destination.toUtf8();
     const QByteArray title = ticket.title.toUtf8();
     const Options options(ticket);
-    const int job = cupsCreateJob(http.get(), destination.constData(), title.constData(), options.count(),
+    const int job = cups().cupsCreateJob(http.get(), destination.constData(), title.constData(), options.count(),
                                   options.options());
     if (job == 0)
         throw failureOf(ticket, whyNoJob(http.get(), destination));
     if (!sendDocument(http.get(), file, destination, job, title)) {
         const QString reason = lastCupsError();
-        cupsCancelJob2(http.get(), destination.constData(), job, 1);
+        cups().cupsCancelJob2(http.get(), destination.constData(), job, 1);
         throw failureOf(ticket, reason);
     }
 }
 
 QString pwgMediaName(double widthMm, double heightMm)
 {
-    const pwg_media_t *media = pwgMediaForSize(int(std::lround(widthMm * 100)), int(std::lround(heightMm * 100)));
+    const CupsLibrary *library = loadCups();
+    const pwg_media_t *media = library ? library->pwgMediaForSize(int(std::lround(widthMm * 100)),
+                                                                  int(std::lround(heightMm * 100)))
+                                       : nullptr;
     return media ? QString::fromUtf8(media->pwg) : QString();
 }
