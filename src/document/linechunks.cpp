@@ -127,7 +127,7 @@ void ChunkStyle::setFont(const QFont &font)
 {
     m_font = font;
     m_tabStop = 0; // measured when first needed: an empty window shapes nothing
-    m_bmpAdvances.clear();
+    m_bmpAdvances.reset();
     m_otherAdvances.clear();
 }
 
@@ -152,8 +152,7 @@ qreal ChunkStyle::advance(char32_t c) const
             found = m_otherAdvances.emplace(c, QFontMetricsF(m_font).horizontalAdvance(QString::fromUcs4(&c, 1))).first;
         return found->second;
     }
-    bmpAdvances();
-    float &known = m_bmpAdvances[c];
+    float &known = advanceTable()[c];
     if (known < 0)
         known = float(QFontMetricsF(m_font).horizontalAdvance(QString(QChar(char16_t(c)))));
     return known;
@@ -161,9 +160,22 @@ qreal ChunkStyle::advance(char32_t c) const
 
 const float *ChunkStyle::bmpAdvances() const
 {
-    if (m_bmpAdvances.empty())
-        m_bmpAdvances.assign(0x10000, -1.0f);
-    return m_bmpAdvances.data();
+    return advanceTable().data();
+}
+
+std::vector<float> &ChunkStyle::advanceTable() const
+{
+    // A table is 256 KiB: documents in one face share it rather than each keeping its own.
+    static std::unordered_map<QString, std::weak_ptr<std::vector<float>>> tables;
+    if (!m_bmpAdvances) {
+        std::weak_ptr<std::vector<float>> &shared = tables[m_font.key()];
+        m_bmpAdvances = shared.lock();
+        if (!m_bmpAdvances) {
+            m_bmpAdvances = std::make_shared<std::vector<float>>(0x10000, -1.0f);
+            shared = m_bmpAdvances;
+        }
+    }
+    return *m_bmpAdvances;
 }
 
 // The chunks

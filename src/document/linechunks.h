@@ -31,9 +31,12 @@ public:
     qsizetype shapedUnits = 0;
 
 private:
+    std::vector<float> &advanceTable() const;
+
     QFont m_font;
     mutable qreal m_tabStop = 0;
-    mutable std::vector<float> m_bmpAdvances; // negative until measured
+    // Negative until measured; one table for every document drawn in the same face and size.
+    mutable std::shared_ptr<std::vector<float>> m_bmpAdvances;
     mutable std::unordered_map<char32_t, qreal> m_otherAdvances;
 };
 
