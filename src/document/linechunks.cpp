@@ -121,6 +121,16 @@ int nearestCursor(const QTextLayout &layout, qreal x)
 
 } // namespace
 
+float &BmpAdvances::slot(char16_t unit)
+{
+    std::unique_ptr<Page> &page = m_pages[unit >> 8];
+    if (!page) {
+        page = std::make_unique<Page>();
+        page->fill(-1.0f);
+    }
+    return (*page)[unit & 0xff];
+}
+
 // Style
 
 void ChunkStyle::setFont(const QFont &font)
@@ -152,26 +162,21 @@ qreal ChunkStyle::advance(char32_t c) const
             found = m_otherAdvances.emplace(c, QFontMetricsF(m_font).horizontalAdvance(QString::fromUcs4(&c, 1))).first;
         return found->second;
     }
-    float &known = advanceTable()[c];
+    float &known = advanceTable().slot(char16_t(c));
     if (known < 0)
         known = float(QFontMetricsF(m_font).horizontalAdvance(QString(QChar(char16_t(c)))));
     return known;
 }
 
-const float *ChunkStyle::bmpAdvances() const
+BmpAdvances &ChunkStyle::advanceTable() const
 {
-    return advanceTable().data();
-}
-
-std::vector<float> &ChunkStyle::advanceTable() const
-{
-    // A table is 256 KiB: documents in one face share it rather than each keeping its own.
-    static std::unordered_map<QString, std::weak_ptr<std::vector<float>>> tables;
+    // Documents in one face share a table rather than each measuring its characters again.
+    static std::unordered_map<QString, std::weak_ptr<BmpAdvances>> tables;
     if (!m_bmpAdvances) {
-        std::weak_ptr<std::vector<float>> &shared = tables[m_font.key()];
+        std::weak_ptr<BmpAdvances> &shared = tables[m_font.key()];
         m_bmpAdvances = shared.lock();
         if (!m_bmpAdvances) {
-            m_bmpAdvances = std::make_shared<std::vector<float>>(0x10000, -1.0f);
+            m_bmpAdvances = std::make_shared<BmpAdvances>();
             shared = m_bmpAdvances;
         }
     }
@@ -364,11 +369,11 @@ LineChunks::Width LineChunks::estimate(QStringView text) const
     Width width;
     width.known = true;
     qreal x = 0;
-    const float *advances = m_style.bmpAdvances(); // looked up inline: a long line sums millions
+    const BmpAdvances &advances = m_style.bmpAdvances(); // looked up inline: a long line sums millions
     for (qsizetype at = 0; at < text.size(); ++at) {
         const char16_t unit = text[at].unicode();
         if (!QChar::isSurrogate(unit) && unit != u'\t') {
-            const float known = advances[unit];
+            const float known = advances.known(unit);
             x += known >= 0 ? known : m_style.advance(unit);
             continue;
         }

@@ -5,11 +5,31 @@
 #include <QFont>
 #include <QTextLayout>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 class QPainter;
+
+// The advances of the basic plane by code unit, in pages of 256 made when a character of
+// the page is first measured: an empty window measures nothing, and a Japanese text
+// touches a few dozen pages of the 256.
+class BmpAdvances
+{
+public:
+    // Negative where not yet measured.
+    float known(char16_t unit) const
+    {
+        const Page *page = m_pages[unit >> 8].get();
+        return page ? (*page)[unit & 0xff] : -1.0f;
+    }
+    float &slot(char16_t unit);
+
+private:
+    using Page = std::array<float, 256>;
+    std::array<std::unique_ptr<Page>, 256> m_pages;
+};
 
 // What every line of a document is laid out with, shared by its lines.
 class ChunkStyle
@@ -22,8 +42,7 @@ public:
     qreal nextTabStop(qreal x) const;
     // The advance of a character drawn alone, for a part of a line not yet shaped.
     qreal advance(char32_t c) const;
-    // The advances of the basic plane by code unit, negative where not yet measured.
-    const float *bmpAdvances() const;
+    const BmpAdvances &bmpAdvances() const { return advanceTable(); }
 
     qsizetype chunkSize = 256;
     // Counts layout uses, so that the least recently used can be let go.
@@ -31,12 +50,12 @@ public:
     qsizetype shapedUnits = 0;
 
 private:
-    std::vector<float> &advanceTable() const;
+    BmpAdvances &advanceTable() const;
 
     QFont m_font;
     mutable qreal m_tabStop = 0;
-    // Negative until measured; one table for every document drawn in the same face and size.
-    mutable std::shared_ptr<std::vector<float>> m_bmpAdvances;
+    // One table for every document drawn in the same face and size.
+    mutable std::shared_ptr<BmpAdvances> m_bmpAdvances;
     mutable std::unordered_map<char32_t, qreal> m_otherAdvances;
 };
 

@@ -17,13 +17,6 @@ QPoint pointOf(TextControl *text, int position)
     return text->characterRect(position).center() - text->viewport()->pos();
 }
 
-// Just right of the caret place before position, where a click puts the caret there.
-QPoint edgeOf(TextControl *text, int position)
-{
-    const QRect character = text->characterRect(position).translated(-text->viewport()->pos());
-    return QPoint(character.left() + 1, character.center().y());
-}
-
 void closePopups()
 {
     while (QWidget *popup = QApplication::activePopupWidget())
