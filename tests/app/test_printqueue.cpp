@@ -8,6 +8,7 @@
 #include "platform/printer.h"
 #include "platform/printsetupdialog.h"
 #include "print/form4.h"
+#include "support/folderentries.h"
 #include "support/privatecups.h"
 
 #include <QApplication>
@@ -137,10 +138,6 @@ QStringList pdfPages(const QString &fileName)
     return pages;
 }
 
-QStringList entriesOf(const QString &directory)
-{
-    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 } // namespace
 
 class TestPrintQueue : public QObject

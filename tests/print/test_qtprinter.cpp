@@ -1,6 +1,7 @@
 // The printer over QPrinter, writing real PDF files: where its millimetres land, that a
 // killed job leaves no file, and one whole job of the print command read back with
 // pdftotext.
+#include "support/folderentries.h"
 #include "support/testworkspace.h"
 
 #include "platform/jobdestination.h"
@@ -97,10 +98,6 @@ QFileDevice::Permissions permissionBits(const QString &fileName)
     return QFileInfo(fileName).permissions() & ownerGroupOther;
 }
 
-QStringList entriesOf(const QString &directory)
-{
-    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 } // namespace
 
 class TestQtPrinter : public QObject
