@@ -49,15 +49,20 @@ const QString &sample(Shape shape)
     return text;
 }
 
-// A position at the start, in the middle of the middle line, or at the end.
+// A position at the start, in the middle of the line that holds the middle of the text
+// (for long lines, far from both of its ends), or at the end.
 qsizetype placeIn(const QString &text, Place place)
 {
     if (place == Start)
         return 0;
     if (place == End)
         return text.size();
-    qsizetype middle = text.size() / 2;
-    while (middle > 0 && (text[middle] == u'\n' || text[middle].isLowSurrogate()))
+    const qsizetype lineStart = text.lastIndexOf(u'\n', text.size() / 2) + 1;
+    qsizetype lineEnd = text.indexOf(u'\r', lineStart);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    qsizetype middle = (lineStart + lineEnd) / 2;
+    if (text[middle].isLowSurrogate())
         --middle;
     return middle;
 }
@@ -141,17 +146,29 @@ void typeKey(benchmark::State &state, Shape shape, Place place, Qt::Key key)
     }
 }
 
+// Ours lets go of every line's layout, so that a move meets the lines it brings into view
+// as a reader paging through the file does: never laid out. The lines in view where it
+// starts are laid out again as the caret is put back. The floor keeps its layouts.
+void forgetLayouts(TextControl &control)
+{
+    control.setLineChunkSize(control.lineChunkSize());
+}
+
+void forgetLayouts(QPlainTextEdit &) {}
+
 // A caret move from a place, painted; then the caret put back, paused.
 template<typename Widget>
 void moveCaret(benchmark::State &state, Shape shape, Place place, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     Widget &widget = loaded<Widget>(shape);
     const qsizetype from = placeIn(sample(shape), place);
+    forgetLayouts(widget);
     placeCaret(widget, sample(shape), from);
     for (auto _ : state) {
         QTest::keyClick(&widget, key, modifiers);
         settle();
         state.PauseTiming();
+        forgetLayouts(widget);
         placeCaret(widget, sample(shape), from);
         state.ResumeTiming();
     }

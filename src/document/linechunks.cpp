@@ -76,8 +76,17 @@ bool hasOwnScript(char32_t c)
     return script != QChar::Script_Common && script != QChar::Script_Inherited && script != QChar::Script_Unknown;
 }
 
+// Kana and the kanji of the unified block: assigned, each of a script of its own, and
+// joined to nothing by a cluster rule, so that the edge between two needs no look-up.
+bool isPlainJapanese(char16_t unit)
+{
+    return (unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x30A1 && unit <= 0x30FA) || (unit >= 0x4E00 && unit <= 0x9FEF);
+}
+
 bool isEdgeBetweenScripts(QStringView text, qsizetype at)
 {
+    if (at > 0 && at < text.size() && isPlainJapanese(text[at - 1].unicode()) && isPlainJapanese(text[at].unicode()))
+        return true;
     return isSafeEdge(text, at) && hasOwnScript(codePointBefore(text, at)) && hasOwnScript(codePointAt(text, at));
 }
 
@@ -121,14 +130,36 @@ int nearestCursor(const QTextLayout &layout, qreal x)
 
 } // namespace
 
-float &BmpAdvances::slot(char16_t unit)
+BmpAdvances::BmpAdvances() : m_bits(static_cast<quint32 *>(std::calloc(0x10000, sizeof(quint32))))
 {
-    std::unique_ptr<Page> &page = m_pages[unit >> 8];
-    if (!page) {
-        page = std::make_unique<Page>();
-        page->fill(-1.0f);
+    if (!m_bits)
+        throw std::bad_alloc();
+}
+
+void BmpAdvances::store(char16_t unit, float advance)
+{
+    m_bits[unit] = std::bit_cast<quint32>(advance == 0 ? -0.0f : advance);
+}
+
+// Four sums, so that no addition waits for the one before: a long line sums millions.
+qsizetype BmpAdvances::sumMeasured(QStringView text, qsizetype at, qreal &x) const
+{
+    const char16_t *units = text.utf16();
+    const quint32 *bits = m_bits.get();
+    qreal sums[4] = {};
+    for (; at + 4 <= text.size(); at += 4) {
+        const quint32 b0 = bits[units[at]], b1 = bits[units[at + 1]], b2 = bits[units[at + 2]], b3 = bits[units[at + 3]];
+        if ((b0 == 0) | (b1 == 0) | (b2 == 0) | (b3 == 0))
+            break;
+        sums[0] += std::bit_cast<float>(b0);
+        sums[1] += std::bit_cast<float>(b1);
+        sums[2] += std::bit_cast<float>(b2);
+        sums[3] += std::bit_cast<float>(b3);
     }
-    return (*page)[unit & 0xff];
+    for (; at < text.size() && bits[units[at]] != 0; ++at)
+        sums[0] += std::bit_cast<float>(bits[units[at]]);
+    x += (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    return at;
 }
 
 // Style
@@ -162,9 +193,13 @@ qreal ChunkStyle::advance(char32_t c) const
             found = m_otherAdvances.emplace(c, QFontMetricsF(m_font).horizontalAdvance(QString::fromUcs4(&c, 1))).first;
         return found->second;
     }
-    float &known = advanceTable().slot(char16_t(c));
-    if (known < 0)
+    BmpAdvances &table = advanceTable();
+    float known = table.known(char16_t(c));
+    if (known < 0) {
         known = float(QFontMetricsF(m_font).horizontalAdvance(QString(QChar(char16_t(c)))));
+        if (c != u'\t' && !QChar::isSurrogate(c))
+            table.store(char16_t(c), known);
+    }
     return known;
 }
 
@@ -188,7 +223,7 @@ BmpAdvances &ChunkStyle::advanceTable() const
 LineChunks::LineChunks(ChunkStyle &style, const TextBuffer &buffer, qsizetype line)
     : m_style(style), m_buffer(buffer), m_line(line)
 {
-    m_chunks.push_back(Chunk{0, text().size()});
+    m_chunks.emplace_back(0, text().size());
     if (m_chunks[0].length > m_style.chunkSize)
         cut(0);
     m_x.assign(m_chunks.size() + 1, 0);
@@ -240,7 +275,7 @@ void LineChunks::cut(size_t k)
     qsizetype from = start;
     while (from < end) {
         const qsizetype to = nextSafeEdge(line, from + m_style.chunkSize, end, 3 * m_style.chunkSize);
-        pieces.push_back(Chunk{from, to - from});
+        pieces.emplace_back(from, to - from);
         from = to;
     }
     changed(k);
@@ -369,14 +404,9 @@ LineChunks::Width LineChunks::estimate(QStringView text) const
     Width width;
     width.known = true;
     qreal x = 0;
-    const BmpAdvances &advances = m_style.bmpAdvances(); // looked up inline: a long line sums millions
-    for (qsizetype at = 0; at < text.size(); ++at) {
+    const BmpAdvances &advances = m_style.bmpAdvances();
+    for (qsizetype at = 0; (at = advances.sumMeasured(text, at, x)) < text.size(); ++at) {
         const char16_t unit = text[at].unicode();
-        if (!QChar::isSurrogate(unit) && unit != u'\t') {
-            const float known = advances.known(unit);
-            x += known >= 0 ? known : m_style.advance(unit);
-            continue;
-        }
         if (unit == u'\t') {
             if (!width.hasTab) {
                 width.lead = x;
@@ -558,10 +588,10 @@ qreal LineChunks::draw(QPainter &painter, const Paint &paint)
 {
     size_t k = chunkAtX(paint.fromX);
     for (; k < m_chunks.size(); ++k) {
-        QTextLayout &shaped = layout(k);
         const qreal left = x(k);
         if (left >= paint.toX)
-            return -1;
+            return -1; // before shaping: the chunk after the part in view is not drawn
+        QTextLayout &shaped = layout(k);
         QList<QTextLayout::FormatRange> selections;
         const qsizetype from = std::max(paint.selectedFrom, m_chunks[k].start);
         const qsizetype to = std::min(paint.selectedTo, end(k));

@@ -5,30 +5,39 @@
 #include <QFont>
 #include <QTextLayout>
 
-#include <array>
+#include <bit>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 class QPainter;
 
-// The advances of the basic plane by code unit, in pages of 256 made when a character of
-// the page is first measured: an empty window measures nothing, and a Japanese text
-// touches a few dozen pages of the 256.
+// The advances of the basic plane by code unit. The table starts zero-filled by the
+// system, so a page of it takes memory only once a character of the page is measured:
+// an empty window measures nothing, and a Japanese text touches a few dozen of its 64
+// pages. Zero means not yet measured; a zero advance is kept as -0.0.
 class BmpAdvances
 {
 public:
-    // Negative where not yet measured.
+    BmpAdvances();
+    // Negative where not yet measured; a tab and a surrogate never are.
     float known(char16_t unit) const
     {
-        const Page *page = m_pages[unit >> 8].get();
-        return page ? (*page)[unit & 0xff] : -1.0f;
+        const quint32 bits = m_bits[unit];
+        return bits ? std::bit_cast<float>(bits) : -1.0f;
     }
-    float &slot(char16_t unit);
+    void store(char16_t unit, float advance);
+    // Adds the advances of the units from `at` on to x for as long as each is measured;
+    // gives where it stopped.
+    qsizetype sumMeasured(QStringView text, qsizetype at, qreal &x) const;
 
 private:
-    using Page = std::array<float, 256>;
-    std::array<std::unique_ptr<Page>, 256> m_pages;
+    struct Free
+    {
+        void operator()(quint32 *bits) const { std::free(bits); }
+    };
+    std::unique_ptr<quint32[], Free> m_bits;
 };
 
 // What every line of a document is laid out with, shared by its lines.
@@ -119,6 +128,8 @@ private:
     };
     struct Chunk
     {
+        Chunk(qsizetype start, qsizetype length) : start(start), length(length) {}
+
         qsizetype start = 0;
         qsizetype length = 0;
         Width width;

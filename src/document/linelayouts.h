@@ -23,6 +23,7 @@ public:
     // Long lines are cut into chunks of about this many units; tests make them small so
     // that the edges between chunks are easy to reach.
     void setChunkSize(qsizetype units);
+    qsizetype chunkSize() const { return m_style.chunkSize; }
     qreal lineHeight() const { return m_lineHeight; }
     qreal ascent() const { return m_ascent; }
     // The widest line laid out so far, as far as it is known.

@@ -182,6 +182,11 @@ void TextControl::setLineChunkSize(qsizetype units)
     viewport()->update();
 }
 
+qsizetype TextControl::lineChunkSize() const
+{
+    return m_layouts.chunkSize();
+}
+
 // Editing
 
 void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind)

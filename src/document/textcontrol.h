@@ -78,8 +78,10 @@ public:
     // For assistive technology, in the control's own coordinates.
     QRect characterRect(int position) const;
     int positionAtPoint(const QPoint &point) const;
-    // Long lines are laid out in chunks of about this many units (for tests).
+    // Long lines are laid out in chunks of about this many units (for tests); setting it
+    // lets go of every line's layout.
     void setLineChunkSize(qsizetype units);
+    qsizetype lineChunkSize() const;
 
 Q_SIGNALS:
     void Change();
