@@ -6,11 +6,17 @@
 # time until a 20 MB UTF-8 Japanese file is open and the program idle, and its memory; the
 # time from the key press of replace all (101,796 hits in that file) until idle. Prints a
 # markdown table.
-#   bench/process/measure.sh [build folder, default: build]
+#   bench/process/measure.sh [build folder, default: build] [build folder of an earlier version]
+# The earlier build, when given, is measured in the same turns as a row of its own.
 # Needs xvfb-run (Debian's xvfb) and xdotool, which types into the programs as a user would.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
+earlier=${2:+$(realpath "$2")}
+if [ -n "$earlier" ] && [ ! -x "$earlier/src/mizuhane" ]; then
+  echo "no program at $earlier/src/mizuhane" >&2
+  exit 2
+fi
 runs=${RUNS:-7}
 extra_documents=10
 hits=101796
@@ -243,6 +249,9 @@ add_program() { names+=("$1"); shift; programs+=("$(printf '%q ' "$@")"); }
 add_program "bare Qt 6 window with a QPlainTextEdit (the floor)" bare bareqt 0 "$tools/bench_bareqt"
 add_program "bare Qt 6 window showing one Japanese word" none bareqt 0 "$tools/bench_bareqt" japanese
 add_program "Mizuhane" mizuhane "Mizuhane-Version1.27" $extra_documents "$build/src/mizuhane"
+if [ -n "$earlier" ]; then
+  add_program "Mizuhane, $(basename "$earlier")" mizuhane "Mizuhane-Version1.27" $extra_documents "$earlier/src/mizuhane"
+fi
 # Each peer with the title its empty window has.
 for peer in "featherpad:Untitled" "gedit:gedit" "mousepad:Mousepad" "kwrite:KWrite"; do
   program=${peer%%:*}

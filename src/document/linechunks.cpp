@@ -107,15 +107,16 @@ qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to, qsizetype
 
 // The cursor position nearest to x. QTextLine::xToCursor misplaces points beside a
 // cluster whose marks come from a fallback face, even inside the cluster; where its
-// answer is no cursor position or not nearer than its neighbours, a search over the
-// cursor positions by cursorToX, which places them right, takes over.
+// answer is no cursor position or not strictly nearer than its neighbours (a neighbour
+// of no width shares its x, and the nearest may lie past it), a search over the cursor
+// positions by cursorToX, which places them right, takes over.
 int nearestCursor(const QTextLayout &layout, qreal x)
 {
     const QTextLine row = layout.lineAt(0);
     const auto distance = [&row, x](int position) { return qAbs(row.cursorToX(position) - x); };
     const int guess = row.xToCursor(x);
-    if (layout.isValidCursorPosition(guess) && distance(guess) <= distance(layout.previousCursorPosition(guess))
-        && distance(guess) <= distance(layout.nextCursorPosition(guess)))
+    if (layout.isValidCursorPosition(guess) && distance(guess) < distance(layout.previousCursorPosition(guess))
+        && distance(guess) < distance(layout.nextCursorPosition(guess)))
         return guess;
     std::vector<int> stops{0};
     while (stops.back() < layout.text().size())

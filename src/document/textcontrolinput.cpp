@@ -19,7 +19,7 @@
 #include <algorithm>
 
 namespace {
-constexpr QStringView kCrLf = u"\r\n";
+
 // How much of a line around the caret the input method sees either side.
 constexpr qsizetype kSurroundingUnits = 1024;
 
