@@ -1,9 +1,11 @@
 // Tells how long a running process goes on working: from this program's start until the
 // process last kept a quarter of a processor busy, once it has been quiet for a while.
-//   bench_untilidle <pid> [quiet milliseconds, default 2000]
+//   bench_untilidle <pid> [quiet milliseconds, default 1500]
 // prints "<milliseconds>". CPU time is read per thread from /proc in nanoseconds, so the
 // figure is not rounded to the kernel's 10 ms ticks. A caret blinking or a timer ticking
-// uses far less than a quarter and does not count as work.
+// uses far less than a quarter and does not count as work. The quiet time is shorter
+// than the pause after which Mizuhane writes a recovery file: that write is background
+// work on a thread of its own, which nobody waits for.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +47,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int pid = std::atoi(argv[1]);
-    const std::chrono::milliseconds quiet(argc > 2 ? std::atoi(argv[2]) : 2000);
+    const std::chrono::milliseconds quiet(argc > 2 ? std::atoi(argv[2]) : 1500);
     using Clock = std::chrono::steady_clock;
     constexpr auto kPoll = std::chrono::milliseconds(2);
     // Busy: more than a quarter of a processor over the last 20 ms. A caret blink's paint
