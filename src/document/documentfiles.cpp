@@ -41,6 +41,14 @@ qsizetype keptByteBefore(QStringView text, qsizetype position)
     return -1;
 }
 
+// What "save in UTF-8" turns a document's format into: nothing of the old file's bytes kept.
+FileFormat plainUtf8()
+{
+    FileFormat format;
+    format.encoding = TextEncoding::Utf8;
+    return format;
+}
+
 bool isSameFile(const QString &a, const QString &b)
 {
     const std::optional<FileStamp> first = FileStamp::of(a);
@@ -319,8 +327,7 @@ bool DocumentFiles::settleMiswritten(Form1 &document, QString &text, qsizetype p
                                           : text[position].unicode();
     switch (askAboutUnsavable(document, text, {{position, character}})) {
     case UnsavableChoice::SaveInUtf8:
-        format = FileFormat();
-        format.encoding = TextEncoding::Utf8;
+        format = plainUtf8();
         return true;
     case UnsavableChoice::Replace:
         text.replace(position, width, u'?');
@@ -339,8 +346,7 @@ std::optional<EncodedText> DocumentFiles::encodeWithUnsavable(Form1 &document, Q
         return encoded;
     switch (askAboutUnsavable(document, text, encoded.unmappable)) {
     case UnsavableChoice::SaveInUtf8:
-        format = FileFormat();
-        format.encoding = TextEncoding::Utf8;
+        format = plainUtf8();
         return encodeFileContent(text, format);
     case UnsavableChoice::Replace:
         return encoded;
