@@ -1,8 +1,8 @@
 #include "platform/printer.h"
 
 #include "platform/jobdestination.h"
+#include "platform/spoolfile.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
@@ -158,24 +158,17 @@ void QtPrinter::openDocument()
     if (m_painter && m_painter->isActive())
         return;
     if (m_destination) {
-        m_spoolFile = m_destination->createSpoolFile();
-        m_device.setOutputFileName(m_spoolFile);
+        m_spool = std::make_unique<SpoolFile>(m_destination->createSpoolFile());
+        m_device.setOutputFileName(m_spool->path());
     }
     m_painter = std::make_unique<QPainter>();
     if (m_painter->begin(&m_device))
         return;
     m_painter.reset();
-    const QString spoolFile = m_spoolFile;
-    removeSpoolFile();
-    throw PrintFailure(spoolFile.isEmpty() ? QStringLiteral("印刷を始められません。")
-                                           : QStringLiteral("「%1」に書き込めません。").arg(spoolFile));
-}
-
-void QtPrinter::removeSpoolFile()
-{
-    if (!m_spoolFile.isEmpty())
-        QFile::remove(m_spoolFile);
-    m_spoolFile.clear();
+    const QString folder = m_spool ? m_spool->folder() : QString();
+    m_spool.reset();
+    throw PrintFailure(folder.isEmpty() ? QStringLiteral("印刷を始められません。")
+                                        : QStringLiteral("「%1」に書き込めません。").arg(folder));
 }
 
 void QtPrinter::KillDoc()
@@ -185,20 +178,20 @@ void QtPrinter::KillDoc()
         m_painter->end();
     }
     m_painter.reset();
-    removeSpoolFile();
+    m_spool.reset();
 }
 
 void QtPrinter::EndDoc()
 {
     if (!m_painter || !m_painter->isActive())
         return;
-    const auto cleanUp = qScopeGuard([this] { removeSpoolFile(); });
+    const auto cleanUp = qScopeGuard([this] { m_spool.reset(); });
     const bool ended = m_painter->end() && m_device.printerState() != QPrinter::Error;
     m_painter.reset();
     if (!ended)
         throw PrintFailure(QStringLiteral("印刷を終えられませんでした。"));
     if (m_destination)
-        m_destination->deliver(m_spoolFile);
+        m_destination->deliver(*m_spool);
 }
 
 QtPrinterFactory::QtPrinterFactory() = default;
@@ -212,8 +205,9 @@ QPrinter &QtPrinterFactory::framePrinter()
 
 QtPrinterFactory::~QtPrinterFactory() = default;
 
-std::unique_ptr<Printer> QtPrinterFactory::createPrinter(const QString &jobName)
+std::unique_ptr<Printer> QtPrinterFactory::createPrinter(const QString &jobName, const JobControl &control)
 {
     const QPrinter &settings = framePrinter();
-    return std::make_unique<QtPrinter>(settings, jobDestinationFor(settings, jobName), jobName);
+    const CupsWait wait{m_serverTimeout, control.cancelled, control.ask};
+    return std::make_unique<QtPrinter>(settings, jobDestinationFor(settings, jobName, wait), jobName);
 }

@@ -2,10 +2,13 @@
 
 #include <QFont>
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 class JobDestination;
+class SpoolFile;
 class QPainter;
 class QPrinter;
 class QFontMetricsF;
@@ -20,6 +23,22 @@ public:
 
 private:
     QString m_reason;
+};
+
+// The user gave the job up while its pages were being handed over: nothing is printed,
+// and there is nothing to report.
+class PrintWithdrawn : public std::runtime_error
+{
+public:
+    PrintWithdrawn() : std::runtime_error("print job withdrawn") {}
+};
+
+// What a job's printer may ask of the job while the pages are handed over, on the
+// user-interface thread: whether the user has cancelled the job, and a yes/no question.
+struct JobControl
+{
+    std::function<bool()> cancelled;
+    std::function<bool(const QString &question)> ask;
 };
 
 // Scale modes of the printer; millimetres from the top-left of the printable area is the
@@ -71,7 +90,7 @@ class PrinterFactory
 {
 public:
     virtual ~PrinterFactory() = default;
-    virtual std::unique_ptr<Printer> createPrinter(const QString &jobName) = 0;
+    virtual std::unique_ptr<Printer> createPrinter(const QString &jobName, const JobControl &control) = 0;
 };
 
 // Printer over a QPrinter. Coordinates are millimetres against the device's own pixel
@@ -111,12 +130,11 @@ private:
     double pixelsPerMm() const;
     const QFontMetricsF &metrics();
     void openDocument();
-    void removeSpoolFile();
 
     std::unique_ptr<QPrinter> m_spoolDevice; // a job's own PDF device
     QPrinter &m_device;
     std::unique_ptr<JobDestination> m_destination; // none for a preview
-    QString m_spoolFile;
+    std::unique_ptr<SpoolFile> m_spool;
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
     std::unique_ptr<QFontMetricsF> m_metrics;
@@ -134,8 +152,11 @@ public:
     ~QtPrinterFactory() override;
     // Made at the first use: asking the print system for its printers can wait until then.
     QPrinter &framePrinter();
-    std::unique_ptr<Printer> createPrinter(const QString &jobName) override;
+    std::unique_ptr<Printer> createPrinter(const QString &jobName, const JobControl &control) override;
+    // How long a print server may leave a request unanswered before the job is given up.
+    void setServerTimeout(std::chrono::milliseconds timeout) { m_serverTimeout = timeout; }
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    std::chrono::milliseconds m_serverTimeout{30000};
 };

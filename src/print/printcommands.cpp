@@ -132,9 +132,13 @@ void PrintCommands::PrintDocument(Form1 &document)
     WindowProgress progress(showProgressWindow());
     std::unique_ptr<Printer> printer;
     try {
-        printer = m_printers.createPrinter(source.caption());
+        printer = m_printers.createPrinter(source.caption(), jobControl());
         PrintContext job{*printer, m_state, source, m_clock, processEvents};
         PrintJobPages(job, progress);
+    } catch (const PrintWithdrawn &) {
+        abandon(printer.get());
+        closeProgressWindow();
+        return;
     } catch (const std::exception &failure) {
         abandon(printer.get());
         closeProgressWindow();
@@ -142,6 +146,15 @@ void PrintCommands::PrintDocument(Form1 &document)
         return;
     }
     closeProgressWindow();
+}
+
+JobControl PrintCommands::jobControl()
+{
+    return JobControl{[this] { return m_state.PrintCancelled; },
+                      [this](const QString &question) {
+                          return m_messages.show(question, QString(), MessageStyle::YesNoButtons + MessageStyle::Warning)
+                                 == MessageAnswer::Yes;
+                      }};
 }
 
 void PrintCommands::closeProgressWindow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/printer.h"
 #include "print/printstate.h"
 
 #include <QObject>
@@ -36,6 +37,7 @@ private:
     void PrintDocument(Form1 &document);
     Form4 *showProgressWindow();
     void closeProgressWindow();
+    JobControl jobControl();
     void reportFailure(const QString &what, const std::exception &failure);
 
     DocumentWorkspace &m_workspace;

@@ -66,9 +66,9 @@ private:
 class TestPrinters final : public PrinterFactory
 {
 public:
-    std::unique_ptr<Printer> createPrinter(const QString &jobName) override
+    std::unique_ptr<Printer> createPrinter(const QString &jobName, const JobControl &control) override
     {
-        auto printer = real.createPrinter(jobName);
+        auto printer = real.createPrinter(jobName, control);
         if (failingPage == 0)
             return printer;
         return std::make_unique<FailingPrinter>(std::move(printer), failingPage);
@@ -170,6 +170,7 @@ private:
     {
         bool seen = false;
         QStringList spoolFiles;
+        QList<QFile::Permissions> namelessSpools;
         int queuedJobs = -1;
         bool deviceWritten = true;
     } m_midJob;
@@ -209,7 +210,8 @@ void TestPrintQueue::whenHalfPrinted(QueueFrame &frame, const QString &queue, st
         if (!progress || progress->Progress()->text().size() < 12)
             return;
         timer->stop();
-        m_midJob = {true, spoolFiles(), int(m_cups.jobs(queue).size()), QFile::exists(m_cups.deviceFile(queue))};
+        m_midJob = {true, spoolFiles(), namelessOpenFilesIn(m_runtime.path()), int(m_cups.jobs(queue).size()),
+                    QFile::exists(m_cups.deviceFile(queue))};
         action();
     });
     timer->start();
@@ -270,10 +272,14 @@ void TestPrintQueue::stoppedJobReachesNoQueue()
     f.print(numberedLines(300));
 
     if (!failing) {
-        // The pages so far were in the spool file only.
+        // The pages so far were in the spool file only, which no name leads to and only
+        // the user may read.
         QVERIFY(m_midJob.seen);
-        QCOMPARE(m_midJob.spoolFiles.size(), 1);
-        QVERIFY(m_midJob.spoolFiles.constFirst().startsWith(QStringLiteral("mizuhane-job.")));
+        QCOMPARE(m_midJob.spoolFiles, QStringList());
+        QVERIFY(!m_midJob.namelessSpools.isEmpty()); // our descriptor and the PDF writer's
+        for (const QFile::Permissions permissions : std::as_const(m_midJob.namelessSpools))
+            QCOMPARE(permissions & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+                     QFile::Permissions());
         QCOMPARE(m_midJob.queuedJobs, 0);
         QVERIFY(!m_midJob.deviceWritten);
     }

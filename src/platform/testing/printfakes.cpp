@@ -74,7 +74,7 @@ void FakePrinter::Line(double x1, double y1, double x2, double y2, int colour)
                .arg(number(x1), number(y1), number(x2), number(y2), QString::number(colour)));
 }
 
-std::unique_ptr<Printer> FakePrinterFactory::createPrinter(const QString &jobName)
+std::unique_ptr<Printer> FakePrinterFactory::createPrinter(const QString &jobName, const JobControl &)
 {
     jobNames.append(jobName);
     return std::make_unique<FakePrinter>(record, metrics);

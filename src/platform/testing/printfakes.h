@@ -73,7 +73,7 @@ private:
 class FakePrinterFactory final : public PrinterFactory
 {
 public:
-    std::unique_ptr<Printer> createPrinter(const QString &jobName) override;
+    std::unique_ptr<Printer> createPrinter(const QString &jobName, const JobControl &) override;
 
     FakePrinterMetrics metrics;
     PrinterRecord record;
