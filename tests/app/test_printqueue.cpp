@@ -153,6 +153,9 @@ private Q_SLOTS:
     void stoppedJobReachesNoQueue();
     void failedSubmissionTellsAndLeavesNothing_data();
     void failedSubmissionTellsAndLeavesNothing();
+    void silentServerGivesTheJobUpAndPrintsNothingLater();
+    void stoppedPrinterLeavesTheChoiceToTheUser_data();
+    void stoppedPrinterLeavesTheChoiceToTheUser();
     void twoPrintsAreTwoJobs();
     void setupChoicesReachTheJob_data();
     void setupChoicesReachTheJob();
@@ -178,7 +181,7 @@ private:
 
 void TestPrintQueue::initTestCase()
 {
-    for (const char *tool : {"pdfinfo", "pdftotext", "lpadmin", "lpstat", "cupsreject"})
+    for (const char *tool : {"pdfinfo", "pdftotext", "lpadmin", "lpstat", "cupsreject", "cupsdisable", "cupsenable"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
     // The spool files go to the runtime folder; one of our own shows what is left there.
     QVERIFY(m_runtime.isValid());
@@ -196,6 +199,7 @@ void TestPrintQueue::init()
 
 void TestPrintQueue::cleanup()
 {
+    m_cups.resume();
     // A row that stopped the server and failed before starting it again leaves it stopped.
     if (!m_cups.isRunning())
         QVERIFY2(m_cups.start(), qPrintable(m_cups.error()));
@@ -306,7 +310,9 @@ void TestPrintQueue::failedSubmissionTellsAndLeavesNothing_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("queue_removed_during_the_job") << QStringLiteral("gone") << QStringLiteral("印刷システムにありません");
     QTest::newRow("queue_refusing_jobs") << QStringLiteral("refusing") << QStringLiteral("not accepting");
-    QTest::newRow("cups_stopped_during_the_job") << QStringLiteral("stopped") << QStringLiteral("接続できません");
+    // libcups leaves a stale errno behind ("Bad file descriptor"); the reason is the server.
+    QTest::newRow("cups_stopped_during_the_job") << QStringLiteral("stopped")
+                                                 << QStringLiteral("そのアドレスで応答するサーバーがありません");
 }
 
 void TestPrintQueue::failedSubmissionTellsAndLeavesNothing()
@@ -331,12 +337,92 @@ void TestPrintQueue::failedSubmissionTellsAndLeavesNothing()
     QCOMPARE(message.style, MessageStyle::Warning);
     QVERIFY2(message.text.contains(QStringLiteral("プリンタ「%1」").arg(queue)), qPrintable(message.text));
     QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+    QVERIFY2(!message.text.contains(QStringLiteral("ファイル記述子")), qPrintable(message.text));
     QTRY_VERIFY(!f.progressWindow());
     QVERIFY(spoolFiles().isEmpty());
     if (queue == QLatin1String("stopped"))
         QVERIFY2(m_cups.start(), qPrintable(m_cups.error()));
     QCOMPARE(m_cups.jobs(queue).size(), 0);
     QVERIFY(!QFile::exists(m_cups.deviceFile(queue)));
+}
+
+void TestPrintQueue::silentServerGivesTheJobUpAndPrintsNothingLater()
+{
+    const QString queue = QStringLiteral("silent");
+    QVERIFY(m_cups.addQueue(queue));
+    QueueFrame f(queue);
+    f.printers.real.setServerTimeout(std::chrono::milliseconds(1500));
+    whenHalfPrinted(f, queue, [&] { m_cups.pause(); });
+    // Once every page is drawn the job waits on the server; the frame must still answer.
+    bool answeredWhileWaiting = false;
+    auto *user = new QTimer(&f.frame);
+    user->setInterval(20);
+    connect(user, &QTimer::timeout, user, [&] {
+        const Form4 *progress = f.progressWindow();
+        if (!m_cups.isPaused() || !progress || progress->Progress()->text().size() < 25)
+            return;
+        user->stop();
+        const qsizetype before = f.frame.documents().size();
+        f.trigger(QStringLiteral("mnuFileNew"));
+        answeredWhileWaiting = f.frame.documents().size() == before + 1;
+    });
+    user->start();
+    f.print(numberedLines(300));
+
+    // The print command came back while the server was still stopped.
+    QVERIFY(m_cups.isPaused());
+    QVERIFY(answeredWhileWaiting);
+    QCOMPARE(f.fakes.messages.shown.size(), 1);
+    const FakeMessageBox::Shown message = f.fakes.messages.shown.constFirst();
+    QCOMPARE(message.style, MessageStyle::Warning);
+    QVERIFY2(message.text.contains(QStringLiteral("プリンタ「%1」").arg(queue)), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("応答しませんでした")), qPrintable(message.text));
+    QTRY_VERIFY(!f.progressWindow());
+    QVERIFY(spoolFiles().isEmpty());
+
+    // What the server finds waiting when it goes on prints nothing.
+    m_cups.resume();
+    QVERIFY(m_cups.waitUntilIdle(queue));
+    QCOMPARE(m_cups.jobs(queue).size(), 0);
+    QVERIFY(!QFile::exists(m_cups.deviceFile(queue)));
+}
+
+void TestPrintQueue::stoppedPrinterLeavesTheChoiceToTheUser_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<bool>("keepQueued");
+    QTest::newRow("leave_the_job_queued") << QStringLiteral("jammed") << true;
+    QTest::newRow("cancel_the_job") << QStringLiteral("jammed2") << false;
+}
+
+void TestPrintQueue::stoppedPrinterLeavesTheChoiceToTheUser()
+{
+    QFETCH(QString, queue);
+    QFETCH(bool, keepQueued);
+    QVERIFY(m_cups.addQueue(queue));
+    QVERIFY(m_cups.disableQueue(queue, QStringLiteral("paper jam")));
+    QueueFrame f(queue);
+    f.fakes.messages.answers.enqueue(keepQueued ? MessageAnswer::Yes : MessageAnswer::No);
+    f.print(numberedLines(20));
+
+    QCOMPARE(f.fakes.messages.shown.size(), 1);
+    const FakeMessageBox::Shown question = f.fakes.messages.shown.constFirst();
+    QVERIFY(MessageStyle::asksQuestion(question.style));
+    QVERIFY2(question.text.contains(QStringLiteral("プリンタ「%1」は停止しています").arg(queue)), qPrintable(question.text));
+    QVERIFY2(question.text.contains(QStringLiteral("paper jam")), qPrintable(question.text));
+    QTRY_VERIFY(!f.progressWindow());
+    QVERIFY(spoolFiles().isEmpty());
+    const QList<CupsJob> jobs = m_cups.jobs(queue);
+    QCOMPARE(jobs.size(), keepQueued ? 1 : 0);
+    QVERIFY(!QFile::exists(m_cups.deviceFile(queue)));
+    if (!keepQueued)
+        return;
+    QCOMPARE(jobs.constFirst().state, int(IPP_JSTATE_PENDING));
+    // The job prints once the printer is back.
+    QVERIFY(m_cups.enableQueue(queue));
+    QVERIFY(m_cups.waitUntilIdle(queue));
+    QCOMPARE(m_cups.jobs(queue).constFirst().state, int(IPP_JSTATE_COMPLETED));
+    QVERIFY(pdfPages(m_cups.deviceFile(queue)).join(QString()).contains(QStringLiteral("本文20行目")));
 }
 
 void TestPrintQueue::twoPrintsAreTwoJobs()

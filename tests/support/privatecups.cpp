@@ -8,6 +8,9 @@
 
 #include <cups/cups.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 constexpr int kStartMilliseconds = 15000;
 constexpr int kIdleMilliseconds = 30000;
@@ -154,10 +157,24 @@ bool PrivateCups::isRunning() const
     return http != nullptr;
 }
 
+void PrivateCups::pause()
+{
+    if (m_cupsd.state() != QProcess::NotRunning && !m_paused)
+        m_paused = ::kill(pid_t(m_cupsd.processId()), SIGSTOP) == 0;
+}
+
+void PrivateCups::resume()
+{
+    if (m_paused)
+        ::kill(pid_t(m_cupsd.processId()), SIGCONT);
+    m_paused = false;
+}
+
 void PrivateCups::stop()
 {
     if (m_cupsd.state() == QProcess::NotRunning)
         return;
+    resume();
     m_cupsd.terminate();
     if (!m_cupsd.waitForFinished(5000))
         m_cupsd.kill();
@@ -193,6 +210,16 @@ bool PrivateCups::addQueue(const QString &name)
 bool PrivateCups::rejectJobs(const QString &name)
 {
     return run(QStringLiteral("cupsreject"), {name}).has_value();
+}
+
+bool PrivateCups::disableQueue(const QString &name, const QString &reason)
+{
+    return run(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), reason, name}).has_value();
+}
+
+bool PrivateCups::enableQueue(const QString &name)
+{
+    return run(QStringLiteral("cupsenable"), {name}).has_value();
 }
 
 QString PrivateCups::deviceFile(const QString &name) const

@@ -31,12 +31,20 @@ public:
     bool start();
     void stop();
     bool isRunning() const;
+    // Stops cupsd where it stands (SIGSTOP), as a server that no longer answers, and lets
+    // it go on (SIGCONT).
+    void pause();
+    void resume();
+    bool isPaused() const { return m_paused; }
     QString error() const { return m_error; }
 
     // A queue that takes PDF, offering A4 (its default), A5 and Letter, duplex and colour.
     bool addQueue(const QString &name);
     bool removeQueue(const QString &name) { return admin({QStringLiteral("-x"), name}); }
     bool rejectJobs(const QString &name);
+    // Stops the queue with a reason, as cupsdisable -r does; enableQueue starts it again.
+    bool disableQueue(const QString &name, const QString &reason);
+    bool enableQueue(const QString &name);
     // Where queue `name` writes its jobs; each job replaces the file.
     QString deviceFile(const QString &name) const;
 
@@ -57,4 +65,5 @@ private:
     QTemporaryDir m_root;
     QProcess m_cupsd;
     QString m_error;
+    bool m_paused = false;
 };
