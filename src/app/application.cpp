@@ -33,6 +33,7 @@ void startFrame(frmMDI &frame, Editor &editor, const QStringList &files)
 MizuhaneInstance::MizuhaneInstance(PlatformServices &platform)
     : m_frame(platform), m_editor(m_frame), m_recovery(m_frame)
 {
+    QObject::connect(&m_signals, &TerminationSignals::received, &m_frame, [this] { terminate(); });
 }
 
 void MizuhaneInstance::start(const QStringList &files)
@@ -43,9 +44,18 @@ void MizuhaneInstance::start(const QStringList &files)
     QTimer::singleShot(0, &m_recovery, &Recovery::offerRecovered);
 }
 
+void MizuhaneInstance::terminate()
+{
+    m_terminated = true;
+    m_editor.cancelPrintJob();
+    m_recovery.keepUnsavedWork();
+    QCoreApplication::exit(0);
+}
+
 void MizuhaneInstance::end()
 {
-    m_recovery.end();
+    if (!m_terminated)
+        m_recovery.end();
 }
 
 int runMizuhane(int argc, char *argv[])

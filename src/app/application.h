@@ -3,6 +3,7 @@
 #include "app/editor.h"
 #include "app/frmmdi.h"
 #include "app/recovery.h"
+#include "platform/terminationsignals.h"
 
 #include <QStringList>
 
@@ -29,11 +30,19 @@ public:
     // Starts the frame as startFrame() does, then offers what an editor that is gone left
     // unsaved.
     void start(const QStringList &files = QStringList());
-    // After the event loop, when the frame closed normally.
+    // After the event loop: the normal end, once the frame has closed, or the end after
+    // a termination signal.
     void end();
 
 private:
+    // SIGTERM or SIGHUP (a shutdown, a closed terminal): nobody is there to answer a
+    // question, so a running job is discarded, unsaved work stays in recovery files for
+    // the next start, and the event loop ends.
+    void terminate();
+
     frmMDI m_frame;
     Editor m_editor;
     Recovery m_recovery;
+    TerminationSignals m_signals;
+    bool m_terminated = false;
 };

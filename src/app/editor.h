@@ -24,6 +24,9 @@ public:
 
     PhraseBook &phrases() { return m_phrases; }
     DocumentFiles &files() { return m_files; }
+    // A running print job stops at its next line, or gives up its submission; nothing of
+    // it is printed.
+    void cancelPrintJob() { m_print.cancelJob(); }
 
 private:
     void wireFiles();

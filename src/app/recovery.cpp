@@ -50,6 +50,15 @@ void Recovery::end()
     m_session.end();
 }
 
+void Recovery::keepUnsavedWork()
+{
+    for (Form1 *document : m_frame.documents()) {
+        if (document->IsChanged())
+            m_autosaver.saveNow(*document);
+    }
+    m_autosaver.waitUntilWritten();
+}
+
 void Recovery::showWriteFailure(const QString &error)
 {
     m_frame.statusBar()->showMessage(

@@ -22,6 +22,9 @@ public:
     void offerRecovered();
     // The normal end of the editor, once every document has closed: the session goes.
     void end();
+    // An end without closing the documents: each with unsaved changes has its recovery
+    // file written now, and the session stays, to be offered at the next start.
+    void keepUnsavedWork();
 
     RecoverySession &session() { return m_session; }
     Autosaver &autosaver() { return m_autosaver; }

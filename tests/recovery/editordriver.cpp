@@ -1,12 +1,17 @@
 // The whole editor over the platform doubles, driven line by line from its standard
 // input, for tests that must kill a real editor process and start it again. Each command
 // is answered on standard output with one line, "ok ..." or "error ...".
+// With "--print-to QUEUE" it prints on the real printer, to that CUPS queue.
 #include "app/application.h"
 #include "document/form1.h"
+#include "platform/printer.h"
+#include "print/form4.h"
 #include "support/fakeplatform.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPrinter>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -97,6 +102,11 @@ private:
             m_platform.messages.answers.enqueue(MessageAnswer::No);
             trigger("FileUnload");
         });
+        // Answers first: the job runs on in the event loop, still hearing commands.
+        addAction("print", [this](const QString &) {
+            m_platform.printDialogs.answers.enqueue(true);
+            QTimer::singleShot(0, &frame(), [this] { trigger("mnuFilePrint"); });
+        });
         addAction("quit", [this](const QString &) {
             // Unsaved changes are given up, as a user answering No to every question does.
             for (qsizetype n = frame().documents().size(); n > 0; --n)
@@ -111,6 +121,11 @@ private:
         m_commands.emplace("restore", [this](const QString &) { return pressInDialog("cmdRestore"); });
         m_commands.emplace("later", [this](const QString &) { return pressInDialog("cmdLater"); });
         m_commands.emplace("dump", [this](const QString &) { return dump(); });
+        // How many "■" the running job's progress window shows; "none" with no job.
+        m_commands.emplace("progress", [this](const QString &) {
+            const Form4 *window = frame().findChild<Form4 *>(QStringLiteral("Form4"));
+            return window ? "ok " + QByteArray::number(window->Progress()->text().size()) : QByteArray("ok none");
+        });
         m_commands.emplace("recovery-file", [this](const QString &) {
             return "ok " + encoded(m_editor.recovery().autosaver().recoveryFile(*frame().activeDocument()));
         });
@@ -164,7 +179,14 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mizuhane"));
     FakePlatform platform;
-    MizuhaneInstance editor(platform.services);
+    QtPrinterFactory realPrinters;
+    const qsizetype printTo = app.arguments().indexOf(QStringLiteral("--print-to"));
+    if (printTo > 0)
+        realPrinters.framePrinter().setPrinterName(app.arguments().value(printTo + 1));
+    PrinterFactory &printers = printTo > 0 ? static_cast<PrinterFactory &>(realPrinters) : platform.printers;
+    PlatformServices services{platform.messages,     platform.fileDialogs, platform.clipboard, platform.settings,
+                              platform.clock,        platform.printDialogs, printers,          platform.browser};
+    MizuhaneInstance editor(services);
     Driver driver(platform, editor);
     editor.start();
     QTimer::singleShot(0, &app, [] { reply("ready"); });

@@ -1,6 +1,10 @@
 #include "editorprocess.h"
 
+#include "recovery/recoveryrecord.h"
+
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QProcessEnvironment>
 
 #include <csignal>
@@ -9,7 +13,7 @@ namespace {
 constexpr int kAnswerTimeoutMs = 30000;
 }
 
-EditorProcess::EditorProcess(const QString &home)
+EditorProcess::EditorProcess(const QString &home, const QStringList &arguments)
 {
     QDir().mkpath(home + QStringLiteral("/config"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -19,7 +23,7 @@ EditorProcess::EditorProcess(const QString &home)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(MIZUHANE_EDITOR_DRIVER), QStringList());
+    m_process.start(QStringLiteral(MIZUHANE_EDITOR_DRIVER), arguments);
     m_ready = m_process.waitForStarted() && readLine() == "ready";
 }
 
@@ -66,4 +70,26 @@ bool EditorProcess::quit()
 {
     m_process.write("quit\n");
     return m_process.waitForFinished(kAnswerTimeoutMs) && m_process.exitStatus() == QProcess::NormalExit;
+}
+
+bool EditorProcess::endBySignal(int signal)
+{
+    ::kill(pid_t(m_process.processId()), signal);
+    return m_process.waitForFinished(kAnswerTimeoutMs) && m_process.exitStatus() == QProcess::NormalExit
+           && m_process.exitCode() == 0;
+}
+
+QStringList EditorProcess::recoveredTexts(const QString &home)
+{
+    QStringList texts;
+    QDirIterator files(stateRoot(home), {QStringLiteral("*.mzr")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        if (const auto record = decodeRecoveryRecord(file.readAll()))
+            texts.append(record->text);
+    }
+    texts.sort();
+    return texts;
 }

@@ -11,7 +11,7 @@ class EditorProcess
 {
 public:
     // Starts the editor and waits until it is ready; isReady() tells whether it came up.
-    explicit EditorProcess(const QString &home);
+    explicit EditorProcess(const QString &home, const QStringList &arguments = QStringList());
     ~EditorProcess();
 
     bool isReady() const { return m_ready; }
@@ -23,8 +23,12 @@ public:
     void kill();
     // The exit command; true when the process ended by itself.
     bool quit();
+    // Sends the signal; true when the process then ended by itself, with status 0.
+    bool endBySignal(int signal);
 
     static QString stateRoot(const QString &home) { return home + QStringLiteral("/state/Mizuhane/recovery"); }
+    // The texts held by every intact recovery file under the state folder, sorted.
+    static QStringList recoveredTexts(const QString &home);
 
 private:
     QByteArray readLine();

@@ -11,23 +11,6 @@
 
 namespace {
 
-// The texts held by every intact recovery file under the state folder.
-QStringList recoveredTexts(const QString &home)
-{
-    QStringList texts;
-    QDirIterator files(EditorProcess::stateRoot(home), {QStringLiteral("*.mzr")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        if (const auto record = decodeRecoveryRecord(file.readAll()))
-            texts.append(record->text);
-    }
-    texts.sort();
-    return texts;
-}
-
 QStringList sessionFolders(const QString &home)
 {
     return QDir(EditorProcess::stateRoot(home)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -77,7 +60,7 @@ void TestCrashRecovery::killedEditorGivesBackFileAndUntitledDocuments()
         QCOMPARE(before.size(), 3);
         QStringList typed{before.at(1).at(3), before.at(2).at(3)};
         typed.sort();
-        QTRY_COMPARE_WITH_TIMEOUT(recoveredTexts(home.path()), typed, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(EditorProcess::recoveredTexts(home.path()), typed, 10000);
         editor.kill();
     }
 
@@ -103,11 +86,11 @@ void TestCrashRecovery::killedEditorGivesBackFileAndUntitledDocuments()
     QCOMPARE(editor.send("save"), "ok");
     QVERIFY(fileBytes(diary) != original);
     QTRY_VERIFY(!QFile::exists(fileRecovery));
-    QCOMPARE(recoveredTexts(home.path()), QStringList{before.at(2).at(3)});
+    QCOMPARE(EditorProcess::recoveredTexts(home.path()), QStringList{before.at(2).at(3)});
 
     QCOMPARE(editor.send("activate", QStringLiteral("2")).left(2), "ok");
     QCOMPARE(editor.send("close-no"), "ok");
-    QTRY_COMPARE(recoveredTexts(home.path()), QStringList());
+    QTRY_COMPARE(EditorProcess::recoveredTexts(home.path()), QStringList());
     QVERIFY(editor.quit());
     QCOMPARE(sessionFolders(home.path()), QStringList());
 }
@@ -118,13 +101,13 @@ void TestCrashRecovery::runningEditorKeepsItsSession()
     EditorProcess first(home.path());
     QVERIFY(first.isReady());
     QCOMPARE(first.send("type", QStringLiteral("一つ目の editor")), "ok");
-    QTRY_COMPARE_WITH_TIMEOUT(recoveredTexts(home.path()), QStringList{QStringLiteral("一つ目の editor")}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EditorProcess::recoveredTexts(home.path()), QStringList{QStringLiteral("一つ目の editor")}, 10000);
 
     EditorProcess second(home.path());
     QVERIFY(second.isReady());
     QCOMPARE(second.query("dialog"), QList<QByteArray>{"none"});
     QCOMPARE(second.send("type", QStringLiteral("二つ目")), "ok");
-    QTRY_COMPARE_WITH_TIMEOUT(recoveredTexts(home.path()),
+    QTRY_COMPARE_WITH_TIMEOUT(EditorProcess::recoveredTexts(home.path()),
                               (QStringList{QStringLiteral("一つ目の editor"), QStringLiteral("二つ目")}), 10000);
     first.kill();
 
@@ -140,7 +123,7 @@ void TestCrashRecovery::runningEditorKeepsItsSession()
     QVERIFY(fourth.isReady());
     QCOMPARE(fourth.query("dialog"), QList<QByteArray>{"1"});
     const QStringList both{QStringLiteral("一つ目の editor"), QStringLiteral("二つ目")};
-    QCOMPARE(recoveredTexts(home.path()), both);
+    QCOMPARE(EditorProcess::recoveredTexts(home.path()), both);
     QCOMPARE(second.query("dialog"), QList<QByteArray>{"none"});
     QVERIFY(second.quit());
     QVERIFY(fourth.quit());
