@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -78,17 +81,28 @@ public:
     int failingPage = 0;
 };
 
-// The real frame and commands over the platform doubles, printing on the real printer.
+// The real frame and commands over the platform doubles, printing on the real printer;
+// with RealDialogs, through Qt's own print dialogs too.
+enum class Dialogs { Fake, Real };
+
 struct QueueFrame
 {
     FakePlatform fakes;
     TestPrinters printers;
-    PlatformServices services{fakes.messages,     fakes.fileDialogs, fakes.clipboard, fakes.settings,
-                              fakes.clock,        fakes.printDialogs, printers,       fakes.browser};
+    QtPrintDialogs realDialogs{printers.real};
+    PlatformServices services;
     frmMDI frame{services};
     Editor editor{frame};
 
-    explicit QueueFrame(const QString &queue)
+    explicit QueueFrame(const QString &queue, Dialogs dialogs = Dialogs::Fake)
+        : services{fakes.messages,
+                   fakes.fileDialogs,
+                   fakes.clipboard,
+                   fakes.settings,
+                   fakes.clock,
+                   dialogs == Dialogs::Real ? static_cast<PrintDialogService &>(realDialogs) : fakes.printDialogs,
+                   printers,
+                   fakes.browser}
     {
         printers.real.framePrinter().setPrinterName(queue);
         frame.show();
@@ -138,6 +152,28 @@ QStringList pdfPages(const QString &fileName)
     return pages;
 }
 
+// Acts on the modal dialog as soon as it is open; is() tells it apart.
+void whenOpen(const std::function<bool(QWidget *)> &is, const std::function<void(QWidget *)> &act)
+{
+    QTimer::singleShot(10, qApp, [is, act] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (dialog && is(dialog))
+            act(dialog);
+        else
+            whenOpen(is, act);
+    });
+}
+
+template<typename Dialog> bool isA(QWidget *widget)
+{
+    return qobject_cast<Dialog *>(widget) != nullptr;
+}
+
+bool isPrintProperties(QWidget *widget)
+{
+    return qstrcmp(widget->metaObject()->className(), "QPrintPropertiesDialog") == 0;
+}
+
 } // namespace
 
 class TestPrintQueue : public QObject
@@ -160,6 +196,8 @@ private Q_SLOTS:
     void setupChoicesReachTheJob_data();
     void setupChoicesReachTheJob();
     void pageSetupCommandShowsTheSetupDialog();
+    void setupPaperReachesDialogJobAndPreview_data();
+    void setupPaperReachesDialogJobAndPreview();
 
 private:
     // Runs `action` once between two lines of the running job, when it is half printed,
@@ -518,6 +556,84 @@ void TestPrintQueue::pageSetupCommandShowsTheSetupDialog()
     });
     dialogs.showPageSetup();
     QCOMPARE(shownPrinter, QStringLiteral("q"));
+}
+
+void TestPrintQueue::setupPaperReachesDialogJobAndPreview_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("openProperties"); // プロパティ of the print dialog opened and closed with OK
+    QTest::addColumn<QString>("media");
+    QTest::addColumn<QString>("pageSize"); // as pdfinfo gives it, in points
+    QTest::newRow("a4_portrait") << "A4" << false << false << "iso_a4_210x297mm" << "595 x 842";
+    QTest::newRow("a4_landscape") << "A4" << true << false << "iso_a4_210x297mm" << "842 x 595";
+    // The queue's default is A4: the print dialog used to put it back.
+    QTest::newRow("a5_portrait") << "A5" << false << false << "iso_a5_148x210mm" << "420 x 595";
+    QTest::newRow("a5_landscape") << "A5" << true << false << "iso_a5_148x210mm" << "595 x 420";
+    QTest::newRow("a5_landscape_properties_opened") << "A5" << true << true << "iso_a5_148x210mm" << "595 x 420";
+    QTest::newRow("letter_portrait_properties_opened") << "Letter" << false << true << "na_letter_8.5x11in" << "612 x 792";
+}
+
+void TestPrintQueue::setupPaperReachesDialogJobAndPreview()
+{
+    QFETCH(QString, paper);
+    QFETCH(bool, landscape);
+    QFETCH(bool, openProperties);
+    QFETCH(QString, media);
+    QFETCH(QString, pageSize);
+    const QString queue = QStringLiteral("papers");
+    QVERIFY(m_cups.addQueue(queue));
+    QueueFrame f(queue, Dialogs::Real);
+    f.frame.activeDocument()->Text1()->setText(numberedLines(150));
+
+    whenOpen(isA<PrintSetupDialog>, [&](QWidget *dialog) {
+        auto *setup = static_cast<PrintSetupDialog *>(dialog);
+        setup->cboPaper()->setCurrentIndex(setup->cboPaper()->findText(paper));
+        (landscape ? setup->optLandscape() : setup->optPortrait())->click();
+        setup->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    f.trigger(QStringLiteral("mnuPageStyle"));
+
+    QString shownPaper;
+    bool shownLandscape = !landscape;
+    whenOpen(isA<QPrintDialog>, [&](QWidget *dialog) {
+        if (!openProperties) {
+            static_cast<QDialog *>(dialog)->accept();
+            return;
+        }
+        whenOpen(isPrintProperties, [&, dialog](QWidget *properties) {
+            shownPaper = properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))->currentText();
+            shownLandscape = properties->findChild<QRadioButton *>(QStringLiteral("landscape"))->isChecked();
+            static_cast<QDialog *>(properties)->accept();
+            QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog *>(dialog)->accept(); });
+        });
+        dialog->findChild<QPushButton *>(QStringLiteral("properties"))->click();
+    });
+    const qsizetype earlier = m_cups.jobs(queue).size();
+    f.trigger(QStringLiteral("mnuFilePrint"));
+    if (openProperties) {
+        QCOMPARE(shownPaper, paper);
+        QCOMPARE(shownLandscape, landscape);
+    }
+    QVERIFY(m_cups.waitUntilIdle(queue));
+    QCOMPARE(f.fakes.messages.shown.size(), 0);
+    const QList<CupsJob> jobs = m_cups.jobs(queue);
+    QCOMPARE(jobs.size(), earlier + 1);
+    QCOMPARE(m_cups.jobAttribute(jobs.constLast().id, QStringLiteral("media")), media);
+    const QString device = m_cups.deviceFile(queue);
+    const QString size = pdfInfo(device, QStringLiteral("Page size"));
+    QVERIFY2(size.startsWith(pageSize + QStringLiteral(" pts")), qPrintable(size));
+    const int printedPages = pdfInfo(device, QStringLiteral("Pages")).toInt();
+    QCOMPARE_GT(printedPages, 1);
+
+    // The preview lays the same document out on the same paper, page for page.
+    int previewPages = 0;
+    whenOpen(isA<QPrintPreviewDialog>, [&](QWidget *dialog) {
+        previewPages = dialog->findChild<QPrintPreviewWidget *>()->pageCount();
+        dialog->close();
+    });
+    f.trigger(QStringLiteral("mnuFilePreview"));
+    QCOMPARE(previewPages, printedPages);
 }
 
 QTEST_MAIN(TestPrintQueue)
