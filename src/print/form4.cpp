@@ -26,10 +26,20 @@ Form4::Form4(QWidget *frame)
     m_progress->setCursor(Qt::ArrowCursor);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cancel->setGeometry(Twips::toPixels(1920, 1080, 1455, 375, this));
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
+    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void Form4::finish()
+{
+    m_finished = true;
+    close();
+}
+
+void Form4::closeEvent(QCloseEvent *event)
+{
+    if (!m_finished)
         Q_EMIT cancelRequested();
-        close();
-    });
+    QWidget::closeEvent(event);
 }
 
 void Form4::showEvent(QShowEvent *event)

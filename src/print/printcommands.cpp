@@ -160,7 +160,7 @@ JobControl PrintCommands::jobControl()
 void PrintCommands::closeProgressWindow()
 {
     if (m_progressWindow)
-        m_progressWindow->close();
+        m_progressWindow->finish();
 }
 
 void PrintCommands::reportFailure(const QString &what, const std::exception &failure)

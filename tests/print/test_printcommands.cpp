@@ -37,8 +37,8 @@ private Q_SLOTS:
     void dialogOffersPagesOneToTenAndCancelPrintsNothing();
     void finishedJobRunsInOrderAndEnds();
     void progressWindowWhileAJobRuns();
-    void cancelButtonStopsBeforeTheNextLine();
-    void closeBoxLetsTheJobFinish();
+    void cancelStopsBeforeTheNextLine_data();
+    void cancelStopsBeforeTheNextLine();
     void cancelJobStopsTheRunningJob_data();
     void cancelJobStopsTheRunningJob();
     void failureAbortsClosesAndTells_data();
@@ -160,11 +160,23 @@ void TestPrintCommands::progressWindowWhileAJobRuns()
     QVERIFY(checked);
 }
 
-void TestPrintCommands::cancelButtonStopsBeforeTheNextLine()
+void TestPrintCommands::cancelStopsBeforeTheNextLine_data()
 {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("cancel_button") << false;
+    // Closing the window used to hide the job, which then printed to the end.
+    QTest::newRow("close_box") << true;
+}
+
+void TestPrintCommands::cancelStopsBeforeTheNextLine()
+{
+    QFETCH(bool, closeBox);
     bool hidden = false;
     onOperation(bodyPrint(1, 20), [&] {
-        progressWindow()->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        if (closeBox)
+            progressWindow()->close();
+        else
+            progressWindow()->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
         hidden = !progressWindow() || !progressWindow()->isVisible();
     });
     print(numberedLines(80));
@@ -175,16 +187,6 @@ void TestPrintCommands::cancelButtonStopsBeforeTheNextLine()
     QVERIFY(m_commands->state().PrintCancelled);
     QCOMPARE(m_messages->shown.size(), 0);
     QTRY_VERIFY(!progressWindow());
-}
-
-void TestPrintCommands::closeBoxLetsTheJobFinish()
-{
-    onOperation(bodyPrint(1, 20), [&] { progressWindow()->close(); });
-    print(numberedLines(80));
-    QCOMPARE(operations().constLast(), QStringLiteral("EndDoc"));
-    QVERIFY(operations().contains(bodyPrint(80, 20 + 29 * 5)));
-    QVERIFY(!operations().contains(QStringLiteral("KillDoc")));
-    QVERIFY(!m_commands->state().PrintCancelled);
 }
 
 void TestPrintCommands::cancelJobStopsTheRunningJob_data()
