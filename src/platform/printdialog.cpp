@@ -1,13 +1,13 @@
 #include "platform/printdialog.h"
 
 #include "platform/printer.h"
+#include "platform/printpreviewdialog.h"
 #include "platform/printsetupdialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -104,14 +104,14 @@ bool QtPrintDialogs::showPrint(const PrintDialogRequest &request)
     return true;
 }
 
-void QtPrintDialogs::showPreview(const std::function<void(Printer &)> &drawPages)
+bool QtPrintDialogs::showPreview(const std::function<void(Printer &)> &drawPages)
 {
-    QPrintPreviewDialog dialog(&printer(), m_owner);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&drawPages](QPrinter *device) {
+    PrintPreviewDialog dialog(printer(), [&drawPages](QPrinter *device) {
         QtPrinter printer(*device);
         drawPages(printer);
-    });
+    }, m_owner);
     dialog.exec();
+    return dialog.printRequested();
 }
 
 QPrinter &QtPrintDialogs::printer()

@@ -30,8 +30,9 @@ public:
     // False when the user cancelled.
     virtual bool showPrint(const PrintDialogRequest &request) = 0;
     // Shows the pages that drawPages draws on the printer it is given, as often as the
-    // preview needs them redrawn. drawPages must not throw.
-    virtual void showPreview(const std::function<void(Printer &)> &drawPages) = 0;
+    // preview needs them redrawn. drawPages must not throw. True when the user closed the
+    // preview asking to print.
+    virtual bool showPreview(const std::function<void(Printer &)> &drawPages) = 0;
 };
 
 class QtPrintDialogs final : public PrintDialogService
@@ -43,7 +44,7 @@ public:
 
     void showPageSetup() override;
     bool showPrint(const PrintDialogRequest &request) override;
-    void showPreview(const std::function<void(Printer &)> &drawPages) override;
+    bool showPreview(const std::function<void(Printer &)> &drawPages) override;
 
 private:
     QPrinter &printer();

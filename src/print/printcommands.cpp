@@ -94,7 +94,8 @@ void PrintCommands::preview()
     if (m_printing || !document)
         return;
     const JobDocument source(*document);
-    m_dialogs.showPreview([&](Printer &printer) {
+    const QPointer<Form1> previewed(document);
+    const bool printAsked = m_dialogs.showPreview([&](Printer &printer) {
         PrintState state;
         PrintContext job{printer, state, source, m_clock, [] {}};
         NoProgress progress;
@@ -105,6 +106,9 @@ void PrintCommands::preview()
             reportFailure(QStringLiteral("印刷プレビューを表示できませんでした。"), failure);
         }
     });
+    // The preview's 印刷 is the print command, on the document that was previewed.
+    if (printAsked && previewed && m_workspace.activeDocument() == previewed)
+        print();
 }
 
 void PrintCommands::cancelJob()

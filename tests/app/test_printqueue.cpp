@@ -6,6 +6,7 @@
 
 #include "platform/printdialog.h"
 #include "platform/printer.h"
+#include "platform/printpreviewdialog.h"
 #include "platform/printsetupdialog.h"
 #include "print/form4.h"
 #include "support/folderentries.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -196,6 +196,8 @@ private Q_SLOTS:
     void setupChoicesReachTheJob_data();
     void setupChoicesReachTheJob();
     void pageSetupCommandShowsTheSetupDialog();
+    void previewPrintButtonRunsThePrintJob_data();
+    void previewPrintButtonRunsThePrintJob();
     void setupPaperReachesDialogJobAndPreview_data();
     void setupPaperReachesDialogJobAndPreview();
 
@@ -558,6 +560,51 @@ void TestPrintQueue::pageSetupCommandShowsTheSetupDialog()
     QCOMPARE(shownPrinter, QStringLiteral("q"));
 }
 
+void TestPrintQueue::previewPrintButtonRunsThePrintJob_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("printed") << QStringLiteral("frompreview") << false;
+    QTest::newRow("cancelled_from_the_progress_window") << QStringLiteral("frompreview2") << true;
+}
+
+// It used to print the preview's own drawing through Qt: no job name, no progress window,
+// no cancel, and Qt's media keyword.
+void TestPrintQueue::previewPrintButtonRunsThePrintJob()
+{
+    QFETCH(QString, queue);
+    QFETCH(bool, cancelled);
+    QVERIFY(m_cups.addQueue(queue));
+    QueueFrame f(queue, Dialogs::Real);
+    f.frame.activeDocument()->Text1()->setText(numberedLines(300));
+    whenOpen(isA<PrintPreviewDialog>, [](QWidget *dialog) {
+        QVERIFY(static_cast<PrintPreviewDialog *>(dialog)->preview()->pageCount() > 1);
+        whenOpen(isA<QPrintDialog>, [](QWidget *print) { static_cast<QDialog *>(print)->accept(); });
+        dialog->findChild<QAction *>(QStringLiteral("actPreviewPrint"))->trigger();
+    });
+    whenHalfPrinted(f, queue, [&] {
+        if (cancelled)
+            f.progressWindow()->cmdCancel()->click();
+    });
+    f.trigger(QStringLiteral("mnuFilePreview"));
+
+    QVERIFY(m_midJob.seen); // the job's progress window was there
+    QTRY_VERIFY(!f.progressWindow());
+    QCOMPARE(f.fakes.messages.shown.size(), 0);
+    QVERIFY(spoolFiles().isEmpty());
+    QVERIFY(m_cups.waitUntilIdle(queue));
+    const QList<CupsJob> jobs = m_cups.jobs(queue);
+    if (cancelled) {
+        QCOMPARE(jobs.size(), 0);
+        QVERIFY(!QFile::exists(m_cups.deviceFile(queue)));
+        return;
+    }
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs.constFirst().title, QStringLiteral("無題0"));
+    QCOMPARE(m_cups.jobAttribute(jobs.constFirst().id, QStringLiteral("media")), QStringLiteral("iso_a4_210x297mm"));
+    QVERIFY(pdfPages(m_cups.deviceFile(queue)).constLast().contains(QStringLiteral("本文300行目")));
+}
+
 void TestPrintQueue::setupPaperReachesDialogJobAndPreview_data()
 {
     QTest::addColumn<QString>("paper");
@@ -628,8 +675,8 @@ void TestPrintQueue::setupPaperReachesDialogJobAndPreview()
 
     // The preview lays the same document out on the same paper, page for page.
     int previewPages = 0;
-    whenOpen(isA<QPrintPreviewDialog>, [&](QWidget *dialog) {
-        previewPages = dialog->findChild<QPrintPreviewWidget *>()->pageCount();
+    whenOpen(isA<PrintPreviewDialog>, [&](QWidget *dialog) {
+        previewPages = static_cast<PrintPreviewDialog *>(dialog)->preview()->pageCount();
         dialog->close();
     });
     f.trigger(QStringLiteral("mnuFilePreview"));

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void oneJobAtATime();
     void emptyDocumentPrintsOneDecoratedPage();
     void previewDrawsTheSamePagesWithoutAJob();
+    void previewPrintButtonIsThePrintCommand();
     void pageSetupOnlyShowsTheDialog();
     void nothingWithoutADocument();
 
@@ -309,6 +310,21 @@ void TestPrintCommands::previewDrawsTheSamePagesWithoutAJob()
     QCOMPARE(m_dialogs->previewRecord.operations, printed);
     QCOMPARE(m_printers->jobNames.size(), 1);
     QCOMPARE(m_dialogs->printRequests.size(), 1);
+    QTRY_VERIFY(!progressWindow());
+}
+
+void TestPrintCommands::previewPrintButtonIsThePrintCommand()
+{
+    m_workspace->openDocument(QStringLiteral("a\r\nb"));
+    m_dialogs->previewPrints = true;
+    m_dialogs->answers.enqueue(true);
+    bool progressShown = false;
+    onOperation(QStringLiteral("Print(10,25) b"), [&] { progressShown = progressWindow() && progressWindow()->isVisible(); });
+    m_commands->preview();
+    QCOMPARE(m_dialogs->printRequests.size(), 1); // the print dialog, as 印刷 shows it
+    QCOMPARE(m_printers->jobNames, QStringList{QStringLiteral("無題0")});
+    QVERIFY(progressShown);
+    QCOMPARE(operations().constLast(), QStringLiteral("EndDoc"));
     QTRY_VERIFY(!progressWindow());
 }
 

@@ -90,8 +90,9 @@ bool FakePrintDialogs::showPrint(const PrintDialogRequest &request)
     return answers.dequeue();
 }
 
-void FakePrintDialogs::showPreview(const std::function<void(Printer &)> &drawPages)
+bool FakePrintDialogs::showPreview(const std::function<void(Printer &)> &drawPages)
 {
     FakePrinter printer(previewRecord, previewMetrics);
     drawPages(printer);
+    return previewPrints;
 }

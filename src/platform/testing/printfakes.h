@@ -87,12 +87,13 @@ class FakePrintDialogs final : public PrintDialogService
 public:
     void showPageSetup() override { ++pageSetups; }
     bool showPrint(const PrintDialogRequest &request) override;
-    void showPreview(const std::function<void(Printer &)> &drawPages) override;
+    bool showPreview(const std::function<void(Printer &)> &drawPages) override;
 
     QQueue<bool> answers;
     QList<PrintDialogRequest> printRequests;
     int pageSetups = 0;
     int unexpected = 0;
+    bool previewPrints = false; // the preview is closed by its 印刷 button
     FakePrinterMetrics previewMetrics;
     PrinterRecord previewRecord;
 };
