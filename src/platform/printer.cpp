@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include "platform/jobdestination.h"
+#include "platform/pdftextmap.h"
 #include "platform/spoolfile.h"
 
 #include <QFontMetricsF>
@@ -190,8 +191,11 @@ void QtPrinter::EndDoc()
     m_painter.reset();
     if (!ended)
         throw PrintFailure(QStringLiteral("印刷を終えられませんでした。"));
-    if (m_destination)
-        m_destination->deliver(*m_spool);
+    if (!m_destination)
+        return;
+    if (!correctTextMapping(m_spool->descriptor()))
+        throw PrintFailure(QStringLiteral("「%1」に書き込めません。").arg(m_spool->folder()));
+    m_destination->deliver(*m_spool);
 }
 
 QtPrinterFactory::QtPrinterFactory() = default;

@@ -144,9 +144,8 @@ QString pdfInfo(const QString &fileName, const QString &field)
 // The text of every page, by pdftotext.
 QStringList pdfPages(const QString &fileName)
 {
-    // The PDF maps a few ideographs to the Kangxi radicals sharing their glyph.
     const QString text = runTool(QStringLiteral("pdftotext"), {fileName, QStringLiteral("-")});
-    QStringList pages = text.normalized(QString::NormalizationForm_KC).split(u'\f');
+    QStringList pages = text.split(u'\f');
     if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
         pages.removeLast();
     return pages;

@@ -75,9 +75,7 @@ QList<QList<Word>> pdfWords(const QString &fileName)
             continue;
         }
         const auto mm = [&](int group) { return match.captured(group).toDouble() / kPointsPerMm; };
-        // The PDF maps a few ideographs to the Kangxi radicals sharing their glyph.
-        const QString text = match.captured(5).normalized(QString::NormalizationForm_KC);
-        pages.last().append({text, mm(1), mm(2), mm(3), mm(4)});
+        pages.last().append({match.captured(5), mm(1), mm(2), mm(3), mm(4)});
     }
     return pages;
 }
@@ -112,6 +110,8 @@ private Q_SLOTS:
     void endDocReplacesTheChosenFile();
     void unwritableTargetFailsAtTheFirstDrawing();
     void twoPageJobReadBack();
+    void printedTextReadsBackAsTyped_data();
+    void printedTextReadsBackAsTyped();
 };
 
 void TestQtPrinter::millimetresOfThePrintableArea()
@@ -292,6 +292,46 @@ void TestQtPrinter::twoPageJobReadBack()
     QCOMPARE_LE(std::abs(firstPart.top - (kMargin + 4 * h)), 0.5);
     QVERIFY(findWord(pages.at(1), QStringLiteral("本文60行目")));
     QVERIFY(!findWord(pages.at(0), QStringLiteral("本文60行目")));
+}
+
+void TestQtPrinter::printedTextReadsBackAsTyped_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("line");
+    // A CJK face draws 行, 日, 目, 一, 人 with the glyphs of the Kangxi radicals ⾏ ⽇ ⽬ ⼀ ⼈;
+    // the PDF read them back as the radicals.
+    QTest::newRow("kanji_sharing_radical_glyphs") << QStringLiteral("Noto Sans CJK JP")
+                                                  << QStringLiteral("一行目の日本語を人が見る。");
+    QTest::newRow("serif_face") << QStringLiteral("Noto Serif CJK JP") << QStringLiteral("行と日と月と目と人");
+    QTest::newRow("kana_kanji_and_latin") << QStringLiteral("Noto Sans CJK JP")
+                                          << QStringLiteral("ひらがなとカタカナとABCの一行");
+    QTest::newRow("latin_face") << QStringLiteral("DejaVu Sans") << QStringLiteral("plain text, 2 spaces");
+}
+
+void TestQtPrinter::printedTextReadsBackAsTyped()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, line);
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
+             "pdftotext (Debian package poppler-utils) is needed to read the pages back");
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("document.pdf"));
+    QPrinter settings(QPrinter::HighResolution);
+    setUpPdf(settings, target);
+    const std::unique_ptr<QtPrinter> printer = pdfJob(settings);
+    printer->setFontName(face);
+    printer->setFontSize(12);
+    printer->setScaleMode(PrinterScale::Millimetres);
+    printer->setCurrentX(10);
+    printer->setCurrentY(10);
+    printer->Print(line);
+    printer->EndDoc();
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {target, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished());
+    const QStringList lines = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\n');
+    QVERIFY2(lines.contains(line), qPrintable(lines.join(u'|')));
 }
 
 QTEST_MAIN(TestQtPrinter)
