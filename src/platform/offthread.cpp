@@ -19,6 +19,7 @@ void runOffThread(const std::function<void()> &work, const std::function<void()>
     poller.setInterval(kPollMilliseconds);
     QObject::connect(&poller, &QTimer::timeout, &poller, poll);
     poller.start();
+    poll();
     std::thread worker([&] {
         try {
             work();

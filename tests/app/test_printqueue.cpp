@@ -188,6 +188,7 @@ private Q_SLOTS:
     void stoppedJobReachesNoQueue();
     void failedSubmissionTellsAndLeavesNothing_data();
     void failedSubmissionTellsAndLeavesNothing();
+    void silentServerGivesTheJobUpAndPrintsNothingLater_data();
     void silentServerGivesTheJobUpAndPrintsNothingLater();
     void stoppedPrinterLeavesTheChoiceToTheUser_data();
     void stoppedPrinterLeavesTheChoiceToTheUser();
@@ -385,25 +386,38 @@ void TestPrintQueue::failedSubmissionTellsAndLeavesNothing()
     QVERIFY(!QFile::exists(m_cups.deviceFile(queue)));
 }
 
+void TestPrintQueue::silentServerGivesTheJobUpAndPrintsNothingLater_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<bool>("cancelled"); // by the progress window while the server is silent
+    QTest::newRow("server_timeout_passes") << QStringLiteral("silent") << false;
+    // The server timeout is left at its 30 s: only the cancel can end the wait in time.
+    QTest::newRow("cancelled_while_waiting") << QStringLiteral("silent2") << true;
+}
+
 void TestPrintQueue::silentServerGivesTheJobUpAndPrintsNothingLater()
 {
-    const QString queue = QStringLiteral("silent");
+    QFETCH(QString, queue);
+    QFETCH(bool, cancelled);
     QVERIFY(m_cups.addQueue(queue));
     QueueFrame f(queue);
-    f.printers.real.setServerTimeout(std::chrono::milliseconds(1500));
+    if (!cancelled)
+        f.printers.real.setServerTimeout(std::chrono::milliseconds(1500));
     whenHalfPrinted(f, queue, [&] { m_cups.pause(); });
     // Once every page is drawn the job waits on the server; the frame must still answer.
     bool answeredWhileWaiting = false;
     auto *user = new QTimer(&f.frame);
     user->setInterval(20);
     connect(user, &QTimer::timeout, user, [&] {
-        const Form4 *progress = f.progressWindow();
+        Form4 *progress = f.progressWindow();
         if (!m_cups.isPaused() || !progress || progress->Progress()->text().size() < 25)
             return;
         user->stop();
         const qsizetype before = f.frame.documents().size();
         f.trigger(QStringLiteral("mnuFileNew"));
         answeredWhileWaiting = f.frame.documents().size() == before + 1;
+        if (cancelled)
+            progress->cmdCancel()->click();
     });
     user->start();
     f.print(numberedLines(300));
@@ -411,11 +425,15 @@ void TestPrintQueue::silentServerGivesTheJobUpAndPrintsNothingLater()
     // The print command came back while the server was still stopped.
     QVERIFY(m_cups.isPaused());
     QVERIFY(answeredWhileWaiting);
-    QCOMPARE(f.fakes.messages.shown.size(), 1);
-    const FakeMessageBox::Shown message = f.fakes.messages.shown.constFirst();
-    QCOMPARE(message.style, MessageStyle::Warning);
-    QVERIFY2(message.text.contains(QStringLiteral("プリンタ「%1」").arg(queue)), qPrintable(message.text));
-    QVERIFY2(message.text.contains(QStringLiteral("応答しませんでした")), qPrintable(message.text));
+    if (cancelled) {
+        QCOMPARE(f.fakes.messages.shown.size(), 0);
+    } else {
+        QCOMPARE(f.fakes.messages.shown.size(), 1);
+        const FakeMessageBox::Shown message = f.fakes.messages.shown.constFirst();
+        QCOMPARE(message.style, MessageStyle::Warning);
+        QVERIFY2(message.text.contains(QStringLiteral("プリンタ「%1」").arg(queue)), qPrintable(message.text));
+        QVERIFY2(message.text.contains(QStringLiteral("応答しませんでした")), qPrintable(message.text));
+    }
     QTRY_VERIFY(!f.progressWindow());
     QVERIFY(spoolFiles().isEmpty());
 
