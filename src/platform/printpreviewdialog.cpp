@@ -42,11 +42,9 @@ void PrintPreviewDialog::addActions()
         accept();
     });
     tools->addSeparator();
-    add("actPreviousPage", QStringLiteral("前のページ"), "go-previous",
-        [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
+    add("actPreviousPage", QStringLiteral("前のページ"), "go-previous", [this] { turnPage(-1); });
     tools->addWidget(m_pageNumber);
-    add("actNextPage", QStringLiteral("次のページ"), "go-next",
-        [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
+    add("actNextPage", QStringLiteral("次のページ"), "go-next", [this] { turnPage(1); });
     tools->addSeparator();
     add("actZoomOut", QStringLiteral("縮小"), "zoom-out", [this] { m_preview->zoomOut(kZoomStep); });
     add("actZoomIn", QStringLiteral("拡大"), "zoom-in", [this] { m_preview->zoomIn(kZoomStep); });
@@ -55,6 +53,12 @@ void PrintPreviewDialog::addActions()
     tools->addSeparator();
     add("actPreviewClose", QStringLiteral("閉じる(&C)"), "window-close", [this] { reject(); });
     layout()->addWidget(tools);
+}
+
+void PrintPreviewDialog::turnPage(int by)
+{
+    m_preview->setCurrentPage(m_preview->currentPage() + by);
+    showPageNumber();
 }
 
 void PrintPreviewDialog::showPageNumber()

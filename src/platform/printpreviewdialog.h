@@ -24,6 +24,7 @@ public:
 
 private:
     void addActions();
+    void turnPage(int by);
     void showPageNumber();
 
     QPrintPreviewWidget *m_preview;
