@@ -305,7 +305,7 @@ void TestQtPrinter::printedTextReadsBackAsTyped_data()
     QTest::newRow("serif_face") << QStringLiteral("Noto Serif CJK JP") << QStringLiteral("行と日と月と目と人");
     QTest::newRow("kana_kanji_and_latin") << QStringLiteral("Noto Sans CJK JP")
                                           << QStringLiteral("ひらがなとカタカナとABCの一行");
-    QTest::newRow("latin_face") << QStringLiteral("DejaVu Sans") << QStringLiteral("plain text, 2 spaces");
+    QTest::newRow("latin_face") << QStringLiteral("Liberation Serif") << QStringLiteral("plain text, 2 spaces");
 }
 
 void TestQtPrinter::printedTextReadsBackAsTyped()
