@@ -21,7 +21,7 @@ class PaperCarrier final : public QObject
 {
 public:
     PaperCarrier(QPrintDialog &dialog, QPrinter &printer)
-        : m_dialog(dialog), m_printer(printer), m_chosen(printer.pageLayout())
+        : m_dialog(dialog), m_printer(printer), m_chosenPrinter(printer.printerName()), m_chosen(printer.pageLayout())
     {
         qApp->installEventFilter(this);
     }
@@ -51,8 +51,11 @@ private:
                && qstrcmp(object->metaObject()->className(), "QPrintPropertiesDialog") == 0;
     }
 
+    // The printer of print setup has it: the paper was chosen from its list.
     bool printerHasPaper(const QString &printerName) const
     {
+        if (printerName == m_chosenPrinter)
+            return true;
         const QList<QPageSize> sizes = QPrinterInfo::printerInfo(printerName).supportedPageSizes();
         return std::any_of(sizes.begin(), sizes.end(),
                            [this](const QPageSize &size) { return size.isEquivalentTo(m_chosen.pageSize()); });
@@ -69,6 +72,7 @@ private:
 
     QPrintDialog &m_dialog;
     QPrinter &m_printer;
+    const QString m_chosenPrinter;
     const QPageLayout m_chosen;
     QPointer<QWidget> m_shownProperties; // gone again when another printer is chosen
 };
