@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 
 #include <unicode/uchar.h>
 
@@ -547,40 +546,20 @@ QString LineChunks::windowText(size_t first, size_t last) const
 }
 
 // A move looks at the caret's chunk and the neighbour it moves into: edges are cluster
-// boundaries, so a character move is exact; a word longer than a chunk stops at its end.
-qsizetype LineChunks::nextColumn(qsizetype column, QTextLayout::CursorMode mode) const
+// boundaries, so the move is exact.
+qsizetype LineChunks::nextColumn(qsizetype column) const
 {
     const size_t k = chunkContaining(column);
     const QTextLayout moves(windowText(k, std::min(k + 1, m_chunks.size() - 1)));
-    return m_chunks[k].start + moves.nextCursorPosition(int(column - m_chunks[k].start), mode);
+    return m_chunks[k].start + moves.nextCursorPosition(int(column - m_chunks[k].start));
 }
 
-qsizetype LineChunks::previousColumn(qsizetype column, QTextLayout::CursorMode mode) const
+qsizetype LineChunks::previousColumn(qsizetype column) const
 {
     const size_t k = chunkFor(column);
     const size_t first = k > 0 ? k - 1 : 0;
     const QTextLayout moves(windowText(first, k));
-    return m_chunks[first].start + moves.previousCursorPosition(int(column - m_chunks[first].start), mode);
-}
-
-std::pair<qsizetype, qsizetype> LineChunks::wordAt(qsizetype column) const
-{
-    const size_t k = chunkContaining(column);
-    const size_t first = k > 0 ? k - 1 : 0;
-    const qsizetype offset = m_chunks[first].start;
-    const QString text = windowText(first, std::min(k + 1, m_chunks.size() - 1));
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-    words.setPosition(int(column - offset));
-    // A caret after a word's last letter belongs to that word; between two ideographs,
-    // which the finder marks as neither start nor end, it belongs to the one after it.
-    const auto reasons = words.boundaryReasons();
-    const bool endOfWord = reasons.testFlag(QTextBoundaryFinder::EndOfItem) && !reasons.testFlag(QTextBoundaryFinder::StartOfItem);
-    const qsizetype from = words.isAtBoundary() && !endOfWord ? words.position() : words.toPreviousBoundary();
-    words.setPosition(int(std::max<qsizetype>(from, 0)));
-    const qsizetype to = words.toNextBoundary();
-    if (from < 0 || to < 0)
-        return {column, column};
-    return {offset + from, offset + to};
+    return m_chunks[first].start + moves.previousCursorPosition(int(column - m_chunks[first].start));
 }
 
 // Drawing

@@ -96,10 +96,9 @@ public:
     // How far the line is known to reach; the whole width once every chunk was measured.
     qreal knownWidth() const { return m_x[m_xValid - 1]; }
 
-    qsizetype nextColumn(qsizetype column, QTextLayout::CursorMode mode) const;
-    qsizetype previousColumn(qsizetype column, QTextLayout::CursorMode mode) const;
-    // The word at column, or an empty range where none is.
-    std::pair<qsizetype, qsizetype> wordAt(qsizetype column) const;
+    // Grapheme cluster boundaries, as the layouts step over them.
+    qsizetype nextColumn(qsizetype column) const;
+    qsizetype previousColumn(qsizetype column) const;
 
     struct Paint
     {

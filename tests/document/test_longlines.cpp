@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <unicode/ubrk.h>
+
 namespace {
 
 constexpr int kSmallChunks = 8;
@@ -45,6 +47,27 @@ public:
 private:
     QTextLayout m_layout;
 };
+
+// Where Ctrl+Right and Ctrl+Left stop on a line: ICU's word boundaries over the whole
+// line, those before a space left out.
+QList<int> wordStops(const QString &line)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UBreakIterator *words = ubrk_open(UBRK_WORD, "ja", reinterpret_cast<const UChar *>(line.utf16()), int32_t(line.size()), &status);
+    QList<int> stops;
+    for (int32_t at = ubrk_first(words); U_SUCCESS(status) && at != UBRK_DONE; at = ubrk_next(words)) {
+        if (at == line.size() || !line[at].isSpace())
+            stops << at;
+    }
+    ubrk_close(words);
+    return stops;
+}
+
+// Text without a space or a mark for `units` units, as a long run of kana is.
+QString run(const QString &words, int units)
+{
+    return words.repeated(units / words.size() + 1).left(units);
+}
 
 // Texts whose clusters land on every kind of chunk edge.
 void addLineRows()
@@ -128,20 +151,63 @@ private Q_SLOTS:
         QCOMPARE(control()->Text(), text);
     }
 
+    // Word moves stop where the whole line's words start, however long the line and its
+    // runs, at the control's own chunk size and at small chunks.
     void wordStepsAcrossEdges_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("ascii") << QStringLiteral("the quick brown fox jumps over the lazy dog, again and again.");
-        QTest::newRow("japanese_spaced") << QStringLiteral("今日は　雨。　傘を持ち　駅へ。　電車は　遅れ。");
-        QTest::newRow("tabs_and_spaces") << QStringLiteral("ab\tcd  ef\t\tgh ij");
+        QTest::addColumn<int>("chunkSize");
+        const QString hiragana = QStringLiteral("きょうはあさからあめがふっていたのでかさをもってえきまであるいた");
+        const QString katakana = QStringLiteral("ソフトウェアリリースノートコーヒーカップ");
+        const QString mixed = QStringLiteral("今日は朝から雨が降っていたので、傘を持って駅まで歩いた。電車はabc少し遅れていた。");
+        QTest::newRow("ascii") << QStringLiteral("the quick brown fox jumps over the lazy dog, again and again.") << kSmallChunks;
+        QTest::newRow("japanese_spaced") << QStringLiteral("今日は　雨。　傘を持ち　駅へ。　電車は　遅れ。") << kSmallChunks;
+        QTest::newRow("tabs_and_spaces") << QStringLiteral("ab\tcd  ef\t\tgh ij") << kSmallChunks;
+        QTest::newRow("japanese_mixed") << mixed << kSmallChunks;
+        // A run far longer than two chunks once stopped every 512 units.
+        QTest::newRow("hiragana_run_1500") << run(hiragana, 1500) << 256;
+        QTest::newRow("hiragana_run_1500_small_chunks") << run(hiragana, 1500) << kSmallChunks;
+        QTest::newRow("katakana_run_1500") << run(katakana, 1500) << 256;
+        QTest::newRow("kanji_run_1500") << run(QStringLiteral("漢字仮名交文章日本語"), 1500) << 256;
+        QTest::newRow("mixed_sentences_3000") << run(mixed, 3000) << 256;
     }
     void wordStepsAcrossEdges()
     {
         QFETCH(QString, text);
-        load(text);
-        const WholeLine whole(text, control()->font());
-        QCOMPARE(walk(Qt::Key_Right, Qt::ControlModifier), whole.walk(QTextLayout::SkipWords, true));
-        QCOMPARE(walk(Qt::Key_Left, Qt::ControlModifier), whole.walk(QTextLayout::SkipWords, false));
+        QFETCH(int, chunkSize);
+        load(text, chunkSize);
+        const QList<int> stops = wordStops(text);
+        QVERIFY(stops.size() > text.size() / 20); // words, not the whole run
+        QCOMPARE(walk(Qt::Key_Right, Qt::ControlModifier), stops);
+        QList<int> back = walk(Qt::Key_Left, Qt::ControlModifier);
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(back, stops);
+    }
+
+    // A double-click anywhere in a long run selects the whole line's word there.
+    void doubleClickInALongRun_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("column");
+        const QString hiragana = run(QStringLiteral("きょうはあさからあめがふっていたのでかさをもってえきまであるいた"), 1500);
+        for (const int column : {3, 255, 256, 511, 512, 700, 1024, 1499})
+            QTest::addRow("hiragana_1500_at_%d", column) << hiragana << column;
+        const QString mixed = run(QStringLiteral("今日は良い天気です。日本語と英語、二行目です。"), 1500);
+        for (const int column : {2, 513, 1200})
+            QTest::addRow("mixed_1500_at_%d", column) << mixed << column;
+    }
+    void doubleClickInALongRun()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, column);
+        load(text, 256);
+        control()->setSelStart(column); // the view follows it
+        const QRect cell = control()->characterRect(column).translated(-control()->viewport()->pos());
+        QTest::mouseDClick(control()->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + cell.width() * 3 / 4, cell.center().y()));
+        const QList<int> stops = wordStops(text);
+        const auto after = std::upper_bound(stops.begin(), stops.end(), column);
+        QCOMPARE(control()->SelStart(), *(after - 1));
+        QCOMPARE(control()->SelStart() + control()->SelLength(), *after);
     }
 
     void positionsAndHitsAcrossEdges_data() { addLineRows(); }
