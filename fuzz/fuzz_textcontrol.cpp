@@ -169,8 +169,9 @@ QString caretLine(const TextControl &control, int &start)
     return line;
 }
 
-// Right-to-left text is ordered within each chunk, so its x can differ from the whole
-// line's; logical moves do not.
+// Right-to-left text is drawn in the whole line's order, but a caret beside a change of
+// direction stands at another run's end and faces chosen apart round apart there, so its
+// x is checked by the long-line tests; logical moves are exact.
 bool isLeftToRight(const QString &line)
 {
     return std::none_of(line.begin(), line.end(), [](QChar c) {

@@ -169,7 +169,9 @@ QRect TextControl::characterRect(int position) const
     const bool sameLine = m_buffer.lineOf(next) == m_buffer.lineOf(at);
     const QRect left = caretRect(at, xOf(at));
     const int right = sameLine && next > at ? caretRect(next, xOf(next)).left() : left.right();
-    return QRect(left.topLeft(), QPoint(right, left.bottom())).translated(viewport()->pos());
+    // A right-to-left character's caret stands at its right edge.
+    return QRect(QPoint(std::min(left.left(), right), left.top()), QPoint(std::max(left.left(), right), left.bottom()))
+        .translated(viewport()->pos());
 }
 
 int TextControl::positionAtPoint(const QPoint &point) const

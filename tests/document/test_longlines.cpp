@@ -32,6 +32,7 @@ public:
         m_layout.endLayout();
     }
     qreal x(int column) const { return m_layout.lineAt(0).cursorToX(column); }
+
     // Every place a caret stops at going right (or left) through the whole line.
     QList<int> walk(QTextLayout::CursorMode mode, bool forward) const
     {
@@ -67,6 +68,17 @@ QList<int> wordStops(const QString &line)
 QString run(const QString &words, int units)
 {
     return words.repeated(units / words.size() + 1).left(units);
+}
+
+// Arabic words with spaces for about `units` units.
+QString arabic(int units)
+{
+    return run(QStringLiteral("مرحبا بالعالم العربي، كتاب جميل "), units);
+}
+
+QString hebrew(int units)
+{
+    return run(QStringLiteral("שלום עולם 123 ספר טוב "), units);
 }
 
 // Texts whose clusters land on every kind of chunk edge.
@@ -182,6 +194,61 @@ private Q_SLOTS:
         QList<int> back = walk(Qt::Key_Left, Qt::ControlModifier);
         std::reverse(back.begin(), back.end());
         QCOMPARE(back, stops);
+    }
+
+    // A line with right-to-left text is drawn in the whole line's order: every caret
+    // stop's x, and a hit into each character, are those of one layout of the line.
+    void rightToLeftInWholeLineOrder_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("chunkSize");
+        for (const int units : {100, 300, 600}) {
+            const QString arabicRun = arabic(units);
+            QTest::addRow("japanese_arabic_%d_japanese", units) << "日本語" + arabicRun + "終わり" << 256;
+            QTest::addRow("arabic_%d_first_then_japanese", units) << arabicRun + "日本語と" + arabicRun << 256;
+            QTest::addRow("hebrew_%d_with_digits_and_kana", units) << "かな" + hebrew(units) + "カナ。" + hebrew(units / 2) << 256;
+            QTest::addRow("arabic_%d_small_chunks", units) << "今日は" + arabicRun + "abc" + arabicRun << 16;
+        }
+    }
+    void rightToLeftInWholeLineOrder()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, chunkSize);
+        load(text, chunkSize);
+        const WholeLine whole(text, control()->font());
+        const QList<int> stops = whole.walk(QTextLayout::SkipCharacters, true);
+        QCOMPARE(walk(Qt::Key_Right, Qt::NoModifier), stops);
+        // The caret's x along the line, the view's scrolling taken out.
+        const auto caretX = [this](int stop) {
+            control()->setSelStart(stop);
+            return control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + control()->horizontalScrollBar()->value();
+        };
+        for (const int stop : stops)
+            caretX(stop); // every chunk shaped: no estimate left
+        const int origin = caretX(0);
+        // Faces chosen apart for a space beside a run's edge may round apart by a pixel.
+        for (const int stop : stops) {
+            const qreal expected = whole.x(stop) - whole.x(0);
+            QVERIFY2(qAbs(caretX(stop) - origin - expected) <= 2,
+                     qPrintable(QStringLiteral("x of %1: %2, whole line %3").arg(stop).arg(caretX(stop) - origin).arg(expected)));
+        }
+        // A point a third into each character from the edge where its caret stands finds
+        // it, the caret and the hit agreeing; beside a change of direction a caret stands
+        // at another run's end.
+        const auto step = [&](qsizetype i) { return whole.x(stops[i + 1]) > whole.x(stops[i]); };
+        int hits = 0;
+        for (qsizetype i = 2; i + 3 < stops.size(); i += 5) {
+            const qreal leading = whole.x(stops[i]), trailing = whole.x(stops[i + 1]);
+            const bool insideRun = step(i - 2) == step(i) && step(i - 1) == step(i) && step(i + 1) == step(i) && step(i + 2) == step(i);
+            if (!insideRun || qAbs(trailing - leading) < 9)
+                continue;
+            ++hits;
+            const int next = caretX(stops[i + 1]), at = caretX(stops[i]);
+            const qreal x = at + 1 - control()->horizontalScrollBar()->value() + (next - at) / 3.0;
+            const int y = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().y();
+            QCOMPARE(control()->positionAtPoint(QPoint(qRound(x), y)), stops[i]);
+        }
+        QVERIFY(hits > stops.size() / 50);
     }
 
     // A double-click anywhere in a long run selects the whole line's word there.
