@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -121,23 +122,34 @@ qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to, qsizetype
     return to;
 }
 
-// Whether the text may hold a character that orders text right to left: one of the
-// blocks of such scripts or a right-to-left mark, embedding, override or isolate. A few
-// more than need it pass (Arabic digits alone); ubidi then finds the line in one run.
+// Whether a unit (or each of a vector of them) may start a character that orders text
+// right to left: the blocks of such scripts, of the basic plane and past it, and the
+// right-to-left mark, embedding, override and isolate. A few more than need it pass
+// (Arabic digits alone); ubidi then finds the line in one run.
+template <typename Units>
+auto reorders(Units u)
+{
+    return (Units(u - 0x0590) < 0x0370) | (Units(u - 0xfb1d) < 0x03e3) | (Units(u & 0xfffe) == 0xd802)
+        | (Units(u & 0xfffe) == 0xd83a) | (u == 0x200f) | (u == 0x202b) | (u == 0x202e) | (u == 0x2067);
+}
+
+// Eight units at a time: a long line is scanned once when it is first laid out.
 bool mayReorder(QStringView text)
 {
-    const auto reorders = [](char16_t u) {
-        return char16_t(u - 0x0590) < 0x0370 || char16_t(u - 0xfb1d) < 0x04e0 || u == 0x200f || u == 0x202b
-            || u == 0x202e || u == 0x2067 || (u & 0xfffe) == 0xd802 || (u & 0xfffe) == 0xd83a;
-    };
-    // Whole blocks without an early exit, so that the loop over a long line stays short.
+    using Eight = quint16 __attribute__((vector_size(16)));
     const char16_t *units = text.utf16();
-    constexpr qsizetype kBlock = 256;
-    for (qsizetype from = 0; from < text.size(); from += kBlock) {
-        bool found = false;
-        for (qsizetype at = from; at < std::min(text.size(), from + kBlock); ++at)
-            found |= reorders(units[at]);
-        if (found)
+    qsizetype at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        Eight eight;
+        std::memcpy(&eight, units + at, sizeof eight);
+        const auto found = reorders(eight);
+        quint64 halves[2];
+        std::memcpy(halves, &found, sizeof halves);
+        if (halves[0] | halves[1])
+            return true;
+    }
+    for (; at < text.size(); ++at) {
+        if (reorders(quint16(units[at])))
             return true;
     }
     return false;
