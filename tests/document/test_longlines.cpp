@@ -139,6 +139,50 @@ private:
         }
     }
 
+    // The caret's x along its line, the view's scrolling taken out.
+    int caretX(int position)
+    {
+        control()->setSelStart(position);
+        return control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + control()->horizontalScrollBar()->value();
+    }
+
+    // The caret's stops and x on a line with right-to-left text against the whole line,
+    // and a hit into each character.
+    void compareBidiLineWithWholeLine()
+    {
+        const QString text = control()->Text();
+        const WholeLine whole(text, control()->font());
+        const QList<int> stops = whole.walk(QTextLayout::SkipCharacters, true);
+        control()->setSelStart(0);
+        QCOMPARE(walk(Qt::Key_Right, Qt::NoModifier), stops);
+        for (const int stop : stops)
+            caretX(stop); // every chunk shaped: no estimate left
+        const int origin = caretX(0);
+        // Faces chosen apart for a space beside a run's edge may round apart by a pixel.
+        for (const int stop : stops) {
+            const qreal expected = whole.x(stop) - whole.x(0);
+            QVERIFY2(qAbs(caretX(stop) - origin - expected) <= 2,
+                     qPrintable(QStringLiteral("x of %1: %2, whole line %3").arg(stop).arg(caretX(stop) - origin).arg(expected)));
+        }
+        // A point a third into each character from the edge where its caret stands finds
+        // it, the caret and the hit agreeing; beside a change of direction a caret stands
+        // at another run's end.
+        const auto step = [&](qsizetype i) { return whole.x(stops[i + 1]) > whole.x(stops[i]); };
+        int hits = 0;
+        for (qsizetype i = 2; i + 3 < stops.size(); i += 5) {
+            const qreal leading = whole.x(stops[i]), trailing = whole.x(stops[i + 1]);
+            const bool insideRun = step(i - 2) == step(i) && step(i - 1) == step(i) && step(i + 1) == step(i) && step(i + 2) == step(i);
+            if (!insideRun || qAbs(trailing - leading) < 9)
+                continue;
+            ++hits;
+            const int next = caretX(stops[i + 1]), at = caretX(stops[i]);
+            const qreal x = at + 1 - control()->horizontalScrollBar()->value() + (next - at) / 3.0;
+            const int y = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().y();
+            QCOMPARE(control()->positionAtPoint(QPoint(qRound(x), y)), stops[i]);
+        }
+        QVERIFY(hits > stops.size() / 50);
+    }
+
     // The caret's stops and their x on the line after an edit, against the whole line.
     void compareWithWholeLine()
     {
@@ -215,40 +259,54 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, chunkSize);
         load(text, chunkSize);
-        const WholeLine whole(text, control()->font());
-        const QList<int> stops = whole.walk(QTextLayout::SkipCharacters, true);
-        QCOMPARE(walk(Qt::Key_Right, Qt::NoModifier), stops);
-        // The caret's x along the line, the view's scrolling taken out.
-        const auto caretX = [this](int stop) {
-            control()->setSelStart(stop);
-            return control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + control()->horizontalScrollBar()->value();
-        };
-        for (const int stop : stops)
-            caretX(stop); // every chunk shaped: no estimate left
-        const int origin = caretX(0);
-        // Faces chosen apart for a space beside a run's edge may round apart by a pixel.
-        for (const int stop : stops) {
-            const qreal expected = whole.x(stop) - whole.x(0);
-            QVERIFY2(qAbs(caretX(stop) - origin - expected) <= 2,
-                     qPrintable(QStringLiteral("x of %1: %2, whole line %3").arg(stop).arg(caretX(stop) - origin).arg(expected)));
+        compareBidiLineWithWholeLine();
+    }
+
+    // Right-to-left text typed into a long line of Japanese, more than a chunk takes, and
+    // taken out again: each time the line is in the whole line's order.
+    void typingRightToLeftIntoALongLine()
+    {
+        const QString japanese = run(QStringLiteral("今日は朝から雨が降っていた。"), 700);
+        load(japanese, 256);
+        control()->setSelStart(500);
+        const QString typed = arabic(300);
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(control(), &press);
         }
-        // A point a third into each character from the edge where its caret stands finds
-        // it, the caret and the hit agreeing; beside a change of direction a caret stands
-        // at another run's end.
-        const auto step = [&](qsizetype i) { return whole.x(stops[i + 1]) > whole.x(stops[i]); };
-        int hits = 0;
-        for (qsizetype i = 2; i + 3 < stops.size(); i += 5) {
-            const qreal leading = whole.x(stops[i]), trailing = whole.x(stops[i + 1]);
-            const bool insideRun = step(i - 2) == step(i) && step(i - 1) == step(i) && step(i + 1) == step(i) && step(i + 2) == step(i);
-            if (!insideRun || qAbs(trailing - leading) < 9)
+        QCOMPARE(control()->Text(), japanese.left(500) + typed + japanese.mid(500));
+        compareBidiLineWithWholeLine();
+        control()->setSelStart(800);
+        for (int n = 0; n < typed.size(); ++n)
+            QTest::keyClick(control(), Qt::Key_Backspace);
+        QCOMPARE(control()->Text(), japanese);
+        compareBidiLineWithWholeLine();
+    }
+
+    // A selection inside a right-to-left run across a chunk's edge is painted on the
+    // characters it holds, wherever the run puts them, and on no other.
+    void rightToLeftSelectionIsPainted()
+    {
+        const QString text = "日本語" + arabic(600) + "終わり";
+        load(text, 256);
+        const int from = 250, to = 266;
+        control()->setSelStart(258); // the view shows the selection's middle
+        control()->setSelLength(0);
+        control()->setSelStart(from);
+        control()->setSelLength(to - from);
+        const QImage shown = control()->viewport()->grab().toImage();
+        const QColor highlight = control()->palette().color(QPalette::Highlight);
+        const QPoint offset = control()->viewport()->pos();
+        int checked = 0;
+        for (int column = from - 8; column < to + 8; ++column) {
+            const QRect cell = control()->characterRect(column).translated(-offset);
+            if (cell.width() < 4 || !shown.rect().contains(cell.center()))
                 continue;
-            ++hits;
-            const int next = caretX(stops[i + 1]), at = caretX(stops[i]);
-            const qreal x = at + 1 - control()->horizontalScrollBar()->value() + (next - at) / 3.0;
-            const int y = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().y();
-            QCOMPARE(control()->positionAtPoint(QPoint(qRound(x), y)), stops[i]);
+            ++checked;
+            const bool painted = shown.pixelColor(cell.center().x(), cell.top() + 1) == highlight;
+            QVERIFY2(painted == (column >= from && column < to), qPrintable(QString::number(column)));
         }
-        QVERIFY(hits > stops.size() / 50);
+        QVERIFY2(checked > (to - from) / 2, qPrintable(QString::number(checked)));
     }
 
     // A double-click anywhere in a long run selects the whole line's word there.
