@@ -290,7 +290,7 @@ extern "C" void fuzzReplayFinished()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029😀\t\u0301\u200d🇯"));
+    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029😀\t\u0301\u200d🇯\u0628\u05d0"));
     TextBuffer buffer(1 + input.below(4)); // small blocks, so that edits split and empty them
     TextControl control;
     control.resize(200, 100);

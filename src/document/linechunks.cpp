@@ -380,7 +380,6 @@ size_t LineChunks::chunkOfCaret(qsizetype column) const
     return m_chunks[before].level != m_chunks[after].level ? before : after;
 }
 
-
 size_t LineChunks::chunkAtX(qreal x)
 {
     if (x < m_x[m_xValid - 1]) {
@@ -614,7 +613,7 @@ void LineChunks::measure(size_t k)
     Width exact;
     exact.known = exact.exact = true;
     const qsizetype firstTab = text().mid(chunk.start, chunk.length).indexOf(u'\t');
-    if (firstTab < 0 || chunk.rightToLeft()) {
+    if (firstTab < 0 || chunk.rightToLeft()) { // a right-to-left run's tabs are its layout's
         exact.lead = row.naturalTextWidth();
     } else {
         exact.hasTab = true;
