@@ -1,6 +1,7 @@
 #include "document/textcontrol.h"
 
 #include "document/linebreaks.h"
+#include "document/textboundaries.h"
 #include "document/textcontrolaccessible.h"
 
 #include <QAccessible>
@@ -168,7 +169,9 @@ QRect TextControl::characterRect(int position) const
     const bool sameLine = m_buffer.lineOf(next) == m_buffer.lineOf(at);
     const QRect left = caretRect(at, xOf(at));
     const int right = sameLine && next > at ? caretRect(next, xOf(next)).left() : left.right();
-    return QRect(left.topLeft(), QPoint(right, left.bottom())).translated(viewport()->pos());
+    // A right-to-left character's caret stands at its right edge.
+    return QRect(QPoint(std::min(left.left(), right), left.top()), QPoint(std::max(left.left(), right), left.bottom()))
+        .translated(viewport()->pos());
 }
 
 int TextControl::positionAtPoint(const QPoint &point) const
@@ -316,9 +319,8 @@ void TextControl::deleteBack(bool word)
         return replaceRange(selectionStart(), selectionEnd(), {}, EditHistory::Kind::Other);
     if (m_caret == 0)
         return;
-    // Without Ctrl one code point goes, so that a mark typed onto a letter goes alone;
-    // a CR LF and a surrogate pair go whole.
-    const qsizetype from = word ? previousPosition(m_caret, QTextLayout::SkipWords) : m_buffer.validPosition(m_caret - 1);
+    const qsizetype cluster = previousPosition(m_caret, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+    const qsizetype from = word ? cluster : cluster + TextBoundaries::keptByBackspace(m_buffer.mid(cluster, m_caret - cluster));
     replaceRange(from, m_caret, {}, EditHistory::Kind::DeletingBack);
 }
 
@@ -363,7 +365,9 @@ qsizetype TextControl::nextPosition(qsizetype position, QTextLayout::CursorMode 
     const qsizetype start = m_buffer.lineStart(line), end = m_buffer.lineEnd(line);
     if (position >= end)
         return line + 1 < m_buffer.lineCount() ? m_buffer.lineStart(line + 1) : position;
-    return std::min(start + m_layouts.nextColumn(line, position - start, mode), end);
+    if (mode == QTextLayout::SkipWords)
+        return start + TextBoundaries::nextWord(m_buffer.lineText(line), position - start);
+    return std::min(start + m_layouts.nextColumn(line, position - start), end);
 }
 
 qsizetype TextControl::previousPosition(qsizetype position, QTextLayout::CursorMode mode) const
@@ -372,7 +376,9 @@ qsizetype TextControl::previousPosition(qsizetype position, QTextLayout::CursorM
     const qsizetype start = m_buffer.lineStart(line);
     if (position <= start)
         return line > 0 ? m_buffer.lineEnd(line - 1) : position;
-    return start + m_layouts.previousColumn(line, position - start, mode);
+    if (mode == QTextLayout::SkipWords)
+        return start + TextBoundaries::previousWord(m_buffer.lineText(line), position - start);
+    return start + m_layouts.previousColumn(line, position - start);
 }
 
 qsizetype TextControl::positionOnLine(qsizetype line, qreal x) const
@@ -388,11 +394,24 @@ qsizetype TextControl::positionAt(const QPoint &viewportPoint) const
     return positionOnLine(line, viewportPoint.x() - textLeft());
 }
 
+// The cluster whose drawn extent holds the point, of the two beside the nearest caret stop.
+qsizetype TextControl::characterAt(const QPoint &viewportPoint) const
+{
+    const qsizetype stop = positionAt(viewportPoint);
+    const qsizetype line = m_buffer.lineOf(stop);
+    if (stop == m_buffer.lineStart(line))
+        return stop;
+    const qsizetype before = previousPosition(stop, QTextLayout::SkipCharacters);
+    const qreal x = viewportPoint.x() - textLeft(), from = xOf(before), to = xOf(stop);
+    const bool inBefore = std::min(from, to) <= x && x <= std::max(from, to);
+    return inBefore || stop == m_buffer.lineEnd(line) ? before : stop;
+}
+
 void TextControl::selectWordAt(qsizetype position)
 {
     const qsizetype line = m_buffer.lineOf(position);
     const qsizetype start = m_buffer.lineStart(line);
-    const auto [from, to] = m_layouts.wordAt(line, position - start);
+    const auto [from, to] = TextBoundaries::wordAt(m_buffer.lineText(line), position - start);
     setSelection(start + from, start + to);
 }
 

@@ -162,6 +162,7 @@ private:
     qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode) const;
     qsizetype positionOnLine(qsizetype line, qreal x) const;
     qsizetype positionAt(const QPoint &viewportPoint) const;
+    qsizetype characterAt(const QPoint &viewportPoint) const;
     void selectWordAt(qsizetype position);
 
     // View

@@ -419,7 +419,7 @@ void TextControl::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return mousePressEvent(event);
-    selectWordAt(positionAt(event->position().toPoint()));
+    selectWordAt(characterAt(event->position().toPoint()));
 }
 
 void TextControl::requestPopup(const QPoint &globalPos)
