@@ -93,6 +93,9 @@ private:
             frame().mdiArea()->setActiveSubWindow(frame().documents().value(index.toInt()));
         });
         addAction("save", [this](const QString &) { trigger("mnuFileSave"); });
+        // The answers of the next questions and file dialogs, queued before the command.
+        addAction("answer", [this](const QString &answer) { m_platform.messages.answers.enqueue(answer.toInt()); });
+        addAction("name", [this](const QString &path) { m_platform.fileDialogs.answers.enqueue(path); });
         addAction("close-no", [this](const QString &) {
             m_platform.messages.answers.enqueue(MessageAnswer::No);
             trigger("FileUnload");
@@ -111,6 +114,7 @@ private:
         m_commands.emplace("restore", [this](const QString &) { return pressInDialog("cmdRestore"); });
         m_commands.emplace("later", [this](const QString &) { return pressInDialog("cmdLater"); });
         m_commands.emplace("dump", [this](const QString &) { return dump(); });
+        m_commands.emplace("messages", [this](const QString &) { return messages(); });
         m_commands.emplace("recovery-file", [this](const QString &) {
             return "ok " + encoded(m_editor.recovery().autosaver().recoveryFile(*frame().activeDocument()));
         });
@@ -150,6 +154,15 @@ private:
             documents.append(encodedFields.join(','));
         }
         return "ok " + documents.join(' ');
+    }
+
+    // Every message shown so far, oldest first: its title, a line feed and its text, in base64.
+    QByteArray messages() const
+    {
+        QByteArrayList shown;
+        for (const FakeMessageBox::Shown &message : m_platform.messages.shown)
+            shown.append(encoded(message.title + QLatin1Char('\n') + message.text));
+        return "ok " + shown.join(' ');
     }
 
     FakePlatform &m_platform;
