@@ -117,9 +117,10 @@ bool readValue(QStringView text, QString &value)
 QString escapedValue(const QString &value)
 {
     QString text;
-    bool needsQuotes = value.startsWith(u' ') || value.endsWith(u' ');
+    bool needsQuotes = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
     bool escapeNextIfDigit = false;
-    for (const QChar ch : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar ch = value[i];
         const ushort code = ch.unicode();
         needsQuotes = needsQuotes || ch == u';' || ch == u',' || ch == u'=';
         if (escapeNextIfDigit && isHexDigit(ch)) {
@@ -127,6 +128,9 @@ QString escapedValue(const QString &value)
             continue;
         }
         escapeNextIfDigit = false;
+        // Half of a surrogate pair is no UTF-8: it is written by its number.
+        const bool paired = ch.isHighSurrogate() ? i + 1 < value.size() && value[i + 1].isLowSurrogate()
+                                                 : !ch.isLowSurrogate() || (i > 0 && value[i - 1].isHighSurrogate());
         switch (code) {
         case u'\0': text += QStringLiteral("\\0"); escapeNextIfDigit = true; break;
         case u'\a': text += QStringLiteral("\\a"); break;
@@ -139,7 +143,7 @@ QString escapedValue(const QString &value)
         case u'"':
         case u'\\': text += u'\\' + ch; break;
         default:
-            if (code <= 0x1F) {
+            if (code <= 0x1F || !paired) {
                 text += QStringLiteral("\\x") + QString::number(code, 16);
                 escapeNextIfDigit = true;
             } else {
@@ -180,10 +184,23 @@ private:
             return false;
         QString value;
         const bool whole = readValue(line.sliced(equals + 1).trimmed(), value);
-        if (!typedValue(value))
-            return whole;
-        result.values.insert(m_section + u'/' + unescapedKey(key), value);
+        const QString name = entryName(unescapedKey(key));
+        if (name.isEmpty())
+            return false;
+        if (typedValue(value))
+            result.values.insert(name, value);
         return whole;
+    }
+
+    // "section/key", with the empty names between slashes left out as QSettings leaves
+    // them; "" for a key that is no name.
+    QString entryName(const QString &key) const
+    {
+        QStringList parts = m_section.split(u'/', Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            parts.append(kGeneral);
+        const QStringList keyParts = key.split(u'/', Qt::SkipEmptyParts);
+        return keyParts.isEmpty() ? QString() : (parts + keyParts).join(u'/');
     }
 
     // QSettings marks a value of another type with "@": "@Invalid()" is none, a text that
@@ -209,17 +226,16 @@ private:
     bool readSection(QStringView rest)
     {
         const qsizetype end = rest.indexOf(u']');
-        if (end < 0) {
-            if (!m_sectionSeen)
-                m_section = unescapedKey(rest.trimmed());
-            m_sectionSeen = true;
-            return false;
-        }
-        m_section = unescapedKey(rest.first(end).trimmed());
-        if (m_section.isEmpty())
-            m_section = kGeneral;
+        if (end >= 0 || !m_sectionSeen)
+            m_section = sectionNamed(end >= 0 ? rest.first(end) : rest);
         m_sectionSeen = true;
-        return true;
+        return end >= 0;
+    }
+
+    static QString sectionNamed(QStringView text)
+    {
+        const QString name = unescapedKey(text.trimmed());
+        return name.isEmpty() ? kGeneral : name;
     }
 
     QString m_section = kGeneral;

@@ -264,7 +264,8 @@ void TestCrashRecovery::restoredFirstPartWarnsOfTheUnreadBytes()
         editor.send("name", path);
         editor.send("answer", QString::number(MessageAnswer::No));
         editor.send("save");
-        return messages(editor).value(messages(editor).size() - 1);
+        const QStringList shown = messages(editor);
+        return shown.isEmpty() ? QString() : shown.last();
     };
     QTemporaryDir live;
     const Typing liveTyping{live.filePath(QStringLiteral("long.txt")), QStringLiteral("追記"), firstPartOnly};
