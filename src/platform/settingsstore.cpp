@@ -83,11 +83,17 @@ const QMap<QString, QString> &QtSettingsStore::values(const QString &application
     Loaded &loaded = m_loaded[application];
     if (loaded.state == state)
         return loaded.values;
-    loaded = Loaded{state, {}, true};
-    QFile file(path);
-    if (!state || !file.open(QIODevice::ReadOnly))
+    loaded = Loaded{state, {}, QString()};
+    if (!state)
         return loaded.values;
-    IniText text = readIniText(file.readAll());
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // Values that could not be read are not written over with defaults.
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        loaded.refusal = QStringLiteral("ファイルを読めないため、上書きしません（%1）。").arg(file.errorString());
+        return loaded.values;
+    }
+    IniText text = readIniText(bytes);
     loaded.values = std::move(text.values);
     if (text.isDamaged())
         keepDamagedFile(path, loaded);
@@ -98,11 +104,13 @@ const QMap<QString, QString> &QtSettingsStore::values(const QString &application
 void QtSettingsStore::keepDamagedFile(const QString &path, Loaded &loaded) const
 {
     const QString copy = copyName(path);
-    loaded.writable = QFile::copy(path, copy);
+    const bool kept = QFile::copy(path, copy);
+    if (!kept)
+        loaded.refusal = QStringLiteral("壊れたファイルの写しを残せないため、上書きしません。");
     if (m_damageTold)
         return;
     m_damageTold = true;
-    m_messages.show(damagedMessage(path, loaded.writable ? copy : QString()), QString(), MessageStyle::Warning);
+    m_messages.show(damagedMessage(path, kept ? copy : QString()), QString(), MessageStyle::Warning);
 }
 
 QString QtSettingsStore::read(const QString &application, const QString &section, const QString &key,
@@ -114,26 +122,28 @@ QString QtSettingsStore::read(const QString &application, const QString &section
 void QtSettingsStore::write(const QString &application, const QString &section, const SettingsValues &changes)
 {
     QMap<QString, QString> merged = values(application);
-    if (!m_loaded[application].writable)
-        return; // the user was told when it was read
+    const QString path = filePath(application);
+    if (const QString refusal = m_loaded[application].refusal; !refusal.isEmpty()) {
+        showWriteFailure(path, refusal);
+        return;
+    }
     for (const auto &[key, value] : changes)
         merged.insert(entry(section, key), value);
-    const QString path = filePath(application);
     QDir().mkpath(QFileInfo(path).path());
     const QByteArray bytes = writeIniText(merged);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showWriteFailure(path);
+        showWriteFailure(path, whyNotWritten(path));
         return;
     }
-    m_loaded[application] = Loaded{FileState::of(path), std::move(merged), true};
+    m_loaded[application] = Loaded{FileState::of(path), std::move(merged), QString()};
 }
 
 // Once is enough: each later write would fail alike.
-void QtSettingsStore::showWriteFailure(const QString &path)
+void QtSettingsStore::showWriteFailure(const QString &path, const QString &reason)
 {
     if (m_failureTold)
         return;
     m_failureTold = true;
-    m_messages.show(writeFailedMessage(path, whyNotWritten(path)), QString(), MessageStyle::Warning);
+    m_messages.show(writeFailedMessage(path, reason), QString(), MessageStyle::Warning);
 }

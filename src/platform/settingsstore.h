@@ -38,7 +38,8 @@ public:
 // (~/.config/<application>/<application>.ini on Linux), in the form QSettings reads and
 // writes. A file with lines that cannot be read is read without them; the user is told
 // once, and a copy of the file as it was is kept beside it before anything is written
-// over it. A write replaces the file whole; one that does not reach the file is told to
+// over it (a file that cannot be read, or copied, is not written over). A write replaces
+// the file whole; one that does not reach the file is told to
 // the user once a session, with the file and the reason; the program goes on without its
 // settings saved.
 class QtSettingsStore final : public SettingsStore
@@ -57,12 +58,13 @@ private:
     {
         std::optional<FileState> state; // none while there is no file
         QMap<QString, QString> values;
-        // false for a damaged file that could not be copied: it is not written over.
-        bool writable = true;
+        // Why the file must not be written over (it could not be read, or it is damaged
+        // and could not be copied); "" when it may.
+        QString refusal;
     };
     const QMap<QString, QString> &values(const QString &application) const;
     void keepDamagedFile(const QString &path, Loaded &loaded) const;
-    void showWriteFailure(const QString &path);
+    void showWriteFailure(const QString &path, const QString &reason);
 
     MessageBoxService &m_messages;
     mutable QMap<QString, Loaded> m_loaded; // by application
