@@ -111,6 +111,7 @@ private:
     void addQueries()
     {
         m_commands.emplace("dialog", [this](const QString &) { return dialogState(); });
+        m_commands.emplace("dialog-names", [this](const QString &) { return dialogNames(); });
         m_commands.emplace("restore", [this](const QString &) { return pressInDialog("cmdRestore"); });
         m_commands.emplace("later", [this](const QString &) { return pressInDialog("cmdLater"); });
         m_commands.emplace("dump", [this](const QString &) { return dump(); });
@@ -129,6 +130,16 @@ private:
     {
         const QTreeWidget *list = dialogList();
         return list ? "ok " + QByteArray::number(list->topLevelItemCount()) : QByteArray("ok none");
+    }
+
+    // The document column of each row of the recovery dialog, in base64.
+    QByteArray dialogNames() const
+    {
+        const QTreeWidget *list = dialogList();
+        QByteArrayList names;
+        for (int row = 0; list && row < list->topLevelItemCount(); ++row)
+            names.append(encoded(list->topLevelItem(row)->text(0)));
+        return "ok " + names.join(' ');
     }
 
     QByteArray pressInDialog(const char *button)

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void fileChangedWhileTheEditorWasDeadIsAskedAbout();
     void steadyTypingLosesAtMostTwoSeconds();
     void restoredUntitledDocumentGetsANumberOfItsOwn();
+    void changedHeaderIsOfferedAsDamaged();
 };
 
 void TestCrashRecovery::killedEditorGivesBackFileAndUntitledDocuments()
@@ -372,6 +373,34 @@ void TestCrashRecovery::restoredUntitledDocumentGetsANumberOfItsOwn()
         captions.append(document.at(0));
     QCOMPARE(captions, (QStringList{QStringLiteral("無題0"), QStringLiteral("無題1"), QStringLiteral("無題2")}));
     QCOMPARE(documents(editor).at(1).at(3), QStringLiteral("無題0の下書き"));
+}
+
+void TestCrashRecovery::changedHeaderIsOfferedAsDamaged()
+{
+    QTemporaryDir home;
+    {
+        EditorProcess editor(home.path());
+        QVERIFY(editor.isReady());
+        QCOMPARE(editor.send("type", QStringLiteral("下書き")), "ok");
+        QTRY_COMPARE_WITH_TIMEOUT(recoveredTexts(home.path()).size(), 1, 10000);
+        editor.kill();
+    }
+    QDirIterator files(EditorProcess::stateRoot(home.path()), {QStringLiteral("*.mzr")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    QVERIFY(files.hasNext());
+    const QString left = files.next();
+    QByteArray bytes = fileBytes(left);
+    const QByteArray caption = QStringLiteral("\"無題0\"").toUtf8();
+    QVERIFY(bytes.contains(caption));
+    bytes.replace(caption, QStringLiteral("\"無題9\"").toUtf8()); // one byte of the header
+    QVERIFY(writeFile(left, bytes));
+
+    EditorProcess editor(home.path());
+    QVERIFY(editor.isReady());
+    const QList<QByteArray> names = editor.query("dialog-names");
+    QCOMPARE(names.size(), 1);
+    const QString name = QString::fromUtf8(QByteArray::fromBase64(names.first()));
+    QVERIFY2(name.startsWith(QStringLiteral("（破損）")), qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestCrashRecovery)
