@@ -92,6 +92,16 @@ void typeAndKill(const QString &home, const Typing &typing)
     editor.kill();
 }
 
+// Typed into 無題0, then killed once a recovery file holds it.
+void typeUntitledAndKill(const QString &home, const QString &typed)
+{
+    EditorProcess editor(home);
+    QVERIFY(editor.isReady());
+    QCOMPARE(editor.send("type", typed), "ok");
+    QTRY_COMPARE_WITH_TIMEOUT(recoveredTexts(home), QStringList{typed}, 10000);
+    editor.kill();
+}
+
 // The next editor restores the one document offered and makes it the active one.
 void restoreTheOne(EditorProcess &editor)
 {
@@ -357,13 +367,7 @@ void TestCrashRecovery::steadyTypingLosesAtMostTwoSeconds()
 void TestCrashRecovery::restoredUntitledDocumentGetsANumberOfItsOwn()
 {
     QTemporaryDir home;
-    {
-        EditorProcess editor(home.path());
-        QVERIFY(editor.isReady());
-        QCOMPARE(editor.send("type", QStringLiteral("無題0の下書き")), "ok");
-        QTRY_COMPARE_WITH_TIMEOUT(recoveredTexts(home.path()).size(), 1, 10000);
-        editor.kill();
-    }
+    typeUntitledAndKill(home.path(), QStringLiteral("無題0の下書き"));
     EditorProcess editor(home.path());
     QVERIFY(editor.isReady());
     QCOMPARE(editor.send("restore"), "ok");
@@ -378,13 +382,7 @@ void TestCrashRecovery::restoredUntitledDocumentGetsANumberOfItsOwn()
 void TestCrashRecovery::changedHeaderIsOfferedAsDamaged()
 {
     QTemporaryDir home;
-    {
-        EditorProcess editor(home.path());
-        QVERIFY(editor.isReady());
-        QCOMPARE(editor.send("type", QStringLiteral("下書き")), "ok");
-        QTRY_COMPARE_WITH_TIMEOUT(recoveredTexts(home.path()).size(), 1, 10000);
-        editor.kill();
-    }
+    typeUntitledAndKill(home.path(), QStringLiteral("下書き"));
     QDirIterator files(EditorProcess::stateRoot(home.path()), {QStringLiteral("*.mzr")}, QDir::Files,
                        QDirIterator::Subdirectories);
     QVERIFY(files.hasNext());
