@@ -119,10 +119,13 @@ void Editor::wirePhrases()
         showSingleInstance(m_phraseDialog, [this] { return new Form6(m_phrases, &m_frame); });
     });
     QObject::connect(&m_phrases, &PhraseBook::phrasesChanged, &m_frame, [this] { showPhraseCaptions(); });
-    // The frame's loaded step reads the phrases; its close request writes all ten back.
+    // The frame's loaded step reads the phrases; its close request writes all ten back,
+    // and so does a registration, so that a crash does not take the new phrases with it.
     m_phrases.LoadPhrases(m_frame.platform().settings);
     showPhraseCaptions();
     m_frame.addCloseRequestHook([this] { m_phrases.SavePhrases(m_frame.platform().settings); });
+    QObject::connect(&m_phrases, &PhraseBook::phrasesRegistered, &m_frame,
+                     [this] { m_phrases.SavePhrases(m_frame.platform().settings); });
 }
 
 void Editor::showPhraseCaptions()

@@ -221,12 +221,16 @@ Form1 *frmMDI::createDocument()
     return document;
 }
 
-void frmMDI::newDocument()
+QString frmMDI::nextUntitledCaption()
 {
     // Counted in 64 bits: numbers are never reused and never overflow in a run.
-    ++m_untitledCount;
+    return Form1::untitledCaption(++m_untitledCount);
+}
+
+void frmMDI::newDocument()
+{
     Form1 *document = loadDocument();
-    document->setCaption(Form1::untitledCaption(m_untitledCount));
+    document->setCaption(nextUntitledCaption());
     showDocument(document);
 }
 

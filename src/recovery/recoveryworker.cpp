@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <pthread.h>
+
 RecoveryWorker::RecoveryWorker(Finished finished)
     : m_finished(std::move(finished)), m_thread([this] { run(); })
 {
@@ -48,6 +50,8 @@ void RecoveryWorker::waitUntilIdle()
 
 void RecoveryWorker::run()
 {
+    // Named, so that a measure of the editor's work can leave this background work out.
+    pthread_setname_np(pthread_self(), kThreadName);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_order.empty(); });

@@ -98,6 +98,9 @@ private:
             frame().mdiArea()->setActiveSubWindow(frame().documents().value(index.toInt()));
         });
         addAction("save", [this](const QString &) { trigger("mnuFileSave"); });
+        // The answers of the next questions and file dialogs, queued before the command.
+        addAction("answer", [this](const QString &answer) { m_platform.messages.answers.enqueue(answer.toInt()); });
+        addAction("name", [this](const QString &path) { m_platform.fileDialogs.answers.enqueue(path); });
         addAction("close-no", [this](const QString &) {
             m_platform.messages.answers.enqueue(MessageAnswer::No);
             trigger("FileUnload");
@@ -118,6 +121,7 @@ private:
     void addQueries()
     {
         m_commands.emplace("dialog", [this](const QString &) { return dialogState(); });
+        m_commands.emplace("dialog-names", [this](const QString &) { return dialogNames(); });
         m_commands.emplace("restore", [this](const QString &) { return pressInDialog("cmdRestore"); });
         m_commands.emplace("later", [this](const QString &) { return pressInDialog("cmdLater"); });
         m_commands.emplace("dump", [this](const QString &) { return dump(); });
@@ -126,6 +130,7 @@ private:
             const Form4 *window = frame().findChild<Form4 *>(QStringLiteral("Form4"));
             return window ? "ok " + QByteArray::number(window->Progress()->text().size()) : QByteArray("ok none");
         });
+        m_commands.emplace("messages", [this](const QString &) { return messages(); });
         m_commands.emplace("recovery-file", [this](const QString &) {
             return "ok " + encoded(m_editor.recovery().autosaver().recoveryFile(*frame().activeDocument()));
         });
@@ -140,6 +145,16 @@ private:
     {
         const QTreeWidget *list = dialogList();
         return list ? "ok " + QByteArray::number(list->topLevelItemCount()) : QByteArray("ok none");
+    }
+
+    // The document column of each row of the recovery dialog, in base64.
+    QByteArray dialogNames() const
+    {
+        const QTreeWidget *list = dialogList();
+        QByteArrayList names;
+        for (int row = 0; list && row < list->topLevelItemCount(); ++row)
+            names.append(encoded(list->topLevelItem(row)->text(0)));
+        return "ok " + names.join(' ');
     }
 
     QByteArray pressInDialog(const char *button)
@@ -165,6 +180,15 @@ private:
             documents.append(encodedFields.join(','));
         }
         return "ok " + documents.join(' ');
+    }
+
+    // Every message shown so far, oldest first: its title, a line feed and its text, in base64.
+    QByteArray messages() const
+    {
+        QByteArrayList shown;
+        for (const FakeMessageBox::Shown &message : m_platform.messages.shown)
+            shown.append(encoded(message.title + QLatin1Char('\n') + message.text));
+        return "ok " + shown.join(' ');
     }
 
     FakePlatform &m_platform;

@@ -80,6 +80,8 @@ private Q_SLOTS:
     void discardDeletesOnlyOnceConfirmed();
     void laterKeepsEveryFile();
     void nothingLeftShowsNoDialog();
+    void changedHeaderIsListedAsDamaged_data();
+    void changedHeaderIsListedAsDamaged();
 };
 
 void TestRecoveryDialog::listsEveryLeftDocument()
@@ -162,6 +164,45 @@ void TestRecoveryDialog::nothingLeftShowsNoDialog()
     RecoveryFixture editor;
     editor.recovery.offerRecovered();
     QVERIFY(!editor.frame.findChild<QDialog *>(QStringLiteral("frmRecovery")));
+}
+
+void TestRecoveryDialog::changedHeaderIsListedAsDamaged_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    // Read as it stands, each would restore a document it never was: saved in Shift_JIS,
+    // or under another name.
+    QTest::newRow("encoding") << QByteArray("\"utf-8\"") << QByteArray("\"utf-9\"");
+    QTest::newRow("caption") << QByteArray("\"caption\":\"/") << QByteArray("\"caption\":\"_");
+}
+
+void TestRecoveryDialog::changedHeaderIsListedAsDamaged()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    RecoveryFixture editor;
+    const QString folder = editor.state.filePath(QStringLiteral("recovery/left"));
+    QDir().mkpath(folder);
+    SessionOwner gone = SessionOwner::current();
+    gone.bootId = QStringLiteral("another-boot");
+    writeFileDurably(folder + QStringLiteral("/lock"), gone.toLockText());
+    RecoveryRecord record;
+    record.caption = editor.state.filePath(QStringLiteral("日記.txt"));
+    record.path = record.caption;
+    record.format.encoding = TextEncoding::Utf8;
+    record.text = QStringLiteral("夜の日記");
+    QByteArray bytes = encodeRecoveryRecord(record);
+    QVERIFY(bytes.contains(from));
+    bytes.replace(bytes.indexOf(from), from.size(), to);
+    writeFileDurably(folder + QStringLiteral("/1.mzr"), bytes);
+
+    editor.recovery.offerRecovered();
+    auto *dialog = editor.frame.findChild<QDialog *>(QStringLiteral("frmRecovery"));
+    QVERIFY(dialog);
+    QTreeWidget *list = dialog->findChild<QTreeWidget *>(QStringLiteral("lstDocuments"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QVERIFY2(list->topLevelItem(0)->text(0).startsWith(QStringLiteral("（破損）")), qPrintable(list->topLevelItem(0)->text(0)));
+    QCOMPARE(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
 }
 
 QTEST_MAIN(TestRecoveryDialog)

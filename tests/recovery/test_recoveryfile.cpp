@@ -25,6 +25,24 @@ RecoveryRecord sampleRecord(const QString &text = QStringLiteral("今日の日�
     return record;
 }
 
+// The same record in the first version of the file, which had no check of its header:
+// the tag's number, and no line with the header's checksum.
+QByteArray asFirstVersion(const QByteArray &bytes)
+{
+    const qsizetype headerEnd = bytes.indexOf('\n', bytes.indexOf('\n') + 1);
+    const qsizetype checkEnd = bytes.indexOf('\n', headerEnd + 1);
+    QByteArray first = bytes.left(headerEnd + 1) + bytes.mid(checkEnd + 1);
+    first.replace("MIZUHANE-RECOVERY 2\n", "MIZUHANE-RECOVERY 1\n");
+    return first;
+}
+
+QByteArray withOneByteChanged(QByteArray bytes, const QByteArray &from, const QByteArray &to)
+{
+    const qsizetype at = bytes.indexOf(from);
+    Q_ASSERT(at >= 0 && from.size() == to.size());
+    return bytes.replace(at, from.size(), to);
+}
+
 } // namespace
 
 class TestRecoveryFile : public QObject
@@ -35,6 +53,7 @@ private Q_SLOTS:
     void keepsEverythingToRestore();
     void damagedFileIsRefused_data();
     void damagedFileIsRefused();
+    void firstVersionIsStillRead();
     void writeIsOwnerOnly();
     void interruptedWriteLeavesPreviousFile();
     void workerCarriesOutTheLastJobOfEachFile_data();
@@ -54,10 +73,16 @@ void TestRecoveryFile::keepsEverythingToRestore_data()
     part.format.encoding = TextEncoding::Cp932;
     part.format.byteOrderMark = false;
     part.format.truncated = true;
+    part.format.unreadBytes = 405002;
     part.format.lossy = true;
+    part.format.replacedBytes = 17;
     part.format.preferredCodes.insert(U'∵', QByteArray("\x87\x9a", 2));
     part.format.preferredCodes.insert(U'≒', QByteArray("\x87\x90", 2));
     QTest::newRow("first_part_with_kept_codes") << part;
+    RecoveryRecord stamped = sampleRecord();
+    // A time in nanoseconds past what a double holds exactly.
+    stamped.format.stamp = FileStamp{0xFD01, 1ULL << 40, 3000000000LL, 1798761600123456789LL};
+    QTest::newRow("stamp_of_the_file") << stamped;
     RecoveryRecord closeCall = sampleRecord();
     closeCall.format.encoding = TextEncoding::EucJp;
     closeCall.format.closeCall = TextEncoding::Cp932;
@@ -86,7 +111,10 @@ void TestRecoveryFile::keepsEverythingToRestore()
     QCOMPARE(read->format.byteOrderMark, record.format.byteOrderMark);
     QCOMPARE(read->format.truncated, record.format.truncated);
     QCOMPARE(read->partOfFile(), record.format.truncated);
+    QCOMPARE(read->format.unreadBytes, record.format.unreadBytes);
     QCOMPARE(read->format.lossy, record.format.lossy);
+    QCOMPARE(read->format.replacedBytes, record.format.replacedBytes);
+    QCOMPARE(read->format.stamp, record.format.stamp);
     QCOMPARE(read->format.preferredCodes, record.format.preferredCodes);
     QCOMPARE(read->format.closeCall, record.format.closeCall);
 }
@@ -107,12 +135,32 @@ void TestRecoveryFile::damagedFileIsRefused_data()
     QByteArray header = whole;
     header.replace("\"caption\"", "\"caption\"}");
     QTest::newRow("broken_header") << header;
+    // One byte of the header's fields: each would be restored as a document it never was.
+    QTest::newRow("encoding_changed") << withOneByteChanged(whole, "utf-8", "utf-9");
+    QTest::newRow("caption_changed") << withOneByteChanged(whole, "\"caption\":\"/home", "\"caption\":\"/hume");
+    QTest::newRow("bom_changed") << withOneByteChanged(whole, "\"byteOrderMark\":true", "\"byteOrderMark\":null");
+    QByteArray check = whole;
+    const qsizetype checkStart = whole.indexOf('\n', whole.indexOf('\n') + 1) + 1;
+    check[checkStart] = check[checkStart] == '0' ? '1' : '0';
+    QTest::newRow("header_check_changed") << check;
+    // A file of the first version can only be checked for names no file holds.
+    QTest::newRow("first_version_unknown_encoding") << withOneByteChanged(asFirstVersion(whole), "utf-8", "utf-9");
 }
 
 void TestRecoveryFile::damagedFileIsRefused()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!decodeRecoveryRecord(bytes));
+}
+
+void TestRecoveryFile::firstVersionIsStillRead()
+{
+    const RecoveryRecord record = sampleRecord();
+    const auto read = decodeRecoveryRecord(asFirstVersion(encodeRecoveryRecord(record)));
+    QVERIFY(read);
+    QCOMPARE(read->caption, record.caption);
+    QCOMPARE(read->format.encoding, record.format.encoding);
+    QCOMPARE(read->text, record.text);
 }
 
 void TestRecoveryFile::writeIsOwnerOnly()
