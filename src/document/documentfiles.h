@@ -79,6 +79,8 @@ private:
                 std::optional<int> writingChoice = std::nullopt);
     std::optional<FileContent> readFile(const QString &path, std::optional<TextEncoding> encoding);
     void showContent(Form1 &document, FileContent content);
+    // showContent, or when memory runs out on the way, the document closed and the user told.
+    void fill(Form1 &document, FileContent content);
     // Save: writes the document over its own file, or asks for a name where that would lose
     // part of the file or another program's changes; false when nothing was written.
     bool saveToOwnFile(Form1 &document);

@@ -16,7 +16,11 @@ QString saveQuestionTitle();
 // "<caption>は保存されていません。" CR LF "変更を保存しますか？"
 QString saveQuestion(const QString &caption);
 
-QString openFailed(const QString &path, TextFileReader::Problem problem, const QString &errorString);
+// Why the file could not be opened; for a file too large, what it would take. Nothing is
+// said of a reading the user stopped.
+QString openFailed(const QString &path, const TextFileReader &reader);
+// Memory ran out while the text read was put in its document.
+QString noMemoryToShow(const QString &path);
 
 QString longFileTitle();
 // Yes reads the whole file, No its first part, Cancel nothing.

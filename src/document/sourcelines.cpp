@@ -78,16 +78,18 @@ bool SourceLines::serves(TextEncoding encoding)
 }
 
 std::shared_ptr<const SourceLines> SourceLines::read(QByteArray bytes, QStringView text,
-                                                     const QList<qint32> &offsets, TextEncoding encoding)
+                                                     const QList<qsizetype> &breakOffsets, TextEncoding encoding)
 {
     auto lines = std::make_shared<SourceLines>();
     const QList<qsizetype> ends = lineEnds(text);
+    if (breakOffsets.size() != ends.size() - 1)
+        return nullptr;
     lines->m_starts.reserve(ends.size() + 1);
     lines->m_starts.append(0);
     for (qsizetype i = 0; i + 1 < ends.size(); ++i) {
         // A line break is one byte in every encoding served, so the next line starts after it.
-        const qint32 breakByte = offsets[ends[i] - 1];
-        if (bytes.at(breakByte) != char(text[ends[i] - 1].unicode()))
+        const qsizetype breakByte = breakOffsets[i];
+        if (breakByte < 0 || breakByte >= bytes.size() || bytes.at(breakByte) != char(text[ends[i] - 1].unicode()))
             return nullptr;
         lines->m_starts.append(breakByte + 1);
     }

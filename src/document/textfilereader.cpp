@@ -1,8 +1,29 @@
 #include "document/textfilereader.h"
 
+#include "document/encodingdetector.h"
+#include "document/sourcelines.h"
+#include "platform/availablememory.h"
+
 #include <QFileInfo>
 
-TextFileReader::TextFileReader(const QString &path) : m_file(path) {}
+#include <new>
+
+namespace {
+
+// Bytes read at a time, so that the progress moves and the estimate comes first.
+constexpr qint64 kReadPiece = qint64(16) << 20;
+// The first bytes, from which the encoding is told and the cost estimated.
+constexpr qint64 kSample = qint64(1) << 20;
+// What a line takes beside its text: the document's line index, and for the encodings
+// that keep each line's bytes their map of starts, breaks and hashes.
+constexpr qint64 kLineBytes = 16;
+constexpr qint64 kMappedLineBytes = 48;
+// The rest of the program goes on working while the file is read.
+constexpr qint64 kHeadroom = qint64(64) << 20;
+
+} // namespace
+
+TextFileReader::TextFileReader(const QString &path) : m_file(path), m_memoryLeft(availableMemory) {}
 
 TextFileReader::Problem TextFileReader::why() const
 {
@@ -33,19 +54,95 @@ TextFileReader::Problem TextFileReader::open()
     return m_problem;
 }
 
+TextFileReader::Cost TextFileReader::estimate(qint64 size, TextEncoding encoding, QByteArrayView sample)
+{
+    const QString text = TextCodec(encoding).decode(sample, TextCodec::Input::Truncated).text;
+    const double bytes = double(qMax<qsizetype>(sample.size(), 1));
+    const qsizetype breaks = text.count(u'\n') + text.count(u'\r');
+    Cost cost;
+    cost.textUnits = sample.size() == size ? text.size() : qint64(double(text.size()) / bytes * double(size));
+    const qint64 lines = qint64(double(breaks) / bytes * double(size)) + 1;
+    const qint64 perLine = SourceLines::serves(encoding) ? kMappedLineBytes : kLineBytes;
+    // The bytes and the text they decode to are held at once; the bytes then go, unless
+    // they are the line map's.
+    cost.peakBytes = size + 2 * cost.textUnits + perLine * lines + kHeadroom;
+    return cost;
+}
+
 FileContent TextFileReader::read(Extent extent, std::optional<TextEncoding> encoding)
 {
     const bool firstPart = extent == Extent::FirstPart && isLongerThanFirstPart();
     const qint64 wanted = firstPart ? FirstPartLimit : size();
-    QByteArray bytes = m_file.read(wanted);
-    // A file that is still growing may yield more than its size said; a short read of a
-    // regular file is an error.
-    if (bytes.size() < wanted || m_file.error() != QFileDevice::NoError) {
-        m_problem = Problem::ReadFailed;
+    m_total = 2 * wanted;
+    try {
+        QByteArray bytes = readBytes(wanted, encoding);
+        // A file that is still growing may yield more than its size said; a short read of a
+        // regular file is an error.
+        if (m_problem == Problem::None && (bytes.size() < wanted || m_file.error() != QFileDevice::NoError))
+            m_problem = Problem::ReadFailed;
+        if (m_problem != Problem::None)
+            return {};
+        return decode(bytes, firstPart, encoding);
+    } catch (const std::bad_alloc &) {
+        m_problem = Problem::NoMemory;
+    } catch (const TextCodec::Failure &failure) {
+        m_problem = Problem::DecodeFailed;
+        m_errorString = QString::fromUtf8(failure.what());
+    } catch (const Stopped &) {
+        m_problem = Problem::Cancelled;
+    }
+    return {};
+}
+
+// The bytes, the first of them looked at before room is made for the rest.
+QByteArray TextFileReader::readBytes(qint64 wanted, std::optional<TextEncoding> encoding)
+{
+    QByteArray bytes = m_file.read(qMin(wanted, kSample));
+    if (bytes.size() == wanted || m_file.error() != QFileDevice::NoError || refusesWhole(bytes, encoding))
+        return bytes;
+    const qsizetype start = bytes.size();
+    bytes.resize(wanted);
+    for (qint64 done = start; done < wanted;) {
+        report(done);
+        const qint64 got = m_file.read(bytes.data() + done, qMin(kReadPiece, wanted - done));
+        if (got <= 0) {
+            bytes.truncate(done);
+            break;
+        }
+        done += got;
+    }
+    return bytes;
+}
+
+bool TextFileReader::refusesWhole(QByteArrayView sample, std::optional<TextEncoding> encoding)
+{
+    const TextEncoding reading = encoding ? *encoding : detectEncoding(sample, TextCodec::Input::Truncated).encoding;
+    m_cost = estimate(size(), reading, sample);
+    m_left = m_memoryLeft();
+    if (m_cost.textUnits > MaxTextUnits)
+        m_problem = Problem::TooLong;
+    else if (m_cost.peakBytes > m_left)
+        m_problem = Problem::NoMemory;
+    return m_problem != Problem::None;
+}
+
+FileContent TextFileReader::decode(const QByteArray &bytes, bool firstPart, std::optional<TextEncoding> encoding)
+{
+    const qint64 read = bytes.size();
+    FileContent content = decodeFileContent(bytes, firstPart ? TextCodec::Input::Truncated : TextCodec::Input::Complete,
+                                            encoding, [this, read](qsizetype done) { report(read + done); });
+    if (content.text.size() > MaxTextUnits) {
+        m_problem = Problem::TooLong;
+        m_cost.textUnits = content.text.size();
         return {};
     }
-    FileContent content = decodeFileContent(bytes, firstPart ? TextCodec::Input::Truncated : TextCodec::Input::Complete, encoding);
     content.format.unreadBytes = size() - content.usedBytes;
     content.format.stamp = m_stamp;
     return content;
+}
+
+void TextFileReader::report(qint64 done)
+{
+    if (m_progress && !m_progress(done, m_total))
+        throw Stopped();
 }

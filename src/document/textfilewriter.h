@@ -9,7 +9,8 @@
 struct WriteResult
 {
     enum class Problem {
-        None, ReadOnlyFile, Folder, FolderMissing, FolderNotWritable, NotAFile, DiskFull, Quota, IoError, Failed
+        None, ReadOnlyFile, Folder, FolderMissing, FolderNotWritable, NotAFile, DiskFull, Quota, IoError, Failed,
+        NoMemory // the bytes to write could not be made
     };
     Problem problem = Problem::None;
     // The system's words for what went wrong.
