@@ -4,6 +4,8 @@
 #include "document/encodingdetector.h"
 #include "document/sourcelines.h"
 
+#include <algorithm>
+
 namespace {
 
 // Enough to tell the encoding; a whole large file would only slow the opening down.
@@ -49,12 +51,19 @@ QByteArray lineBreak(const TextCodec &codec)
     return codec.encode(u"\r\n").bytes;
 }
 
+// Bytes that every encoding served by a line map writes back from their text alike: no
+// byte of a second set, no escape sequence.
+bool isPlainAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80 && byte != '\x1b'; });
+}
+
 // The text with its line map where the encoding needs one. The map keeps the bytes: the
 // owner's own array when the body is all of it, so that a large file is not held twice.
 DecodedText decodeWithLines(const TextCodec &codec, QByteArrayView body, const QByteArray *owner,
                             std::shared_ptr<const SourceLines> *lines, const TextCodec::Progress &progress)
 {
-    if (!SourceLines::serves(codec.encoding()))
+    if (!SourceLines::serves(codec.encoding()) || isPlainAscii(body))
         return codec.decode(body, TextCodec::Input::Complete, nullptr, progress);
     QList<qsizetype> breaks;
     DecodedText decoded = codec.decodeWithBreaks(body, breaks, progress);

@@ -21,6 +21,8 @@ constexpr int32_t kMaxSequence = 32;
 // ICU takes at most 2 GiB of input and gives at most 1 GiB of UTF-16 per call, so larger
 // texts are converted in pieces of this many bytes or units.
 constexpr qsizetype kPiece = qsizetype(1) << 22;
+// How far back from a piece's end a byte is looked for that ends a character for sure.
+constexpr qsizetype kSafeEndSearch = qsizetype(1) << 16;
 
 struct ConverterCloser
 {
@@ -188,7 +190,8 @@ class PieceDecoder
 {
 public:
     PieceDecoder(TextEncoding encoding, bool keepBytes, QByteArrayView bytes)
-        : m_converter(openConverter(encoding)), m_bytes(bytes), m_context{bytes.data(), &m_result.invalid, keepBytes}
+        : m_encoding(encoding), m_converter(openConverter(encoding)), m_bytes(bytes),
+          m_context{bytes.data(), &m_result.invalid, keepBytes}
     {
         UErrorCode status = U_ZERO_ERROR;
         ucnv_setToUCallBack(m_converter.get(), onUndecodable, &m_context, nullptr, nullptr, &status);
@@ -204,7 +207,7 @@ public:
         const char *const end = m_bytes.data() + m_bytes.size();
         m_source = m_bytes.data();
         do {
-            const char *pieceEnd = m_source + qMin(kPiece, qsizetype(end - m_source));
+            const char *pieceEnd = wholeCharacterEnd(m_source + qMin(kPiece, qsizetype(end - m_source)), end);
             convert(pieceEnd, flush && pieceEnd == end);
             if (progress)
                 progress(m_source - m_bytes.data());
@@ -217,6 +220,25 @@ public:
 
 private:
     bool wantsOffsets() const { return unitOffsets || breakOffsets; }
+
+    // Where a piece that would end at limit ends instead: after a byte that is a whole
+    // character in every state of the encoding, so that no character is carried from one
+    // call into the next (ICU's UTF-8 converter counts the offsets of a carried one from
+    // another place than its other converters do, which is looked after all the same).
+    const char *wholeCharacterEnd(const char *limit, const char *end) const
+    {
+        if (limit == end || m_encoding == TextEncoding::Utf16LE || m_encoding == TextEncoding::Utf16BE)
+            return limit;
+        // Code page 932's second bytes start at 0x40; JIS's sets all keep the control codes.
+        const uchar single = m_encoding == TextEncoding::Cp932 ? 0x40 : m_encoding == TextEncoding::Iso2022Jp ? 0x0E : 0x80;
+        const char *stop = qMax(m_source, limit - kSafeEndSearch);
+        for (const char *at = limit; at > stop; --at) {
+            const uchar byte = uchar(at[-1]);
+            if (byte < single && byte != 0x1B)
+                return at;
+        }
+        return limit;
+    }
 
     void convert(const char *pieceEnd, bool last)
     {
@@ -234,8 +256,10 @@ private:
             status = U_ZERO_ERROR;
             ucnv_toUnicode(m_converter.get(), &target, begin + room, &m_source, pieceEnd,
                            wantsOffsets() ? m_scratch.data() : nullptr, last, &status);
+            // ICU's UTF-8 converter counts a call's offsets from the carried bytes' start.
+            const qsizetype offsetBase = m_encoding == TextEncoding::Utf8 ? carriedFrom : callStart;
             if (wantsOffsets())
-                recordOffsets(begin, target - begin, callStart, carriedFrom);
+                recordOffsets(begin, target - begin, offsetBase, carriedFrom);
             m_written += target - begin;
         } while (status == U_BUFFER_OVERFLOW_ERROR);
         if (U_FAILURE(status))
@@ -258,12 +282,12 @@ private:
         m_result.text.resize(needed);
     }
 
-    // ICU gives each unit its first byte's offset in this call's input, or -1 for units of
-    // bytes carried over from an earlier call.
-    void recordOffsets(const UChar *units, qsizetype count, qsizetype callStart, qsizetype carriedFrom)
+    // ICU gives each unit its first byte's offset from base, or -1 for units of bytes
+    // carried over from an earlier call.
+    void recordOffsets(const UChar *units, qsizetype count, qsizetype base, qsizetype carriedFrom)
     {
         for (qsizetype i = 0; i < count; ++i) {
-            const qsizetype offset = m_scratch[size_t(i)] < 0 ? carriedFrom : callStart + m_scratch[size_t(i)];
+            const qsizetype offset = m_scratch[size_t(i)] < 0 ? carriedFrom : base + m_scratch[size_t(i)];
             if (unitOffsets)
                 unitOffsets->append(qint32(offset));
             if (breakOffsets && (units[i] == u'\n' || units[i] == u'\r'))
@@ -271,6 +295,7 @@ private:
         }
     }
 
+    TextEncoding m_encoding;
     Converter m_converter;
     QByteArrayView m_bytes;
     DecodedText m_result;
