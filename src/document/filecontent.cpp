@@ -68,7 +68,7 @@ DecodedText decodeWithLines(const TextCodec &codec, QByteArrayView body, const Q
     QList<qsizetype> breaks;
     DecodedText decoded = codec.decodeWithBreaks(body, breaks, progress);
     const bool whole = owner && owner->constData() == body.data() && owner->size() == body.size();
-    *lines = SourceLines::read(whole ? *owner : body.toByteArray(), decoded.text, breaks, codec.encoding());
+    *lines = SourceLines::read(whole ? *owner : body.toByteArray(), decoded.text, std::move(breaks), codec.encoding());
     return decoded;
 }
 
@@ -181,7 +181,7 @@ ReadBack readBack(QStringView text, const EncodedText &encoded, const FileFormat
         // The next save takes its lines from these bytes, less the line break every save adds.
         const QByteArrayView lines = body.chopped(lineBreak(codec).size());
         breaks.resize(breaks.size() - 2);
-        result.source = SourceLines::read(lines.toByteArray(), written.chopped(2), breaks, format.encoding);
+        result.source = SourceLines::read(lines.toByteArray(), written.chopped(2), std::move(breaks), format.encoding);
     }
     return result;
 }

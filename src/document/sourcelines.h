@@ -22,7 +22,7 @@ public:
     // text and breakOffsets are what codec.decodeWithBreaks(bytes, breakOffsets) gave;
     // nothing when the lines cannot be told apart in the bytes.
     static std::shared_ptr<const SourceLines> read(QByteArray bytes, QStringView text,
-                                                   const QList<qsizetype> &breakOffsets, TextEncoding encoding);
+                                                   QList<qsizetype> breakOffsets, TextEncoding encoding);
 
     // The bytes for text: a line equal to one that was read is written with that line's
     // bytes, the others with the codec (and its preferred codes).

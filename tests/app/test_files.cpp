@@ -14,6 +14,9 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -51,6 +54,37 @@ QByteArray keptByteFile()
 {
     return QByteArrayLiteral("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8F\xCD\x82\xC5\x82\xB7\x81\x42\r\n\x8B\x4C\x82");
 }
+
+// Watches the window that shows a file's reading: the values it showed, and the button
+// that stops it pressed once it has shown stopAt of them (0: never).
+class ReadingWatcher : public QObject
+{
+public:
+    explicit ReadingWatcher(int stopAt) : m_stopAt(stopAt) { qApp->installEventFilter(this); }
+    QList<int> values;
+    int maximum = -1;
+    bool modal = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QProgressDialog *>(watched);
+        if (event->type() != QEvent::Show || !dialog || dialog->objectName() != u"frmOpenProgress" || maximum >= 0)
+            return false;
+        maximum = dialog->maximum();
+        modal = dialog->isModal();
+        values.append(dialog->value());
+        connect(dialog->findChild<QProgressBar *>(), &QProgressBar::valueChanged, this, [this, dialog](int value) {
+            values.append(value);
+            if (values.size() == m_stopAt)
+                dialog->findChild<QPushButton *>()->click();
+        });
+        return false;
+    }
+
+private:
+    int m_stopAt;
+};
 
 QByteArray writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -367,6 +401,63 @@ private Q_SLOTS:
             QCOMPARE(document->Text1()->Text(), expected);
             QVERIFY(!document->IsChanged());
         }
+    }
+
+    // A file whose text a document cannot hold: the message says why, before the file is
+    // read, and the unsaved document beside it stays as it was.
+    void fileTooLargeIsRefusedAndOthersStay()
+    {
+        const QString path = m_dir.filePath(u"two-gigabytes.txt"_qs);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray("A line of text.\r\n").repeated(1 << 16)) > 0);
+        QVERIFY(file.resize(qint64(2147483700)));
+        file.close();
+        FrameFixture f;
+        QTest::keyClicks(f.text(), u"draft"_qs);
+        f.platform.fileDialogs.answers.enqueue(path);
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes); // the whole file
+        f.trigger(QStringLiteral("mnuFileOpen"));
+        QCOMPARE(f.frame.documents().size(), 1);
+        QCOMPARE(f.platform.messages.shown.size(), 2);
+        const QString message = f.platform.messages.shown[1].text;
+        QVERIFY2(message.contains(path) && message.contains(u"開けません"_qs) && message.contains(u"2,147,483,647 文字"_qs),
+                 qPrintable(message));
+        QCOMPARE(f.text()->Text(), u"draft"_qs);
+        QVERIFY(f.active()->IsChanged());
+    }
+
+    // A large file read whole shows how far the reading has come in a window that keeps
+    // the frame from input, and stops when its button is pressed.
+    void largeFileShowsItsReading_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        QTest::newRow("read_to_the_end") << 0;
+        QTest::newRow("stopped") << 3;
+    }
+    void largeFileShowsItsReading()
+    {
+        QFETCH(int, stopAt);
+        const QString path = m_dir.filePath(u"large.txt"_qs);
+        const QByteArray bytes = writeFile(path, QByteArray("A line of a long diary.\r\n").repeated(40 << 20 >> 5));
+        FrameFixture f;
+        ReadingWatcher watcher(stopAt);
+        f.platform.fileDialogs.answers.enqueue(path);
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes);
+        f.trigger(QStringLiteral("mnuFileOpen"));
+        QVERIFY(watcher.modal);
+        QVERIFY(watcher.values.size() > 2);
+        QVERIFY(std::is_sorted(watcher.values.cbegin(), watcher.values.cbegin() + (stopAt ? stopAt : watcher.values.size())));
+        QCOMPARE(f.platform.messages.shown.size(), 1); // the long-file question only
+        QVERIFY(!f.frame.findChild<QProgressDialog *>(u"frmOpenProgress"_qs));
+        if (stopAt > 0) {
+            QCOMPARE(f.frame.documents().size(), 1);
+            return;
+        }
+        QCOMPARE(watcher.values.last(), watcher.maximum);
+        QCOMPARE(f.frame.documents().size(), 2);
+        QVERIFY(f.text()->Text() == QString::fromLatin1(bytes));
+        QVERIFY(!f.active()->IsChanged());
     }
 
     void shutdownSavesOrStopsAtTheQuestion_data()
