@@ -26,6 +26,7 @@ void startFrame(frmMDI &frame, Editor &editor, const QStringList &files)
 {
     frame.show();
     frame.createDocument();
+    editor.files().settleInterruptedSaves();
     for (const QString &file : files)
         editor.files().openPath(file);
 }

@@ -130,8 +130,18 @@ void DocumentFiles::fill(Form1 &document, FileContent content)
     }
 }
 
+void DocumentFiles::settleInterruptedSaves(const QString &path)
+{
+    for (const InterruptedSave &save : ::settleInterruptedSaves(path)) {
+        const QString message = FileMessages::interruptedSave(save);
+        if (!message.isEmpty())
+            m_messages.show(message, QString(), MessageStyle::Information);
+    }
+}
+
 std::optional<FileContent> DocumentFiles::readFile(const QString &path, std::optional<TextEncoding> encoding)
 {
+    settleInterruptedSaves(path);
     TextFileReader reader(path);
     if (reader.open() != TextFileReader::Problem::None) {
         showOpenFailure(path, reader);

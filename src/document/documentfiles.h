@@ -53,6 +53,10 @@ public:
     QString GetSaveFileName();
     QString GetSaveFileName2();
 
+    // Settles the saves in place that editors now gone left cut short, telling the user of
+    // each file whose old content was put back or kept aside. Open does it for its file.
+    void settleInterruptedSaves(const QString &path = QString());
+
     // The unsaved-changes step of the document's close request: asks whether to save a
     // changed document; false cancels the close.
     bool confirmClose(Form1 &document);

@@ -156,6 +156,22 @@ QString saveFailed(const QString &path, const WriteResult &result)
     return message + QStringLiteral("文書は保存されていません。");
 }
 
+QString interruptedSave(const InterruptedSave &save)
+{
+    const QString cut = quoted(save.path) + QStringLiteral("は、前回の保存の途中でエディターが終わったため、途中までしか書き込まれていませんでした。") + kCrLf;
+    switch (save.outcome) {
+    case InterruptedSave::Outcome::PutBack:
+        return cut + QStringLiteral("保存する前の内容に戻しました。");
+    case InterruptedSave::Outcome::NotPutBack:
+        return cut + (save.errorString.isEmpty() ? QString() : QStringLiteral("元に戻せませんでした（%1）。").arg(save.errorString) + kCrLf)
+               + QStringLiteral("保存する前の内容は") + quoted(save.copy) + QStringLiteral("に残してあります。");
+    case InterruptedSave::Outcome::Finished:
+    case InterruptedSave::Outcome::Untouched:
+        break;
+    }
+    return QString();
+}
+
 QString unsavableTitle()
 {
     return QStringLiteral("保存できない文字");

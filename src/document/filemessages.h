@@ -30,6 +30,10 @@ QString undecodableWarning(const QString &path, TextEncoding encoding);
 
 QString saveFailed(const QString &path, const WriteResult &result);
 
+// A rewrite in place that an editor's end cut short, once settled; "" when there is nothing
+// to tell (the new or the old content was whole).
+QString interruptedSave(const InterruptedSave &save);
+
 QString unsavableTitle();
 // Lists the first few characters with their line numbers. With offerUtf8, Yes saves in
 // UTF-8, No writes "?" for them and Cancel does not save; without it, Yes writes "?" and
