@@ -263,10 +263,15 @@ DocumentFiles::ChangedElsewhereChoice DocumentFiles::askIfChangedElsewhere(const
     const QString path = document.caption();
     const std::optional<FileStamp> &known = document.fileFormat().stamp;
     const std::optional<FileStamp> now = FileStamp::of(path);
+    const QFileInfo file(path);
+    // A link whose file is gone is no file to write over: Yes makes its file again.
+    const bool linkToNothing = file.isSymLink() && !file.exists();
     // A file that is gone loses nothing when it is written again.
-    if (!known || !now || *known == *now)
+    if (!linkToNothing && (!known || !now || *known == *now))
         return ChangedElsewhereChoice::Overwrite;
-    const int answer = m_messages.show(FileMessages::changedElsewhereQuestion(path), FileMessages::changedElsewhereTitle(),
+    const QString question = linkToNothing ? FileMessages::linkTargetGoneQuestion(path, file.symLinkTarget())
+                                           : FileMessages::changedElsewhereQuestion(path);
+    const int answer = m_messages.show(question, FileMessages::changedElsewhereTitle(),
                                        MessageStyle::YesNoCancelQuestionCancelDefault);
     if (answer == MessageAnswer::Yes)
         return ChangedElsewhereChoice::Overwrite;

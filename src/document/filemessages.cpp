@@ -229,6 +229,14 @@ QString changedElsewhereQuestion(const QString &path)
            + QStringLiteral("いいえ: 別の名前で保存します。") + kCrLf + QStringLiteral("キャンセル: 保存しません。");
 }
 
+QString linkTargetGoneQuestion(const QString &path, const QString &target)
+{
+    return quoted(path) + QStringLiteral("はシンボリックリンクですが、リンク先の") + quoted(target)
+           + QStringLiteral("は、読み込んだ後（または最後に保存した後）に、削除されたか移動されています。") + kCrLf + kCrLf
+           + QStringLiteral("はい: リンク先のファイルを作り直して保存します（リンクはそのまま残ります）。") + kCrLf
+           + QStringLiteral("いいえ: 別の名前で保存します。") + kCrLf + QStringLiteral("キャンセル: 保存しません。");
+}
+
 QString joiningBytesTitle()
 {
     return QStringLiteral("読めないバイト");

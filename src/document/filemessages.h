@@ -55,6 +55,9 @@ QString partialOverwriteWarning(const QString &path, const FileFormat &format);
 QString changedElsewhereTitle();
 // Yes overwrites, No saves under another name, Cancel (the default) writes nothing.
 QString changedElsewhereQuestion(const QString &path);
+// The same answers, for a symbolic link whose file is gone: Yes makes that file again (the
+// link stays), No saves under another name, Cancel writes nothing.
+QString linkTargetGoneQuestion(const QString &path, const QString &target);
 
 QString joiningBytesTitle();
 // Yes writes "?" for the kept bytes that would join the text next to them; No and Cancel (the

@@ -46,12 +46,18 @@ bool hasNoWriteBit(mode_t mode)
     return !(mode & (S_IWUSR | S_IWGRP | S_IWOTH));
 }
 
-// The file a save writes: the target of a symbolic link, else the path itself.
+// The file a save writes: the target of a symbolic link, else the path itself. A link
+// whose target is gone names the file to make again, so that the link stays.
 QString fileToWrite(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : QString();
-    return target.isEmpty() ? info.absoluteFilePath() : target;
+    QFileInfo info(path);
+    // As many links as the system follows.
+    for (int links = 0; info.isSymLink() && links < 40; ++links) {
+        if (const QString target = info.canonicalFilePath(); !target.isEmpty())
+            return target;
+        info.setFile(info.symLinkTarget());
+    }
+    return info.absoluteFilePath();
 }
 
 QByteArray native(const QString &name)

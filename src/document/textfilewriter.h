@@ -32,7 +32,7 @@ struct WriteResult
 // it (or in the user's cache folder) until the new content is complete, and a journal entry
 // says so until then (see settleInterruptedSaves). What saves of editors that are gone left
 // unfinished in the folder is removed first. A read-only file is not replaced. A symbolic
-// link is followed: the file it names is written.
+// link is followed: the file it names is written, made again when it is gone.
 WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes,
                                 FileSystemCalls &calls = FileSystemCalls::system());
 

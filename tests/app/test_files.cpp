@@ -4,6 +4,7 @@
 #include "support/smalldisk.h"
 
 #include "document/textfilereader.h"
+#include "document/textfilewriter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -458,6 +459,46 @@ private Q_SLOTS:
         QCOMPARE(f.frame.documents().size(), 2);
         QVERIFY(f.text()->Text() == QString::fromLatin1(bytes));
         QVERIFY(!f.active()->IsChanged());
+    }
+
+    // A save in place that a kill left half new, half old: the next editor puts the old
+    // content back and says so, at its start or when the file is opened.
+    void saveCutShortIsPutBack_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("at_start") << true;
+        QTest::newRow("when_opened") << false;
+    }
+    void saveCutShortIsPutBack()
+    {
+        QFETCH(bool, atStart);
+        const QString path = m_dir.filePath(u"linked.txt"_qs);
+        const QByteArray old = writeFile(path, "the old line, whole\r\n");
+        const QByteArray halfNew = "NEW";
+        const QString copy = m_dir.filePath(u".linked.txt.before-save-1-x"_qs);
+        writeFile(copy, old);
+        QVERIFY(!SaveJournal(FileSystemCalls::system()).begin(QFile::encodeName(path), QFile::encodeName(copy), "NEW LINE\r\n").isEmpty());
+        QFile torn(path);
+        QVERIFY(torn.open(QIODevice::ReadWrite) && torn.write(halfNew) == halfNew.size());
+        torn.close();
+
+        FakePlatform platform;
+        frmMDI frame(platform.services);
+        Editor editor(frame);
+        if (atStart) {
+            startFrame(frame, editor, {});
+        } else {
+            frame.show();
+            frame.createDocument();
+            platform.fileDialogs.answers.enqueue(path);
+            frame.findChild<QAction *>(u"mnuFileOpen"_qs)->trigger();
+            QCOMPARE(frame.activeDocument()->Text1()->Text(), QString::fromLatin1(old));
+        }
+        QCOMPARE(platform.messages.shown.size(), 1);
+        QVERIFY(platform.messages.shown[0].text.contains(path));
+        QVERIFY(platform.messages.shown[0].text.contains(u"保存する前の内容に戻しました"_qs));
+        QCOMPARE(bytesOf(path), old);
+        QVERIFY(!QFile::exists(copy));
     }
 
     void shutdownSavesOrStopsAtTheQuestion_data()

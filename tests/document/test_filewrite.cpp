@@ -177,6 +177,7 @@ private Q_SLOTS:
     void inPlaceKeepsCopyWhenOldContentCannotBePutBack();
     void fullDiskDuringRewriteInPlace();
     void hardLinkStaysOneFile();
+    void symbolicLinkWritesItsTarget_data();
     void symbolicLinkWritesItsTarget();
     void ownerAndGroupKeptWhenRootSaves();
     void attributesAndAclKept();
@@ -320,14 +321,37 @@ void FileWriteTest::hardLinkStaysOneFile()
     QCOMPARE(filesUnder(m_dir->path()), QStringList({u"memo.txt"_qs, u"other-name.txt"_qs}));
 }
 
+void FileWriteTest::symbolicLinkWritesItsTarget_data()
+{
+    QTest::addColumn<bool>("targetDeleted");
+    QTest::addColumn<bool>("throughSecondLink");
+    QTest::newRow("target_there") << false << false;
+    // Once the link itself was replaced by a plain file.
+    QTest::newRow("target_deleted_is_made_again") << true << false;
+    QTest::newRow("link_to_a_link_to_a_deleted_target") << true << true;
+}
+
 void FileWriteTest::symbolicLinkWritesItsTarget()
 {
+    QFETCH(bool, targetDeleted);
+    QFETCH(bool, throughSecondLink);
     const QString shortcut = m_dir->filePath(u"shortcut.txt"_qs);
+    const QString second = m_dir->filePath(u"second.txt"_qs);
     QVERIFY(QFile::link(m_path, shortcut));
-    QVERIFY(writeFileAtomically(shortcut, kNew).ok());
+    QStringList names{u"memo.txt"_qs, u"shortcut.txt"_qs};
+    if (throughSecondLink) {
+        QVERIFY(QFile::link(shortcut, second));
+        names.insert(1, u"second.txt"_qs);
+    }
+    if (targetDeleted)
+        QVERIFY(QFile::remove(m_path));
+    const QString written = throughSecondLink ? second : shortcut;
+    QVERIFY(writeFileAtomically(written, kNew).ok());
     QVERIFY(QFileInfo(shortcut).isSymLink());
+    QVERIFY(!throughSecondLink || QFileInfo(second).isSymLink());
     QCOMPARE(bytesOf(m_path), kNew);
-    QCOMPARE(filesUnder(m_dir->path()), QStringList({u"memo.txt"_qs, u"shortcut.txt"_qs}));
+    QCOMPARE(bytesOf(written), kNew);
+    QCOMPARE(filesUnder(m_dir->path()), names);
 }
 
 void FileWriteTest::ownerAndGroupKeptWhenRootSaves()
