@@ -27,6 +27,52 @@ QString passableText(QString text)
     return text;
 }
 
+// The most one call hands a screen reader. A reader asks for lines and ranges; the whole
+// text of a large document (AT-SPI's GetText(0, -1)) would be a message larger than the
+// accessibility bus takes, and the bus would drop the editor.
+constexpr int kMostUnitsPerCall = 1 << 20;
+// Boundaries (lines, words, sentences) are looked for this far around the offset asked.
+constexpr int kBoundaryReach = 1 << 16;
+
+// A part of the text, for the boundary searches that QAccessibleTextInterface makes on the
+// whole text it is given.
+class TextWindow final : public QAccessibleTextInterface
+{
+public:
+    TextWindow(QString text, int start) : m_text(std::move(text)), m_start(start) {}
+    using Search = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *, int *) const;
+
+    QString find(Search search, int offset, QAccessible::TextBoundaryType boundary, int *startOffset, int *endOffset) const
+    {
+        const QString found = (this->*search)(offset - m_start, boundary, startOffset, endOffset);
+        *startOffset += m_start;
+        *endOffset += m_start;
+        return found;
+    }
+
+    QString text(int startOffset, int endOffset) const override { return m_text.mid(startOffset, endOffset - startOffset); }
+    int characterCount() const override { return int(m_text.size()); }
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        return {};
+    }
+
+private:
+    QString m_text;
+    int m_start;
+};
+
 // Offsets are UTF-16 units of Text(), as SelStart counts them.
 class TextControlAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
 {
@@ -50,7 +96,7 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Value ? passableText(control()->Text()) : QAccessibleWidget::text(kind);
+        return kind == QAccessible::Value ? text(0, characterCount()) : QAccessibleWidget::text(kind);
     }
 
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override
@@ -73,7 +119,23 @@ public:
     void setCursorPosition(int position) override { control()->setSelStart(position); }
     QString text(int startOffset, int endOffset) const override
     {
-        return passableText(control()->textMid(startOffset, endOffset - startOffset));
+        const int length = qMin(endOffset - startOffset, kMostUnitsPerCall);
+        return passableText(control()->textMid(startOffset, length));
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                             int *endOffset) const override
+    {
+        return around(offset).find(&QAccessibleTextInterface::textBeforeOffset, offset, boundary, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                            int *endOffset) const override
+    {
+        return around(offset).find(&QAccessibleTextInterface::textAfterOffset, offset, boundary, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                         int *endOffset) const override
+    {
+        return around(offset).find(&QAccessibleTextInterface::textAtOffset, offset, boundary, startOffset, endOffset);
     }
     int characterCount() const override { return control()->textLength(); }
     QRect characterRect(int offset) const override
@@ -97,6 +159,11 @@ public:
 
 private:
     TextControl *control() const { return static_cast<TextControl *>(widget()); }
+    TextWindow around(int offset) const
+    {
+        const int start = qMax(0, offset - kBoundaryReach);
+        return TextWindow(text(start, qMin(characterCount(), offset + kBoundaryReach)), start);
+    }
 };
 
 QAccessibleInterface *textControlAccessible(const QString &className, QObject *object)
