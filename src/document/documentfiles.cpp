@@ -3,6 +3,7 @@
 #include "document/documenthost.h"
 #include "document/encodingchoice.h"
 #include "document/filecontent.h"
+#include "document/filenames.h"
 #include "document/filemessages.h"
 #include "document/filestamp.h"
 #include "document/form1.h"
@@ -263,13 +264,13 @@ DocumentFiles::ChangedElsewhereChoice DocumentFiles::askIfChangedElsewhere(const
     const QString path = document.caption();
     const std::optional<FileStamp> &known = document.fileFormat().stamp;
     const std::optional<FileStamp> now = FileStamp::of(path);
-    const QFileInfo file(path);
+    const FileNames::Status file = FileNames::statusOf(path);
     // A link whose file is gone is no file to write over: Yes makes its file again.
-    const bool linkToNothing = file.isSymLink() && !file.exists();
+    const bool linkToNothing = file.symLink && !file.exists;
     // A file that is gone loses nothing when it is written again.
     if (!linkToNothing && (!known || !now || *known == *now))
         return ChangedElsewhereChoice::Overwrite;
-    const QString question = linkToNothing ? FileMessages::linkTargetGoneQuestion(path, file.symLinkTarget())
+    const QString question = linkToNothing ? FileMessages::linkTargetGoneQuestion(path, FileNames::symLinkTarget(path))
                                            : FileMessages::changedElsewhereQuestion(path);
     const int answer = m_messages.show(question, FileMessages::changedElsewhereTitle(),
                                        MessageStyle::YesNoCancelQuestionCancelDefault);

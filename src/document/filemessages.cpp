@@ -1,5 +1,7 @@
 #include "document/filemessages.h"
 
+#include "document/filenames.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -18,7 +20,7 @@ QString withSeparators(qint64 number)
 
 QString quoted(const QString &path)
 {
-    return u'「' + path + u'」';
+    return u'「' + FileNames::displayed(path) + u'」';
 }
 
 QString megabytes(qint64 bytes)

@@ -4,9 +4,12 @@
 #include "document/sourcelines.h"
 #include "platform/availablememory.h"
 
-#include <QFileInfo>
+#include "document/filenames.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <new>
+#include <unistd.h>
 
 namespace {
 
@@ -23,31 +26,39 @@ constexpr qint64 kHeadroom = qint64(64) << 20;
 
 } // namespace
 
-TextFileReader::TextFileReader(const QString &path) : m_file(path), m_memoryLeft(availableMemory) {}
+TextFileReader::TextFileReader(const QString &path) : m_path(path), m_memoryLeft(availableMemory) {}
 
 TextFileReader::Problem TextFileReader::why() const
 {
-    const QFileInfo info(m_file.fileName());
-    if (!info.exists())
+    const FileNames::Status status = FileNames::statusOf(m_path);
+    if (!status.exists)
         return Problem::Missing;
-    if (info.isDir())
+    if (status.directory)
         return Problem::Folder;
-    if (!info.isReadable())
+    if (::access(FileNames::toNative(m_path).constData(), R_OK) != 0)
         return Problem::NoReadAccess;
     return Problem::ReadFailed;
 }
 
 TextFileReader::Problem TextFileReader::open()
 {
-    const QFileInfo info(m_file.fileName());
-    if (info.isDir())
+    const FileNames::Status status = FileNames::statusOf(m_path);
+    if (status.directory) {
         m_problem = Problem::Folder; // QFile opens a folder on some systems
-    else if (info.exists() && !info.isFile())
+    } else if (status.exists && !status.regular) {
         m_problem = Problem::NotAFile; // opening a pipe or device could wait for ever
-    else if (!m_file.open(QIODevice::ReadOnly))
-        m_problem = why();
-    else
-        m_problem = Problem::None;
+    } else {
+        // By the name's own bytes, which Qt's conversion of the name could lose.
+        const int fd = ::open(FileNames::toNative(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 && m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            m_problem = Problem::None;
+        } else {
+            m_errorString = qt_error_string(errno);
+            if (fd >= 0)
+                ::close(fd);
+            m_problem = why();
+        }
+    }
     // Taken before reading, so that a change made while the file is read is seen at the save.
     if (m_problem == Problem::None)
         m_stamp = FileStamp::ofDescriptor(m_file.handle());

@@ -70,6 +70,7 @@ private:
     FileContent decode(const QByteArray &bytes, bool firstPart, std::optional<TextEncoding> encoding);
     void report(qint64 done);
 
+    QString m_path;
     QFile m_file;
     std::optional<FileStamp> m_stamp;
     Problem m_problem = Problem::None;

@@ -1,6 +1,7 @@
 #include "document/textfilewriter.h"
 
 #include "document/fileidentity.h"
+#include "document/filenames.h"
 #include "document/filestamp.h"
 #include "document/savejournal.h"
 #include "platform/processes.h"
@@ -50,19 +51,19 @@ bool hasNoWriteBit(mode_t mode)
 // whose target is gone names the file to make again, so that the link stays.
 QString fileToWrite(const QString &path)
 {
-    QFileInfo info(path);
+    QString file = QFileInfo(path).absoluteFilePath();
     // As many links as the system follows.
-    for (int links = 0; info.isSymLink() && links < 40; ++links) {
-        if (const QString target = info.canonicalFilePath(); !target.isEmpty())
+    for (int links = 0; FileNames::statusOf(file).symLink && links < 40; ++links) {
+        if (const QString target = FileNames::canonicalPath(file); !target.isEmpty())
             return target;
-        info.setFile(info.symLinkTarget());
+        file = FileNames::symLinkTarget(file);
     }
-    return info.absoluteFilePath();
+    return file;
 }
 
 QByteArray native(const QString &name)
 {
-    return QFile::encodeName(name);
+    return FileNames::toNative(name);
 }
 
 QString randomSuffix()
@@ -82,6 +83,22 @@ QString copyName(const QString &folder, const QString &stem)
 {
     return folder + u'/' + stem + QStringLiteral(".before-save-") + QString::number(QCoreApplication::applicationPid())
            + u'-' + randomSuffix();
+}
+
+// The whole content of the file the system names so.
+std::optional<QByteArray> contentOf(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 // Removes what saves of editors that are gone left unfinished in folder.
@@ -130,17 +147,19 @@ private:
 
 WriteResult SafeWrite::run(const QByteArray &bytes)
 {
-    const QFileInfo info(m_path);
-    if (QFileInfo(info.absolutePath()).isDir())
-        removeLeftovers(info.absolutePath());
-    if (info.isDir())
+    const QString folder = QFileInfo(m_path).absolutePath();
+    const bool folderThere = FileNames::statusOf(folder).directory;
+    if (folderThere)
+        removeLeftovers(folder);
+    const FileNames::Status file = FileNames::statusOf(m_path);
+    if (file.directory)
         return {Problem::Folder, QString(), QString()};
-    if (!info.exists()) {
-        if (!QFileInfo(info.absolutePath()).isDir())
+    if (!file.exists) {
+        if (!folderThere)
             return {Problem::FolderMissing, QString(), QString()};
         return replace(std::nullopt, bytes);
     }
-    if (!info.isFile())
+    if (!file.regular)
         return {Problem::NotAFile, QString(), QString()};
     const std::optional<FileIdentity> identity = FileIdentity::of(native(m_path));
     if (!identity)
@@ -204,18 +223,14 @@ WriteResult WriteSteps::finishNewFile(int fd, const QString &name, const QByteAr
 
 WriteResult SafeWrite::rewriteInPlace(const QByteArray &bytes)
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> old = contentOf(native(m_path));
+    if (!old)
         return failure(EIO);
-    const QByteArray old = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure(EIO);
-    file.close();
-    if (WriteResult kept = keepCopy(old, bytes); !kept.ok())
+    if (WriteResult kept = keepCopy(*old, bytes); !kept.ok())
         return kept;
     WriteResult result = overwrite(m_path, bytes);
     // Put the old content back from memory; the copy on disk is for a crash meanwhile.
-    if (!result.ok() && !overwrite(m_path, old).ok())
+    if (!result.ok() && !overwrite(m_path, *old).ok())
         result.keptCopy = m_copy;
     // A file left torn keeps its entry, so that its next open puts the old content back.
     if (result.keptCopy.isEmpty()) {
@@ -327,22 +342,11 @@ WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes, Fi
 
 namespace {
 
-std::optional<QByteArray> contentOf(const QByteArray &path)
-{
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 InterruptedSave settle(const SaveJournal::Entry &entry, FileSystemCalls &calls)
 {
     InterruptedSave save;
-    save.path = QFile::decodeName(entry.target);
-    const QString copy = QFile::decodeName(entry.copy);
+    save.path = FileNames::fromNative(entry.target);
+    const QString copy = FileNames::fromNative(entry.copy);
     removeLeftovers(QFileInfo(save.path).absolutePath());
     removeLeftovers(QFileInfo(copy).absolutePath());
     const std::optional<QByteArray> old = contentOf(entry.copy);
@@ -374,7 +378,7 @@ QList<InterruptedSave> settleInterruptedSaves(const QString &path, FileSystemCal
     const std::optional<FileStamp> file = path.isEmpty() ? std::nullopt : FileStamp::of(path);
     for (const SaveJournal::Entry &entry : SaveJournal(calls, journalFolder).leftovers()) {
         // The file by any of its names (a hard link, a symbolic link to it).
-        const std::optional<FileStamp> target = FileStamp::of(QFile::decodeName(entry.target));
+        const std::optional<FileStamp> target = FileStamp::of(FileNames::fromNative(entry.target));
         const bool same = path.isEmpty() || entry.target == native(fileToWrite(path))
                           || (file && target && file->device == target->device && file->inode == target->inode);
         if (same)

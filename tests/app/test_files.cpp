@@ -21,6 +21,10 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 constexpr qint64 hugeSize = 200 * 1000 * 1000;
 
@@ -86,6 +90,20 @@ protected:
 private:
     int m_stopAt;
 };
+
+// The names in a folder, as the system has them.
+QList<QByteArray> namesIn(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(folder.constData());
+    while (const dirent *entry = dir ? ::readdir(dir) : nullptr) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    }
+    if (dir)
+        ::closedir(dir);
+    return names;
+}
 
 QByteArray writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -499,6 +517,41 @@ private Q_SLOTS:
         QVERIFY(platform.messages.shown[0].text.contains(u"保存する前の内容に戻しました"_qs));
         QCOMPARE(bytesOf(path), old);
         QVERIFY(!QFile::exists(copy));
+    }
+
+    // A name with a line break and bytes that are no UTF-8, given on the command line: the
+    // file opens by those bytes, its title marks them, and a save writes that same file.
+    void fileNamedByItsBytesOpensAndSaves()
+    {
+        QTemporaryDir folder;
+        QByteArray name = QFile::encodeName(folder.path()) + "/\xe6\x97\xa5\xe8\xa8\x98\n\xff\xfe.txt";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "first line\r\n", 12), ssize_t(12));
+        ::close(fd);
+        char program[] = "mizuhane";
+        char *argv[] = {program, name.data()};
+        FakePlatform platform;
+        frmMDI frame(platform.services);
+        Editor editor(frame);
+        startFrame(frame, editor, commandLineFiles(2, argv));
+
+        QCOMPARE(platform.messages.shown.size(), 0);
+        QCOMPARE(frame.documents().size(), 2);
+        Form1 *document = frame.activeDocument();
+        QCOMPARE(document->Text1()->Text(), u"first line\r\n"_qs);
+        QCOMPARE(document->windowTitle(), folder.path() + u"/日記\u240A\\xFF\\xFE.txt"_qs);
+        document->Text1()->setSelStart(document->Text1()->textLength());
+        QTest::keyClicks(document->Text1(), u"x"_qs);
+        frame.findChild<QAction *>(u"mnuFileSave"_qs)->trigger();
+        QCOMPARE(platform.messages.shown.size(), 0);
+        QVERIFY(!document->IsChanged());
+        QFile written;
+        const int reread = ::open(name.constData(), O_RDONLY);
+        QVERIFY(reread >= 0 && written.open(reread, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(written.readAll(), QByteArray("first line\r\nx\r\n"));
+        // No file of another name (QDir would not list this one).
+        QCOMPARE(namesIn(QFile::encodeName(folder.path())), QList<QByteArray>{name.mid(name.lastIndexOf('/') + 1)});
     }
 
     void shutdownSavesOrStopsAtTheQuestion_data()
