@@ -1,4 +1,5 @@
 #include "framefixture.h"
+#include "document/textwindow.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -38,34 +39,6 @@ QStringList unnamedControls(const QWidget &window)
     }
     return unnamed;
 }
-
-// Qt's own boundary searches over a whole string: what a reader would get if the whole
-// text were handed over at once.
-class WholeText final : public QAccessibleTextInterface
-{
-public:
-    explicit WholeText(const QString &text) : m_text(text) {}
-    QString text(int startOffset, int endOffset) const override { return m_text.mid(startOffset, endOffset - startOffset); }
-    int characterCount() const override { return int(m_text.size()); }
-    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-        return {};
-    }
-
-private:
-    const QString &m_text;
-};
 
 QStringList unnamedActions(const QWidget &window)
 {
@@ -185,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(QStringView(text).startsWith(whole));
         QCOMPARE(face->text(QAccessible::Value), whole);
 
-        const WholeText reference(text);
+        const TextWindow reference(text, 0); // Qt's searches over the whole text
         using Search = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *, int *) const;
         const Search searches[] = {&QAccessibleTextInterface::textBeforeOffset, &QAccessibleTextInterface::textAtOffset,
                                    &QAccessibleTextInterface::textAfterOffset};
@@ -193,7 +166,7 @@ private Q_SLOTS:
         int start = -1, end = -1, expectedStart = -2, expectedEnd = -2;
         const auto type = QAccessible::TextBoundaryType(boundary);
         const QString heard = (reader->*searches[search])(offset, type, &start, &end);
-        const QString expected = (reference.*searches[search])(offset, type, &expectedStart, &expectedEnd);
+        const QString expected = reference.find(searches[search], offset, type, &expectedStart, &expectedEnd);
         QVERIFY(!expected.isEmpty());
         QCOMPARE(heard, expected);
         QCOMPARE(start, expectedStart);
