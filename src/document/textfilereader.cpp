@@ -17,10 +17,10 @@ namespace {
 constexpr qint64 kReadPiece = qint64(16) << 20;
 // The first bytes, from which the encoding is told and the cost estimated.
 constexpr qint64 kSample = qint64(1) << 20;
-// What a line takes beside its text: the document's line index, and for the encodings
-// that keep each line's bytes their map of starts, breaks and hashes.
-constexpr qint64 kLineBytes = 16;
-constexpr qint64 kMappedLineBytes = 48;
+// What a line takes beside its text while the document's line index is built, and what
+// each CR and each LF takes in the map of the encodings that keep each line's bytes.
+constexpr qint64 kIndexBytesPerLine = 16;
+constexpr qint64 kMapBytesPerBreak = 24;
 // The rest of the program goes on working while the file is read.
 constexpr qint64 kHeadroom = qint64(64) << 20;
 
@@ -68,15 +68,18 @@ TextFileReader::Problem TextFileReader::open()
 TextFileReader::Cost TextFileReader::estimate(qint64 size, TextEncoding encoding, QByteArrayView sample)
 {
     const QString text = TextCodec(encoding).decode(sample, TextCodec::Input::Truncated).text;
-    const double bytes = double(qMax<qsizetype>(sample.size(), 1));
-    const qsizetype breaks = text.count(u'\n') + text.count(u'\r');
+    const double scale = double(size) / double(qMax<qsizetype>(sample.size(), 1));
+    const qsizetype lineFeeds = text.count(u'\n');
+    const qsizetype returns = text.count(u'\r');
     Cost cost;
-    cost.textUnits = sample.size() == size ? text.size() : qint64(double(text.size()) / bytes * double(size));
-    const qint64 lines = qint64(double(breaks) / bytes * double(size)) + 1;
-    const qint64 perLine = SourceLines::serves(encoding) ? kMappedLineBytes : kLineBytes;
-    // The bytes and the text they decode to are held at once; the bytes then go, unless
-    // they are the line map's.
-    cost.peakBytes = size + 2 * cost.textUnits + perLine * lines + kHeadroom;
+    cost.textUnits = sample.size() == size ? text.size() : qint64(double(text.size()) * scale);
+    const qint64 lines = qint64(double(qMax(lineFeeds, returns)) * scale) + 1;
+    const qint64 breaks = qint64(double(lineFeeds + returns) * scale);
+    const qint64 map = SourceLines::serves(encoding) ? kMapBytesPerBreak * breaks : 0;
+    // The bytes and their text are held at once; then the bytes go (unless the line map
+    // keeps them) and the document indexes the lines of the text.
+    const qint64 afterText = qMax(size, kIndexBytesPerLine * lines + (map > 0 ? size : 0));
+    cost.peakBytes = 2 * cost.textUnits + afterText + map + kHeadroom;
     return cost;
 }
 

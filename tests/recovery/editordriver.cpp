@@ -93,6 +93,7 @@ private:
             frame().mdiArea()->setActiveSubWindow(frame().documents().value(index.toInt()));
         });
         addAction("save", [this](const QString &) { trigger("mnuFileSave"); });
+        addAction("answer", [this](const QString &answer) { m_platform.messages.answers.enqueue(answer.toInt()); });
         addAction("close-no", [this](const QString &) {
             m_platform.messages.answers.enqueue(MessageAnswer::No);
             trigger("FileUnload");
@@ -111,6 +112,12 @@ private:
         m_commands.emplace("restore", [this](const QString &) { return pressInDialog("cmdRestore"); });
         m_commands.emplace("later", [this](const QString &) { return pressInDialog("cmdLater"); });
         m_commands.emplace("dump", [this](const QString &) { return dump(); });
+        m_commands.emplace("messages", [this](const QString &) {
+            QByteArrayList texts;
+            for (const FakeMessageBox::Shown &shown : m_platform.messages.shown)
+                texts.append(encoded(shown.text));
+            return "ok " + texts.join(' ');
+        });
         m_commands.emplace("recovery-file", [this](const QString &) {
             return "ok " + encoded(m_editor.recovery().autosaver().recoveryFile(*frame().activeDocument()));
         });
