@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev libx11-dev libgl-dev          # Qt 6 Widgets and PrintSupport, X11 lock lights
   libicu-dev                                 # Shift_JIS and the other Japanese encodings
   libcups2-dev                               # hands a finished print job to CUPS
-  zlib1g-dev                                 # CRC-32 of recovery files, at the speed of the disk
+  zlib1g-dev                                 # CRC-32 of recovery files and of saves in place, at the speed of the disk
   qt6-translations-l10n                      # Qt's own dialogs in Japanese
   fonts-noto-cjk                             # a Japanese font with a 1:2 monospace face
   fonts-liberation2                          # Liberation Serif: Times New Roman's metrics, for the version dialog

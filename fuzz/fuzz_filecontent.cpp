@@ -68,7 +68,7 @@ void checkLosslessRoundTrip(const TextCodec &codec, QByteArrayView bytes, const 
     for (const InvalidBytes &invalid : decoded.invalid)
         invalidBytes += invalid.length;
     FUZZ_CHECK(escapeCount(decoded.text) == invalidBytes);
-    const auto preferred = findPreferredCodes(bytes, decoded.text, codec);
+    const auto preferred = findPreferredCodes(bytes, codec);
     const EncodedText encoded = codec.encode(decoded.text, preferred);
     FUZZ_CHECK(encoded.unmappable.isEmpty());
     if (oneCodePerCharacter(codec, bytes))

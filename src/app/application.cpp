@@ -2,6 +2,7 @@
 
 #include "app/qtplatform.h"
 #include "app/translations.h"
+#include "document/filenames.h"
 #include "platform/freedmemory.h"
 
 #include <QApplication>
@@ -22,10 +23,19 @@ QIcon programIcon()
 }
 }
 
+QStringList commandLineFiles(int argc, char *argv[])
+{
+    QStringList files;
+    for (int i = 1; i < argc; ++i)
+        files.append(FileNames::fromNative(QByteArray(argv[i])));
+    return files;
+}
+
 void startFrame(frmMDI &frame, Editor &editor, const QStringList &files)
 {
     frame.show();
     frame.createDocument();
+    editor.files().settleInterruptedSaves();
     for (const QString &file : files)
         editor.files().openPath(file);
 }
@@ -75,8 +85,9 @@ int runMizuhane(int argc, char *argv[])
         if (!frame.shutdown())
             manager.cancel();
     });
-    // The desktop entry passes the files chosen in a file manager (Exec=mizuhane %F).
-    instance.start(QApplication::arguments().mid(1));
+    // The desktop entry passes the files chosen in a file manager (Exec=mizuhane %F). Their
+    // names are taken as bytes: QApplication::arguments() loses those that are not UTF-8.
+    instance.start(commandLineFiles(argc, argv));
     // Start-up parses font and icon tables and then drops them; their pages go back as
     // soon as the event loop runs.
     QTimer::singleShot(0, &frame, returnFreedMemory);

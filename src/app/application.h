@@ -14,6 +14,8 @@ int runMizuhane(int argc, char *argv[]);
 
 // Shows the frame with its first document "無題0", then opens each file named, as Open
 // would after its dialog (the same questions and messages); the last one opened is active.
+// The files named after the program on its command line, by the bytes of their names.
+QStringList commandLineFiles(int argc, char *argv[]);
 void startFrame(frmMDI &frame, Editor &editor, const QStringList &files);
 
 // A running editor over the given platform: the frame, every command and the recovery

@@ -4,6 +4,7 @@
 #include "app/encodingpanel.h"
 #include "app/lockindicators.h"
 #include "app/toolbar.h"
+#include "document/filenames.h"
 #include "document/form1.h"
 #include "platform/screenplacement.h"
 #include "platform/clipboard.h"
@@ -334,7 +335,7 @@ void frmMDI::showFormat(const FileFormat &format)
 
 void frmMDI::documentActivated(Form1 *document)
 {
-    setStatusText(document->caption());
+    setStatusText(FileNames::displayed(document->caption()));
     showFormat(document->fileFormat());
 }
 
@@ -389,7 +390,7 @@ void frmMDI::fillWindowMenu()
     for (Form1 *document : open) {
         // Access keys 1 to 9; a tenth entry would repeat one.
         const QString format = ++number <= 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
-        QAction *entry = windowMenu->addAction(format.arg(number).arg(escapeAmpersands(document->caption())));
+        QAction *entry = windowMenu->addAction(format.arg(number).arg(escapeAmpersands(FileNames::displayed(document->caption()))));
         entry->setCheckable(document == activeDocument()); // only the active one bears a mark
         entry->setChecked(entry->isCheckable());
         QPointer<Form1> target(document);

@@ -3,9 +3,11 @@
 #include "document/documenthost.h"
 #include "document/encodingchoice.h"
 #include "document/filecontent.h"
+#include "document/filenames.h"
 #include "document/filemessages.h"
 #include "document/filestamp.h"
 #include "document/form1.h"
+#include "document/openprogress.h"
 #include "document/textfilereader.h"
 #include "document/textfilewriter.h"
 #include "platform/messagebox.h"
@@ -93,7 +95,7 @@ void DocumentFiles::openPath(const QString &name, std::optional<TextEncoding> en
     // no document behind with a caption that names nothing.
     Form1 *document = m_workspace.createDocument();
     document->setCaption(path);
-    showContent(*document, std::move(*content));
+    fill(*document, std::move(*content));
 }
 
 void DocumentFiles::Reopen(TextEncoding encoding)
@@ -112,11 +114,35 @@ void DocumentFiles::Reopen(TextEncoding encoding)
             return;
     }
     if (std::optional<FileContent> content = readFile(document->caption(), encoding))
-        showContent(*document, std::move(*content));
+        fill(*document, std::move(*content));
+}
+
+void DocumentFiles::fill(Form1 &document, FileContent content)
+{
+    try {
+        showContent(document, std::move(content));
+    } catch (const std::bad_alloc &) {
+        // A document that holds part of its file, or none of it, must not stay to be saved
+        // over it: the window goes, the user is told and the other documents stay as they are.
+        const QString path = document.caption();
+        document.setIsChanged(false);
+        document.close();
+        m_messages.show(FileMessages::noMemoryToShow(path), QString(), MessageStyle::Warning);
+    }
+}
+
+void DocumentFiles::settleInterruptedSaves(const QString &path)
+{
+    for (const InterruptedSave &save : ::settleInterruptedSaves(path)) {
+        const QString message = FileMessages::interruptedSave(save);
+        if (!message.isEmpty())
+            m_messages.show(message, QString(), MessageStyle::Information);
+    }
 }
 
 std::optional<FileContent> DocumentFiles::readFile(const QString &path, std::optional<TextEncoding> encoding)
 {
+    settleInterruptedSaves(path);
     TextFileReader reader(path);
     if (reader.open() != TextFileReader::Problem::None) {
         showOpenFailure(path, reader);
@@ -131,7 +157,13 @@ std::optional<FileContent> DocumentFiles::readFile(const QString &path, std::opt
         else if (answer != MessageAnswer::No)
             return std::nullopt;
     }
+    std::optional<OpenProgress> progress;
+    if (extent == TextFileReader::Extent::WholeFile && reader.size() >= OpenProgress::ShownFrom) {
+        progress.emplace(path);
+        reader.setProgress([&progress](qint64 done, qint64 total) { return progress->update(done, total); });
+    }
     FileContent content = reader.read(extent, encoding);
+    progress.reset();
     if (reader.problem() != TextFileReader::Problem::None) {
         showOpenFailure(path, reader);
         return std::nullopt;
@@ -152,8 +184,9 @@ void DocumentFiles::showContent(Form1 &document, FileContent content)
 
 void DocumentFiles::showOpenFailure(const QString &path, const TextFileReader &reader)
 {
-    m_messages.show(FileMessages::openFailed(path, reader.problem(), reader.errorString()), QString(),
-                    MessageStyle::Warning);
+    const QString message = FileMessages::openFailed(path, reader);
+    if (!message.isEmpty())
+        m_messages.show(message, QString(), MessageStyle::Warning);
 }
 
 void DocumentFiles::Save()
@@ -231,10 +264,15 @@ DocumentFiles::ChangedElsewhereChoice DocumentFiles::askIfChangedElsewhere(const
     const QString path = document.caption();
     const std::optional<FileStamp> &known = document.fileFormat().stamp;
     const std::optional<FileStamp> now = FileStamp::of(path);
+    const FileNames::Status file = FileNames::statusOf(path);
+    // A link whose file is gone is no file to write over: Yes makes its file again.
+    const bool linkToNothing = file.symLink && !file.exists;
     // A file that is gone loses nothing when it is written again.
-    if (!known || !now || *known == *now)
+    if (!linkToNothing && (!known || !now || *known == *now))
         return ChangedElsewhereChoice::Overwrite;
-    const int answer = m_messages.show(FileMessages::changedElsewhereQuestion(path), FileMessages::changedElsewhereTitle(),
+    const QString question = linkToNothing ? FileMessages::linkTargetGoneQuestion(path, FileNames::symLinkTarget(path))
+                                           : FileMessages::changedElsewhereQuestion(path);
+    const int answer = m_messages.show(question, FileMessages::changedElsewhereTitle(),
                                        MessageStyle::YesNoCancelQuestionCancelDefault);
     if (answer == MessageAnswer::Yes)
         return ChangedElsewhereChoice::Overwrite;
@@ -271,10 +309,18 @@ QString DocumentFiles::GetSaveFileName2()
 bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
 {
     FileFormat format = document.fileFormat();
-    const std::optional<SaveBytes> bytes = bytesToSave(document, format);
-    if (!bytes)
-        return false;
-    const WriteResult written = writeFileAtomically(path, bytes->bytes);
+    std::optional<SaveBytes> bytes;
+    WriteResult written;
+    try {
+        bytes = bytesToSave(document, format);
+        if (!bytes)
+            return false;
+        written = writeFileAtomically(path, bytes->bytes);
+    } catch (const std::bad_alloc &) {
+        written = {WriteResult::Problem::NoMemory, QString(), QString()};
+    } catch (const TextCodec::Failure &failure) {
+        written = {WriteResult::Problem::Failed, QString::fromUtf8(failure.what()), QString()};
+    }
     if (!written.ok()) {
         m_messages.show(FileMessages::saveFailed(path, written), QString(), MessageStyle::Warning);
         return false;

@@ -53,6 +53,10 @@ public:
     QString GetSaveFileName();
     QString GetSaveFileName2();
 
+    // Settles the saves in place that editors now gone left cut short, telling the user of
+    // each file whose old content was put back or kept aside. Open does it for its file.
+    void settleInterruptedSaves(const QString &path = QString());
+
     // The unsaved-changes step of the document's close request: asks whether to save a
     // changed document; false cancels the close.
     bool confirmClose(Form1 &document);
@@ -79,6 +83,8 @@ private:
                 std::optional<int> writingChoice = std::nullopt);
     std::optional<FileContent> readFile(const QString &path, std::optional<TextEncoding> encoding);
     void showContent(Form1 &document, FileContent content);
+    // showContent, or when memory runs out on the way, the document closed and the user told.
+    void fill(Form1 &document, FileContent content);
     // Save: writes the document over its own file, or asks for a name where that would lose
     // part of the file or another program's changes; false when nothing was written.
     bool saveToOwnFile(Form1 &document);

@@ -4,6 +4,8 @@
 #include "document/encodingdetector.h"
 #include "document/sourcelines.h"
 
+#include <algorithm>
+
 namespace {
 
 // Enough to tell the encoding; a whole large file would only slow the opening down.
@@ -49,15 +51,24 @@ QByteArray lineBreak(const TextCodec &codec)
     return codec.encode(u"\r\n").bytes;
 }
 
-// The text with its line map where the encoding needs one.
-DecodedText decodeWithLines(const TextCodec &codec, QByteArrayView body,
-                            std::shared_ptr<const SourceLines> *lines)
+// Bytes that every encoding served by a line map writes back from their text alike: no
+// byte of a second set, no escape sequence.
+bool isPlainAscii(QByteArrayView bytes)
 {
-    if (!SourceLines::serves(codec.encoding()))
-        return codec.decode(body);
-    QList<qint32> offsets;
-    DecodedText decoded = codec.decode(body, TextCodec::Input::Complete, &offsets);
-    *lines = SourceLines::read(body.toByteArray(), decoded.text, offsets, codec.encoding());
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80 && byte != '\x1b'; });
+}
+
+// The text with its line map where the encoding needs one. The map keeps the bytes: the
+// owner's own array when the body is all of it, so that a large file is not held twice.
+DecodedText decodeWithLines(const TextCodec &codec, QByteArrayView body, const QByteArray *owner,
+                            std::shared_ptr<const SourceLines> *lines, const TextCodec::Progress &progress)
+{
+    if (!SourceLines::serves(codec.encoding()) || isPlainAscii(body))
+        return codec.decode(body, TextCodec::Input::Complete, nullptr, progress);
+    QList<qsizetype> breaks;
+    DecodedText decoded = codec.decodeWithBreaks(body, breaks, progress);
+    const bool whole = owner && owner->constData() == body.data() && owner->size() == body.size();
+    *lines = SourceLines::read(whole ? *owner : body.toByteArray(), decoded.text, std::move(breaks), codec.encoding());
     return decoded;
 }
 
@@ -85,7 +96,10 @@ qsizetype firstDifference(QStringView text, QStringView decoded, const QList<Unm
 
 } // namespace
 
-FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std::optional<TextEncoding> chosen)
+namespace {
+
+FileContent decode(QByteArrayView bytes, const QByteArray *owner, TextCodec::Input input,
+                   std::optional<TextEncoding> chosen, const TextCodec::Progress &progress)
 {
     const DetectedEncoding detected = chosen ? chosenEncoding(bytes, *chosen) : detect(bytes, input);
     FileContent content;
@@ -104,7 +118,7 @@ FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std:
     if (strayByte)
         body = body.first(body.size() - 1);
     content.usedBytes = detected.byteOrderMarkLength + body.size() + (strayByte ? 1 : 0);
-    DecodedText decoded = decodeWithLines(codec, body, &content.format.source);
+    DecodedText decoded = decodeWithLines(codec, body, owner, &content.format.source, progress);
     for (const InvalidBytes &invalid : decoded.invalid)
         content.undecodableBytes += invalid.length;
     content.format.lossy = content.undecodableBytes > 0 && !codec.keepsInvalidBytes();
@@ -116,9 +130,23 @@ FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std:
     if (content.format.lossy)
         content.format.replacedBytes = content.undecodableBytes;
     if (hasCodeVariants(detected.encoding))
-        content.format.preferredCodes = findPreferredCodes(body, decoded.text, codec);
+        content.format.preferredCodes = findPreferredCodes(body, codec);
     content.text = std::move(decoded.text);
     return content;
+}
+
+} // namespace
+
+FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std::optional<TextEncoding> chosen,
+                              const TextCodec::Progress &progress)
+{
+    return decode(bytes, nullptr, input, chosen, progress);
+}
+
+FileContent decodeFileContent(const QByteArray &bytes, TextCodec::Input input, std::optional<TextEncoding> chosen,
+                              const TextCodec::Progress &progress)
+{
+    return decode(bytes, &bytes, input, chosen, progress);
 }
 
 EncodedText encodeFileContent(QStringView text, const FileFormat &format)
@@ -140,8 +168,8 @@ ReadBack readBack(QStringView text, const EncodedText &encoded, const FileFormat
     const qsizetype mark = format.byteOrderMark ? byteOrderMark(format.encoding).size() : 0;
     const QByteArrayView body = QByteArrayView(encoded.bytes).sliced(mark);
     const bool mapLines = SourceLines::serves(format.encoding);
-    QList<qint32> offsets;
-    const DecodedText decoded = codec.decode(body, TextCodec::Input::Complete, mapLines ? &offsets : nullptr);
+    QList<qsizetype> breaks;
+    const DecodedText decoded = mapLines ? codec.decodeWithBreaks(body, breaks) : codec.decode(body);
     const QStringView written(decoded.text);
     ReadBack result;
     if (!written.endsWith(u"\r\n")) {
@@ -152,7 +180,8 @@ ReadBack readBack(QStringView text, const EncodedText &encoded, const FileFormat
     if (result.misread < 0 && mapLines) {
         // The next save takes its lines from these bytes, less the line break every save adds.
         const QByteArrayView lines = body.chopped(lineBreak(codec).size());
-        result.source = SourceLines::read(lines.toByteArray(), written.chopped(2), offsets, format.encoding);
+        breaks.resize(breaks.size() - 2);
+        result.source = SourceLines::read(lines.toByteArray(), written.chopped(2), std::move(breaks), format.encoding);
     }
     return result;
 }

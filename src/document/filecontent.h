@@ -24,8 +24,14 @@ struct FileContent
 // them, line breaks unchanged. A byte-order mark of the encoding is taken off either way.
 // Truncated input is the first part of a longer file: the text ends at the last whole
 // character, and the format is marked truncated.
+// Throws std::bad_alloc when memory runs out and TextCodec::Failure when ICU fails.
 FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input = TextCodec::Input::Complete,
-                              std::optional<TextEncoding> chosen = std::nullopt);
+                              std::optional<TextEncoding> chosen = std::nullopt,
+                              const TextCodec::Progress &progress = {});
+// The same; the line map of a file read whole shares the array instead of copying it.
+FileContent decodeFileContent(const QByteArray &bytes, TextCodec::Input input = TextCodec::Input::Complete,
+                              std::optional<TextEncoding> chosen = std::nullopt,
+                              const TextCodec::Progress &progress = {});
 
 // The bytes a save writes: the byte-order mark the file had, the text, then one CR LF.
 // Lines the file had are written with the bytes they were read from.

@@ -1,6 +1,7 @@
 #include "document/form1.h"
 
 #include "document/documenthost.h"
+#include "document/filenames.h"
 
 #include <QCloseEvent>
 
@@ -28,8 +29,9 @@ void Form1::setIsChanged(bool changed)
 
 void Form1::setCaption(const QString &caption)
 {
-    setWindowTitle(caption);
-    m_text->setAccessibleName(caption); // a screen reader names the text by its document
+    m_caption = caption;
+    setWindowTitle(FileNames::displayed(caption));
+    m_text->setAccessibleName(windowTitle()); // a screen reader names the text by its document
 }
 
 QString Form1::untitledCaption(qint64 number)

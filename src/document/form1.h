@@ -17,7 +17,9 @@ public:
     TextControl *Text1() const { return m_text; }
 
     // The full path of the document's file, or "無題<n>" for a document without one.
-    QString caption() const { return windowTitle(); }
+    // The document's file as the system names it (FileNames), or its untitled name; the
+    // title shows it as FileNames::displayed does.
+    QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
     bool isUntitled() const;
     // "無題" and the number, the caption of a document without a file.
@@ -40,6 +42,7 @@ protected:
 private:
     DocumentHost &m_host;
     TextControl *m_text;
+    QString m_caption;
     bool m_changed = false;
     FileFormat m_format;
 };

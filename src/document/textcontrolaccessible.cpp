@@ -1,6 +1,7 @@
 #include "document/textcontrolaccessible.h"
 
 #include "document/textcontrol.h"
+#include "document/textwindow.h"
 
 #include <QAccessibleWidget>
 
@@ -27,6 +28,13 @@ QString passableText(QString text)
     return text;
 }
 
+// The most one call hands a screen reader. A reader asks for lines and ranges; the whole
+// text of a large document (AT-SPI's GetText(0, -1)) would be a message larger than the
+// accessibility bus takes, and the bus would drop the editor.
+constexpr int kMostUnitsPerCall = 1 << 20;
+// Boundaries (lines, words, sentences) are looked for this far around the offset asked.
+constexpr int kBoundaryReach = 1 << 16;
+
 // Offsets are UTF-16 units of Text(), as SelStart counts them.
 class TextControlAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
 {
@@ -50,7 +58,7 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Value ? passableText(control()->Text()) : QAccessibleWidget::text(kind);
+        return kind == QAccessible::Value ? text(0, characterCount()) : QAccessibleWidget::text(kind);
     }
 
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override
@@ -73,7 +81,23 @@ public:
     void setCursorPosition(int position) override { control()->setSelStart(position); }
     QString text(int startOffset, int endOffset) const override
     {
-        return passableText(control()->textMid(startOffset, endOffset - startOffset));
+        const int length = qMin(endOffset - startOffset, kMostUnitsPerCall);
+        return passableText(control()->textMid(startOffset, length));
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                             int *endOffset) const override
+    {
+        return around(offset).find(&QAccessibleTextInterface::textBeforeOffset, offset, boundary, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                            int *endOffset) const override
+    {
+        return around(offset).find(&QAccessibleTextInterface::textAfterOffset, offset, boundary, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                         int *endOffset) const override
+    {
+        return around(offset).find(&QAccessibleTextInterface::textAtOffset, offset, boundary, startOffset, endOffset);
     }
     int characterCount() const override { return control()->textLength(); }
     QRect characterRect(int offset) const override
@@ -97,6 +121,11 @@ public:
 
 private:
     TextControl *control() const { return static_cast<TextControl *>(widget()); }
+    TextWindow around(int offset) const
+    {
+        const int start = qMax(0, offset - kBoundaryReach);
+        return TextWindow(text(start, qMin(characterCount(), offset + kBoundaryReach)), start);
+    }
 };
 
 QAccessibleInterface *textControlAccessible(const QString &className, QObject *object)

@@ -1,4 +1,5 @@
 #include "framefixture.h"
+#include "document/textwindow.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -121,6 +122,55 @@ private Q_SLOTS:
         text->setSelection(0, last, last + 1);
         QCOMPARE(f.text()->SelStart(), last);
         QCOMPARE(f.text()->SelText(), f.text()->Text().right(1));
+    }
+
+    // A document far longer than one call may carry (a screen reader's GetText(0, -1) on
+    // 200 MB once cut the editor off the accessibility bus): the whole text comes in a
+    // bounded part, and lines and words anywhere as Qt would find them in the whole text.
+    void largeDocumentIsReadInParts_data()
+    {
+        QTest::addColumn<int>("search"); // 0 before, 1 at, 2 after the offset
+        QTest::addColumn<int>("boundary");
+        QTest::addColumn<double>("where"); // of the text
+        using B = QAccessible::TextBoundaryType;
+        QTest::newRow("line_at_the_start") << 1 << int(B::LineBoundary) << 0.0;
+        QTest::newRow("line_at_the_middle") << 1 << int(B::LineBoundary) << 0.5;
+        QTest::newRow("line_before_the_end") << 0 << int(B::LineBoundary) << 0.999;
+        QTest::newRow("line_after_the_middle") << 2 << int(B::LineBoundary) << 0.5;
+        QTest::newRow("word_at_the_end") << 1 << int(B::WordBoundary) << 0.9999;
+        QTest::newRow("sentence_in_the_middle") << 1 << int(B::SentenceBoundary) << 0.6;
+    }
+    void largeDocumentIsReadInParts()
+    {
+        QFETCH(int, search);
+        QFETCH(int, boundary);
+        QFETCH(double, where);
+        QString text;
+        for (int line = 0; line < 200000; ++line)
+            text += u"行 %1 の文です。 word\r\n"_qs.arg(line, 7, 10, QLatin1Char('0'));
+        FrameFixture f;
+        f.text()->setText(text);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(f.text());
+        QAccessibleTextInterface *reader = face->textInterface();
+        QCOMPARE(reader->characterCount(), int(text.size()));
+        const QString whole = reader->text(0, reader->characterCount());
+        QVERIFY(whole.size() >= 1 << 16 && whole.size() < text.size() / 2);
+        QVERIFY(QStringView(text).startsWith(whole));
+        QCOMPARE(face->text(QAccessible::Value), whole);
+
+        const TextWindow reference(text, 0); // Qt's searches over the whole text
+        using Search = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *, int *) const;
+        const Search searches[] = {&QAccessibleTextInterface::textBeforeOffset, &QAccessibleTextInterface::textAtOffset,
+                                   &QAccessibleTextInterface::textAfterOffset};
+        const int offset = int(where * (text.size() - 1));
+        int start = -1, end = -1, expectedStart = -2, expectedEnd = -2;
+        const auto type = QAccessible::TextBoundaryType(boundary);
+        const QString heard = (reader->*searches[search])(offset, type, &start, &end);
+        const QString expected = reference.find(searches[search], offset, type, &expectedStart, &expectedEnd);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(heard, expected);
+        QCOMPARE(start, expectedStart);
+        QCOMPARE(end, expectedEnd);
     }
 };
 

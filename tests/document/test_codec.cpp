@@ -56,6 +56,9 @@ private Q_SLOTS:
     void saysWhenItWasACloseCall();
     void arbitraryBytesSurviveOpenAndSave_data();
     void arbitraryBytesSurviveOpenAndSave();
+    void convertsTextsOfManyMegabytes_data();
+    void convertsTextsOfManyMegabytes();
+    void decodesAGibibyte();
 };
 
 void CodecTest::mapsBothWays_data()
@@ -443,6 +446,97 @@ void CodecTest::arbitraryBytesSurviveOpenAndSave()
         const QString reread = TextCodec(content.format.encoding).decode(body.sliced(mark)).text;
         QVERIFY2(reread == content.text, bytes.toHex().constData());
     }
+}
+
+void CodecTest::convertsTextsOfManyMegabytes_data()
+{
+    // One line repeated to about 9 MB, so that its characters (and JIS's sets) fall across
+    // every place where a converter must carry what it has begun into the next call.
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("lineBytes");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<int>>("unitOffsets"); // of each unit of the line in its bytes
+    using E = TextEncoding;
+    QTest::newRow("shift_jis") << E::Cp932 << QByteArray("\x82\xa0\x82\xa2\x82\xa4\x82\xa6\n") << u"あいうえ\n"_qs
+                               << QList<int>{0, 2, 4, 6, 8};
+    QTest::newRow("euc_jp") << E::EucJp << QByteArray("\xa4\xa2\xa4\xa4\xa4\xa6\xa4\xa8\r") << u"あいうえ\r"_qs
+                            << QList<int>{0, 2, 4, 6, 8};
+    QTest::newRow("utf8_with_a_pair") << E::Utf8 << QByteArray("\xe3\x81\x82\xf0\x9f\x98\x80\xe3\x81\x86\n")
+                                      << u"あ😀う\n"_qs << QList<int>{0, 3, 3, 7, 10};
+    QTest::newRow("jis") << E::Iso2022Jp << QByteArray("\x1b$B$\"$$$&$(\x1b(B\n") << u"あいうえ\n"_qs
+                         << QList<int>{3, 5, 7, 9, 14};
+    // No line break for megabytes: the pieces end inside a character.
+    QTest::newRow("shift_jis_one_line") << E::Cp932 << QByteArray("\xb1\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8")
+                                        << u"ｱあいうえお"_qs << QList<int>{0, 1, 3, 5, 7, 9};
+    QTest::newRow("utf8_one_line") << E::Utf8 << QByteArray("\xe3\x81\x82\xf0\x9f\x98\x80\xe3\x81\x86")
+                                   << u"あ😀う"_qs << QList<int>{0, 3, 3, 7};
+}
+
+void CodecTest::convertsTextsOfManyMegabytes()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, lineBytes);
+    QFETCH(QString, line);
+    QFETCH(QList<int>, unitOffsets);
+    const qsizetype count = (9 << 20) / lineBytes.size();
+    const QByteArray bytes = lineBytes.repeated(count);
+    const TextCodec codec(encoding);
+
+    QList<qint32> offsets;
+    const DecodedText decoded = codec.decode(bytes, TextCodec::Input::Complete, &offsets);
+    QVERIFY(decoded.invalid.isEmpty());
+    QVERIFY(decoded.text == line.repeated(count));
+    QCOMPARE(offsets.size(), decoded.text.size());
+    QList<qsizetype> breaks;
+    QVERIFY(codec.decodeWithBreaks(bytes, breaks).text == decoded.text);
+    QList<qsizetype> expectedBreaks;
+    for (qsizetype n = 0; n < count; ++n) {
+        for (qsizetype u = 0; u < line.size(); ++u) {
+            const qsizetype expected = n * lineBytes.size() + unitOffsets[u];
+            if (offsets[n * line.size() + u] != expected)
+                QFAIL(qPrintable(QStringLiteral("unit %1 read from byte %2, not %3").arg(n * line.size() + u).arg(offsets[n * line.size() + u]).arg(expected)));
+            if (line[u] == u'\n' || line[u] == u'\r')
+                expectedBreaks.append(expected);
+        }
+    }
+    QCOMPARE(breaks, expectedBreaks);
+    QVERIFY(codec.encode(decoded.text).bytes == bytes);
+    // Opened and saved unchanged, every line written with its own bytes.
+    const FileContent content = decodeFileContent(bytes, TextCodec::Input::Complete, encoding);
+    QVERIFY(encodeFileContent(content.text, content.format).bytes == bytes + codec.encode(u"\r\n").bytes);
+}
+
+// A file of a gibibyte and more once opened as an empty document. One such text only:
+// the bytes and their text take 3 GiB.
+void CodecTest::decodesAGibibyte()
+{
+    const qsizetype size = 1073741900;
+    QByteArray bytes(size, Qt::Uninitialized);
+    const QByteArray line = "line of a very large diary, 0123456789\r\n";
+    for (qsizetype at = 0; at < size; at += line.size())
+        std::memcpy(bytes.data() + at, line.constData(), size_t(qMin(line.size(), size - at)));
+    bytes[size / 2] = 'M'; // not one line over and over: a piece out of place shows
+    qint64 lastDone = 0;
+    int reports = 0;
+    const FileContent content = decodeFileContent(bytes, TextCodec::Input::Complete, std::nullopt, [&](qsizetype done) {
+        QVERIFY(done >= lastDone);
+        lastDone = done;
+        ++reports;
+    });
+    QCOMPARE(content.text.size(), size);
+    QCOMPARE(content.undecodableBytes, 0);
+    QVERIFY(!content.format.lossy);
+    QCOMPARE(content.usedBytes, size);
+    QVERIFY(reports > 1);
+    QCOMPARE(lastDone, size);
+    const auto *units = reinterpret_cast<const char16_t *>(content.text.utf16());
+    const char *source = bytes.constData();
+    qsizetype differs = -1;
+    for (qsizetype i = 0; i < size && differs < 0; ++i) {
+        if (units[i] != char16_t(uchar(source[i])))
+            differs = i;
+    }
+    QCOMPARE(differs, -1);
 }
 
 QTEST_GUILESS_MAIN(CodecTest)

@@ -603,6 +603,11 @@ void DocumentFilesTest::fileChangedElsewhereAsksBeforeSave_data()
     // Same size and time, another file: only the inode tells.
     QTest::newRow("replaced_cancel_writes_nothing") << u"replace"_qs << int(MessageAnswer::Cancel) << false << QByteArray("ours") << false;
     QTest::newRow("rewritten_cancel_on_close_keeps_the_window") << u"rewrite"_qs << int(MessageAnswer::Cancel) << true << theirs << false;
+    // Opened through a symbolic link whose file is then deleted: it once became a plain file.
+    const QByteArray missing("<missing>");
+    QTest::newRow("link_target_deleted_yes_makes_it_again") << u"unlink"_qs << int(MessageAnswer::Yes) << false << mine << false;
+    QTest::newRow("link_target_deleted_no_saves_under_another_name") << u"unlink"_qs << int(MessageAnswer::No) << false << missing << true;
+    QTest::newRow("link_target_deleted_cancel_writes_nothing") << u"unlink"_qs << int(MessageAnswer::Cancel) << false << missing << false;
 }
 
 void DocumentFilesTest::fileChangedElsewhereAsksBeforeSave()
@@ -614,9 +619,14 @@ void DocumentFilesTest::fileChangedElsewhereAsksBeforeSave()
     QFETCH(bool, savedElsewhere);
     Desk &desk = *m_desk;
     const QString path = desk.write(u"shared.txt"_qs, "ours");
-    Form1 *document = desk.open(path);
+    const QString link = desk.dir.filePath(u"shortcut.txt"_qs);
+    QVERIFY(QFile::link(path, link));
+    const bool throughLink = change == u"unlink";
+    Form1 *document = desk.open(throughLink ? link : path);
     text1(document)->setText(u"mine"_qs);
-    if (change == u"rewrite") {
+    if (throughLink) {
+        QVERIFY(QFile::remove(path));
+    } else if (change == u"rewrite") {
         desk.write(u"shared.txt"_qs, "theirs");
     } else if (change == u"replace") {
         const QByteArray other = QFile::encodeName(desk.write(u"other.txt"_qs, "ours"));
@@ -641,12 +651,14 @@ void DocumentFilesTest::fileChangedElsewhereAsksBeforeSave()
         const FakeMessageBox::Shown &question = desk.messages.shown.last();
         QCOMPARE(question.title, u"ファイルの変更"_qs);
         QCOMPARE(question.style, MessageStyle::YesNoCancelQuestionCancelDefault);
+        QVERIFY(question.text.contains(throughLink ? link : path));
         QVERIFY(question.text.contains(path));
     }
     QCOMPARE(Desk::read(path), written);
+    QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(Desk::read(elsewhere), savedElsewhere ? QByteArray("mine\r\n") : QByteArray("<missing>"));
     if (savedElsewhere)
-        QCOMPARE(desk.dialogs.saveRequests.at(0).initialName, path);
+        QCOMPARE(desk.dialogs.saveRequests.at(0).initialName, throughLink ? link : path);
     QCOMPARE(desk.messages.unexpected, 0);
     if (viaClose) {
         QVERIFY(!isClosed(watched));

@@ -21,6 +21,8 @@ public:
     QList<QByteArray> query(const QByteArray &command);
     // SIGKILL: nothing of the editor runs after it.
     void kill();
+    // Lets the editor's address space grow by at most bytes more than it has now.
+    bool limitAddressSpace(qint64 bytes);
     // The exit command; true when the process ended by itself.
     bool quit();
     // Sends the signal; true when the process then ended by itself, with status 0.
