@@ -42,6 +42,7 @@ void Form7::addRows(QFormLayout &form)
     m_memory->setEditable(true);
     m_memory->setInsertPolicy(QComboBox::NoInsert);
     m_memory->setCompleter(nullptr); // a completion would turn a typed "メモリ1" into a row
+    m_memory->lineEdit()->setAccessibleName(m_memory->accessibleName()); // a screen reader lands in the field
 
     m_notes = addText(form, QStringLiteral("その他："), 5);
     m_copyright = addText(form, QStringLiteral("著作権"), 6);

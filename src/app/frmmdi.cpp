@@ -88,13 +88,15 @@ void frmMDI::buildMenus()
     QAction *toolbarItem = action(QStringLiteral("OptionToolbar"));
     toolbarItem->setCheckable(true);
     toolbarItem->setChecked(true);
-    // The clipboard keys of the Windows convention do the same; the menu shows the first.
-    const std::pair<const char *, QKeyCombination> windowsKeys[] = {
+    // The clipboard keys of the Windows convention and the desktop's redo key do the
+    // same; the menu shows the first.
+    const std::pair<const char *, QKeyCombination> secondKeys[] = {
         {"Editcut", Qt::SHIFT | Qt::Key_Delete},
         {"EditCopy", Qt::CTRL | Qt::Key_Insert},
         {"EditPaste", Qt::SHIFT | Qt::Key_Insert},
+        {"EditRedo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
     };
-    for (const auto &[name, key] : windowsKeys) {
+    for (const auto &[name, key] : secondKeys) {
         QAction *item = action(QLatin1String(name));
         item->setShortcuts({item->shortcut(), QKeySequence(key)});
     }
@@ -341,6 +343,7 @@ Availability::Snapshot frmMDI::snapshot() const
     if (const Form1 *document = activeDocument()) {
         state.hasSelection = !document->Text1()->SelText().isEmpty();
         state.canUndo = document->Text1()->canUndo();
+        state.canRedo = document->Text1()->canRedo();
     }
     return state;
 }
