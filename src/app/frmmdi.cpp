@@ -4,6 +4,7 @@
 #include "app/encodingpanel.h"
 #include "app/lockindicators.h"
 #include "app/toolbar.h"
+#include "app/windowkeys.h"
 #include "document/form1.h"
 #include "platform/screenplacement.h"
 #include "platform/clipboard.h"
@@ -63,6 +64,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
         if (auto *document = qobject_cast<Form1 *>(window))
             documentActivated(document);
     });
+    new WindowKeys(*this, *m_area);
     resize(openingSize());
     centreOnScreen(*this);
     setAcceptDrops(true);
@@ -205,6 +207,7 @@ Form1 *frmMDI::loadDocument()
     // A closed large file leaves tens of megabytes of freed blocks in the heap.
     connect(document, &QObject::destroyed, this, [] { QTimer::singleShot(0, returnFreedMemory); });
     m_area->addSubWindow(document);
+    WindowKeys::giveCloseKey(*document);
     Q_EMIT documentLoaded(document);
     return document;
 }

@@ -90,7 +90,8 @@ public:
 
 Q_SIGNALS:
     void Change();
-    // Right button, the Menu key or Shift+F10: the frame's popup belongs at globalPos.
+    // Right button (at the pointer), the Menu key or Shift+F10 (under the caret): the
+    // frame's popup belongs at globalPos.
     void popupRequested(const QPoint &globalPos);
 
 protected:
@@ -191,6 +192,7 @@ private:
     void ensureCaretVisible();
     void restartBlink();
     void requestPopup(const QPoint &globalPos);
+    QPoint caretPopupPoint() const;
     bool acceptsDrop(const QMimeData *source) const;
 
     TextBuffer m_buffer;

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -206,7 +205,7 @@ void TextControl::keyPressEvent(QKeyEvent *event)
     }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
-        requestPopup(QCursor::pos());
+        requestPopup(caretPopupPoint());
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -438,6 +437,16 @@ void TextControl::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return mousePressEvent(event);
     selectWordAt(positionAt(event->position().toPoint()));
+}
+
+// Asked for from the keyboard, the popup opens under the caret, kept inside the view
+// when the caret is scrolled out of it.
+QPoint TextControl::caretPopupPoint() const
+{
+    const QRect caret = caretRect();
+    const QRect view = viewport()->rect();
+    return viewport()->mapToGlobal(QPoint(std::clamp(caret.left(), view.left(), view.right()),
+                                          std::clamp(caret.bottom() + 1, view.top(), view.bottom())));
 }
 
 void TextControl::requestPopup(const QPoint &globalPos)

@@ -157,6 +157,16 @@ void FindReplaceDialog::findAndSelect(TextControl &text, qsizetype start, const 
     // two, and Replace could then never take the occurrence.
     text.setSelStart(int(match.position - 1));
     text.setSelLength(int(match.length));
+    moveClearOf(*this, selectionArea(text));
+}
+
+// Where the selection shows on the screen, from its first character to its last.
+QRect FindReplaceDialog::selectionArea(const TextControl &text)
+{
+    const QRect first = text.characterRect(text.SelStart());
+    const QRect last = text.characterRect(text.SelStart() + std::max(text.SelLength() - 1, 0));
+    const QRect area = first.united(last);
+    return QRect(text.mapToGlobal(area.topLeft()), area.size());
 }
 
 void FindReplaceDialog::focusText(TextControl &text)

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void findLoadTakesSelection();
     void replaceLoadSelectsTakenText();
     void pressesWithoutDocumentDoNothing();
+    void dialogMovesOffTheMatchItSelects_data();
+    void dialogMovesOffTheMatchItSelects();
 };
 
 static QString captionOf(const QWidget *widget)
@@ -250,3 +252,38 @@ void FindReplaceDialogsTest::pressesWithoutDocumentDoNothing()
 }
 QTEST_MAIN(FindReplaceDialogsTest)
 #include "test_findreplacedialogs.moc"
+
+void FindReplaceDialogsTest::dialogMovesOffTheMatchItSelects_data()
+{
+    QTest::addColumn<bool>("replaceDialog");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("find_next") << false << "Command1";
+    QTest::newRow("replace_dialogs_find_next") << true << "cmdNext";
+    QTest::newRow("replace") << true << "cmdReplace";
+}
+
+void FindReplaceDialogsTest::dialogMovesOffTheMatchItSelects()
+{
+    QFETCH(bool, replaceDialog);
+    QFETCH(QString, button);
+    m_workspace->window().resize(700, 500);
+    m_workspace->window().show();
+    Form1 *document = m_workspace->openDocument(QString(8, u'\n') + QStringLiteral("ここに目当ての語"));
+    document->showMaximized();
+    QDialog *dialog = replaceDialog ? static_cast<QDialog *>(openReplace()) : openFind();
+    control<QLineEdit>(dialog, replaceDialog ? "txtSearch" : "Text1")->setText(QStringLiteral("目当て"));
+    TextControl *text = document->Text1();
+    const QRect word = text->characterRect(11).united(text->characterRect(13));
+    const QRect match(text->mapToGlobal(word.topLeft()), word.size());
+    // The dialog stands over the match first, as a centred dialog often does.
+    QRect over = dialog->frameGeometry();
+    over.moveCenter(match.center());
+    dialog->move(over.topLeft());
+    QVERIFY(dialog->frameGeometry().intersects(match));
+
+    press(dialog, button.toLatin1().constData());
+
+    QCOMPARE(text->SelText(), QStringLiteral("目当て"));
+    QVERIFY(!dialog->frameGeometry().intersects(match));
+    QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+}
