@@ -47,6 +47,8 @@ std::optional<FileDialogAnswer> QtFileDialogs::show(const FileDialogRequest &req
     // The file-must-exist flag is not set: the open dialog accepts any name too.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(request.qtFilter.split(QStringLiteral(";;")));
+    // The descriptions name their patterns already; Qt would show each a second time.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.overwritePrompt)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -74,7 +76,9 @@ QString CommonFileDialog::toQtFilter(const QString &windowsFilter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty() && parts[i + 1].isEmpty())
             continue;
-        entries << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+        // On Windows *.* matches a name without a dot too; in Qt only * does.
+        const QString pattern = parts[i + 1] == u"*.*" ? QStringLiteral("*") : parts[i + 1];
+        entries << parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')');
     }
     return entries.join(QStringLiteral(";;"));
 }
