@@ -6,11 +6,14 @@
 
 #include "platform/jobdestination.h"
 #include "platform/printer.h"
+#include "platform/printsetupdialog.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/printfakes.h"
 #include "print/printcommands.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
@@ -112,6 +115,7 @@ private Q_SLOTS:
     void endDocReplacesTheChosenFile();
     void unwritableTargetFailsAtTheFirstDrawing();
     void twoPageJobReadBack();
+    void setupWithoutAPrinterSaysPrintingGoesToPdf();
 };
 
 void TestQtPrinter::millimetresOfThePrintableArea()
@@ -292,6 +296,20 @@ void TestQtPrinter::twoPageJobReadBack()
     QCOMPARE_LE(std::abs(firstPart.top - (kMargin + 4 * h)), 0.5);
     QVERIFY(findWord(pages.at(1), QStringLiteral("本文60行目")));
     QVERIFY(!findWord(pages.at(0), QStringLiteral("本文60行目")));
+}
+
+// The tests' CUPS server leads nowhere: no printer is set up.
+void TestQtPrinter::setupWithoutAPrinterSaysPrintingGoesToPdf()
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    PrintSetupDialog dialog(printer);
+    QCOMPARE(dialog.cboPrinter()->count(), 0);
+    QVERIFY(!dialog.cboPrinter()->isEnabled());
+    const QLabel *note = dialog.findChild<QLabel *>(QStringLiteral("lblNoPrinter"));
+    QVERIFY(note && note->isVisibleTo(&dialog));
+    QVERIFY(note->text().contains(QStringLiteral("プリンタが設定されていません")));
+    QVERIFY(note->text().contains(QStringLiteral("PDF ファイル")));
 }
 
 QTEST_MAIN(TestQtPrinter)
