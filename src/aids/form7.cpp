@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 Form7::Form7(DocumentWorkspace &workspace, QWidget *owner) : QDialog(owner), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("Form7"));
@@ -19,6 +21,8 @@ Form7::Form7(DocumentWorkspace &workspace, QWidget *owner) : QDialog(owner), m_w
     setModal(false);
     auto *form = new QFormLayout(this);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // The style's spacing leaves ソフト名称 and バージョン touching their fields.
+    form->setHorizontalSpacing(std::max(form->horizontalSpacing(), fontMetrics().horizontalAdvance(u'あ')));
     addRows(*form);
     addButtons(*form);
     DialogFrame::makeFixed(*this, DialogFrame::CloseBox::Hidden);

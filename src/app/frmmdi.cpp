@@ -112,8 +112,10 @@ QSize frmMDI::openingSize() const
     QStyleOptionComplex controls;
     controls.initFrom(menuBar());
     controls.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    // With a gap of a full-width character, so that ヘルプ(H) does not touch the buttons.
     const int childButtons = style()->sizeFromContents(QStyle::CT_MdiControls, &controls, QSize(), menuBar()).width()
-        + style()->pixelMetric(QStyle::PM_SmallIconSize) + 2 * style()->pixelMetric(QStyle::PM_MenuBarHMargin);
+        + style()->pixelMetric(QStyle::PM_SmallIconSize) + 2 * style()->pixelMetric(QStyle::PM_MenuBarHMargin)
+        + menuBar()->fontMetrics().horizontalAdvance(u'あ');
     size.setWidth(std::max(size.width(), menuBar()->sizeHint().width() + childButtons));
     if (const QScreen *screen = this->screen()) {
         const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - geometry().size());

@@ -98,6 +98,12 @@ QGroupBox *FindReplaceDialog::addFrame(const QString &name, const QString &capti
 {
     auto *frame = new QGroupBox(caption, this);
     frame->setObjectName(name);
+    // The caption across the frame's top line, as the design draws it: styles that put it
+    // above the frame (Fusion) would leave it outside and run the line through the boxes
+    // placed under it.
+    frame->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                                        " margin-top: 0.5em; }"
+                                        "QGroupBox::title { subcontrol-origin: margin; left: 0.5em; padding: 0 2px; }"));
     frame->setGeometry(pixels(twips));
     return frame;
 }

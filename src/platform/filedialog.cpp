@@ -3,8 +3,11 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QStringList>
+#include <QTreeView>
 
 namespace {
 
@@ -26,6 +29,24 @@ QComboBox *addEncodingList(QFileDialog &dialog, const FileDialogRequest &request
     grid->addWidget(label, row, 0);
     grid->addWidget(list, row, 1);
     return list;
+}
+
+// Qt's own dialog opens too narrow for its detail view: サイズ, タイプ and 更新日 were cut.
+// The name takes the room left after them. (A desktop's native dialog has no such view.)
+void fitDetailColumns(QFileDialog &dialog)
+{
+    auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    QHeaderView *header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const QFontMetrics metrics = dialog.fontMetrics();
+    QSize size = dialog.sizeHint().expandedTo(QSize(125 * metrics.averageCharWidth(), 28 * metrics.height()));
+    if (const QScreen *screen = dialog.screen())
+        size = size.boundedTo(screen->availableSize());
+    dialog.resize(size);
 }
 
 } // namespace
@@ -57,6 +78,7 @@ std::optional<FileDialogAnswer> QtFileDialogs::show(const FileDialogRequest &req
     if (!request.encodingChoices.isEmpty())
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QComboBox *encodings = addEncodingList(dialog, request);
+    fitDetailColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FileDialogAnswer{dialog.selectedFiles().constFirst(),
