@@ -53,10 +53,14 @@ install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 }
 
+# build <folder> [cmake options...] [-- <targets>...]: every target when none is named.
 build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > /dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  local options=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  [ "${1:-}" = "--" ] && shift && targets=("$@")
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" > /dev/null
+  cmake --build "$dir" -j"$(nproc)" ${targets[@]+--target "${targets[@]}"}
 }
 
 case "${1:-}" in
@@ -64,16 +68,21 @@ run)
   packages=("${PACKAGES[@]}")
   [ "${2:-}" = "--with-input-method" ] && packages+=("${INPUT_METHOD_PACKAGES[@]}")
   install_packages "${packages[@]}"
-  build build
+  # Only the editor: the tests and benchmarks are built by "./mizuhane.sh test".
+  echo "Building the editor (build/src/mizuhane) on $(nproc) cores; the first build takes a few minutes..."
+  build build -- mizuhane
+  echo "Starting build/src/mizuhane"
   exec ./build/src/mizuhane
   ;;
 test)
   install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  echo "Building the editor, the tests and the benchmarks in build/..."
   build build
   export QT_QPA_PLATFORM=offscreen
   ctest --test-dir build --output-on-failure -j"$(nproc)"
   # The same suite, corpus replays of the fuzz targets included, under AddressSanitizer
   # and UndefinedBehaviorSanitizer.
+  echo "Building the editor and the tests with AddressSanitizer in build-asan/..."
   build build-asan -DMIZUHANE_SANITIZE=ON -DMIZUHANE_BENCHMARKS=OFF
   UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
   ;;

@@ -72,6 +72,7 @@ void Editor::wireEditing()
 {
     CommandRouter &commands = m_frame.commands();
     commands.add(QStringLiteral("EditUndo"), [this] { m_edit.undo(); });
+    commands.add(QStringLiteral("EditRedo"), [this] { m_edit.redo(); });
     commands.add(QStringLiteral("Editcut"), [this] { m_edit.cut(); });
     commands.add(QStringLiteral("EditCopy"), [this] { m_edit.copy(); });
     commands.add(QStringLiteral("EditPaste"), [this] { m_edit.paste(); });

@@ -4,6 +4,7 @@
 #include "app/encodingpanel.h"
 #include "app/lockindicators.h"
 #include "app/toolbar.h"
+#include "app/windowkeys.h"
 #include "document/filenames.h"
 #include "document/form1.h"
 #include "platform/screenplacement.h"
@@ -64,6 +65,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
         if (auto *document = qobject_cast<Form1 *>(window))
             documentActivated(document);
     });
+    new WindowKeys(*this, *m_area);
     resize(openingSize());
     centreOnScreen(*this);
     setAcceptDrops(true);
@@ -89,13 +91,15 @@ void frmMDI::buildMenus()
     QAction *toolbarItem = action(QStringLiteral("OptionToolbar"));
     toolbarItem->setCheckable(true);
     toolbarItem->setChecked(true);
-    // The clipboard keys of the Windows convention do the same; the menu shows the first.
-    const std::pair<const char *, QKeyCombination> windowsKeys[] = {
+    // The clipboard keys of the Windows convention and the desktop's redo key do the
+    // same; the menu shows the first.
+    const std::pair<const char *, QKeyCombination> secondKeys[] = {
         {"Editcut", Qt::SHIFT | Qt::Key_Delete},
         {"EditCopy", Qt::CTRL | Qt::Key_Insert},
         {"EditPaste", Qt::SHIFT | Qt::Key_Insert},
+        {"EditRedo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
     };
-    for (const auto &[name, key] : windowsKeys) {
+    for (const auto &[name, key] : secondKeys) {
         QAction *item = action(QLatin1String(name));
         item->setShortcuts({item->shortcut(), QKeySequence(key)});
     }
@@ -109,8 +113,10 @@ QSize frmMDI::openingSize() const
     QStyleOptionComplex controls;
     controls.initFrom(menuBar());
     controls.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    // With a gap of a full-width character, so that ヘルプ(H) does not touch the buttons.
     const int childButtons = style()->sizeFromContents(QStyle::CT_MdiControls, &controls, QSize(), menuBar()).width()
-        + style()->pixelMetric(QStyle::PM_SmallIconSize) + 2 * style()->pixelMetric(QStyle::PM_MenuBarHMargin);
+        + style()->pixelMetric(QStyle::PM_SmallIconSize) + 2 * style()->pixelMetric(QStyle::PM_MenuBarHMargin)
+        + menuBar()->fontMetrics().horizontalAdvance(u'あ');
     size.setWidth(std::max(size.width(), menuBar()->sizeHint().width() + childButtons));
     if (const QScreen *screen = this->screen()) {
         const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - geometry().size());
@@ -204,6 +210,7 @@ Form1 *frmMDI::loadDocument()
     // A closed large file leaves tens of megabytes of freed blocks in the heap.
     connect(document, &QObject::destroyed, this, [] { QTimer::singleShot(0, returnFreedMemory); });
     m_area->addSubWindow(document);
+    WindowKeys::giveCloseKey(*document);
     Q_EMIT documentLoaded(document);
     return document;
 }
@@ -346,6 +353,7 @@ Availability::Snapshot frmMDI::snapshot() const
     if (const Form1 *document = activeDocument()) {
         state.hasSelection = !document->Text1()->SelText().isEmpty();
         state.canUndo = document->Text1()->canUndo();
+        state.canRedo = document->Text1()->canRedo();
     }
     return state;
 }

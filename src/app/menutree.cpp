@@ -89,6 +89,7 @@ MenuNode editMenu()
 {
     return submenu(QStringLiteral("Edit"), QStringLiteral("編集(E)"), {
         item(QStringLiteral("EditUndo"), QStringLiteral("元に戻す(&U)")),
+        item(QStringLiteral("EditRedo"), QStringLiteral("やり直し(&Y)"), QKeySequence(Qt::CTRL | Qt::Key_Y)),
         separator(),
         item(QStringLiteral("Editcut"), QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X)),
         item(QStringLiteral("EditCopy"), QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C)),
@@ -205,6 +206,7 @@ MenuNode popup()
     tanbun << phraseItems(QStringLiteral("MT"), false);
     return submenu(QStringLiteral("a"), QStringLiteral("a"), {
         routed(QStringLiteral("F"), QStringLiteral("元に戻す(&U)"), QStringLiteral("EditUndo")),
+        routed(QStringLiteral("G"), QStringLiteral("やり直し(&Y)"), QStringLiteral("EditRedo")),
         separator(),
         routed(QStringLiteral("H"), QStringLiteral("切り取り(&T)"), QStringLiteral("Editcut")),
         routed(QStringLiteral("i"), QStringLiteral("コピー(&C)"), QStringLiteral("EditCopy")),

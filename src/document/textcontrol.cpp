@@ -84,6 +84,7 @@ void TextControl::setText(const QString &text)
     m_history.closeEntry();
     m_history.bound(m_buffer.size());
     m_anchor = m_caret = 0;
+    announceCaret(anchor, caret);
     afterTextChange(std::nullopt);
 }
 
@@ -140,6 +141,11 @@ void TextControl::SetFocus()
 bool TextControl::canUndo() const
 {
     return m_history.canUndo();
+}
+
+bool TextControl::canRedo() const
+{
+    return m_history.canRedo();
 }
 
 void TextControl::undo()
@@ -202,6 +208,7 @@ void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, E
     m_history.record(std::move(edit), kind, anchor, caret);
     m_history.bound(m_buffer.size());
     m_anchor = m_caret = m_buffer.validPosition(from + text.size());
+    announceCaret(anchor, caret);
     afterTextChange(Edit{lines, before});
 }
 
@@ -238,6 +245,7 @@ QString TextControl::aroundEdit(qsizetype position, qsizetype length) const
 void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
 {
     endComposition();
+    const qsizetype oldAnchor = m_anchor, oldCaret = m_caret;
     const LineSpan before = selectedLines();
     // A redone whole-text write leaves the caret at the top, as the write did.
     const std::vector<TextEdit::Span> &spans = entry.edit.spans;
@@ -249,7 +257,7 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
         repainted = Edit{m_layouts.textReplaced(m_buffer.lastChange(), spans.front().position, inverse.removed, entry.edit.removed), before};
     else
         m_layouts.clear(); // as for the whole-text write it takes back, all is drawn again
-    EditHistory::Entry opposite{std::move(inverse), m_anchor, m_caret, EditHistory::Kind::Other};
+    EditHistory::Entry opposite{std::move(inverse), oldAnchor, oldCaret, EditHistory::Kind::Other};
     if (undoing) {
         m_history.pushRedo(std::move(opposite));
         m_anchor = m_buffer.validPosition(entry.anchor);
@@ -259,6 +267,7 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
         m_anchor = m_caret = m_buffer.validPosition(redoneEnd);
     }
     m_history.bound(m_buffer.size());
+    announceCaret(oldAnchor, oldCaret);
     afterTextChange(repainted);
 }
 
@@ -266,14 +275,14 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
 // spans before it changed.
 void TextControl::notifyAssistiveTechnology(const TextEdit &edit)
 {
-    if (!QAccessible::isActive())
+    if (!TextControlEvents::wanted())
         return;
     qsizetype shift = 0, removedAt = 0;
     for (const TextEdit::Span &span : edit.spans) {
         const qsizetype position = span.position + shift;
         QAccessibleTextUpdateEvent update(this, int(position), edit.removed.mid(removedAt, span.removed),
                                           m_buffer.mid(position, span.inserted));
-        QAccessible::updateAccessibility(&update);
+        TextControlEvents::send(update);
         shift += span.inserted - span.removed;
         removedAt += span.removed;
     }
@@ -342,15 +351,28 @@ void TextControl::setSelection(qsizetype anchor, qsizetype caret)
     const qsizetype oldAnchor = m_anchor, oldCaret = m_caret;
     m_anchor = anchor;
     m_caret = caret;
-    if (QAccessible::isActive()) {
-        QAccessibleTextCursorEvent moved(this, int(caret));
-        QAccessible::updateAccessibility(&moved);
-    }
+    announceCaret(oldAnchor, oldCaret);
     ensureCaretVisible();
     repaintCaretAt(oldCaret);
     repaintSelectionChange(oldAnchor, oldCaret);
     restartBlink();
     publishSelection();
+}
+
+// As Qt's own editors tell a screen reader: the selection when it changed, then the
+// caret, also when an edit moved it.
+void TextControl::announceCaret(qsizetype oldAnchor, qsizetype oldCaret)
+{
+    if (!TextControlEvents::wanted())
+        return;
+    const auto [oldFrom, oldTo] = std::minmax(oldAnchor, oldCaret);
+    if ((oldFrom != oldTo || hasSelection()) && (oldFrom != selectionStart() || oldTo != selectionEnd())) {
+        QAccessibleTextSelectionEvent selected(this, int(selectionStart()), int(selectionEnd()));
+        selected.setCursorPosition(int(m_caret));
+        TextControlEvents::send(selected);
+    }
+    QAccessibleTextCursorEvent moved(this, int(m_caret));
+    TextControlEvents::send(moved);
 }
 
 void TextControl::moveCaret(qsizetype position, bool extend, qreal wantedX)

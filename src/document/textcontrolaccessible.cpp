@@ -35,16 +35,34 @@ constexpr int kMostUnitsPerCall = 1 << 20;
 // Boundaries (lines, words, sentences) are looked for this far around the offset asked.
 constexpr int kBoundaryReach = 1 << 16;
 
-// Offsets are UTF-16 units of Text(), as SelStart counts them.
-class TextControlAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
+TextControlEvents::Recorder recorder = nullptr;
+
+// Offsets are UTF-16 units of Text(), as SelStart counts them. What an assistive tool
+// writes enters as typed text does (the document's breaks) and is undone like it.
+class TextControlAccessible final : public QAccessibleWidget,
+                                    public QAccessibleTextInterface,
+                                    public QAccessibleEditableTextInterface
 {
 public:
     explicit TextControlAccessible(TextControl *control) : QAccessibleWidget(control, QAccessible::EditableText) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this)
-                                                  : QAccessibleWidget::interface_cast(type);
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        // An end of -1 is the end of the text, as assistive tools send it.
+        const int end = endOffset < 0 ? control()->textLength() : endOffset;
+        setSelection(0, startOffset, end);
+        control()->insertText(text);
     }
 
     QAccessible::State state() const override
@@ -77,7 +95,7 @@ public:
         control()->setSelStart(startOffset);
         control()->setSelLength(endOffset - startOffset);
     }
-    int cursorPosition() const override { return control()->SelStart() + control()->SelLength(); }
+    int cursorPosition() const override { return control()->caretPosition(); }
     void setCursorPosition(int position) override { control()->setSelStart(position); }
     QString text(int startOffset, int endOffset) const override
     {
@@ -141,4 +159,22 @@ void installTextControlAccessibility()
 {
     static const bool installed = (QAccessible::installFactory(textControlAccessible), true);
     Q_UNUSED(installed);
+}
+
+void TextControlEvents::setRecorder(Recorder events)
+{
+    recorder = events;
+}
+
+bool TextControlEvents::wanted()
+{
+    return recorder || QAccessible::isActive();
+}
+
+void TextControlEvents::send(QAccessibleEvent &event)
+{
+    if (recorder)
+        recorder(&event);
+    else
+        QAccessible::updateAccessibility(&event);
 }

@@ -98,6 +98,12 @@ QGroupBox *FindReplaceDialog::addFrame(const QString &name, const QString &capti
 {
     auto *frame = new QGroupBox(caption, this);
     frame->setObjectName(name);
+    // The caption across the frame's top line, as the design draws it: styles that put it
+    // above the frame (Fusion) would leave it outside and run the line through the boxes
+    // placed under it.
+    frame->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                                        " margin-top: 0.5em; }"
+                                        "QGroupBox::title { subcontrol-origin: margin; left: 0.5em; padding: 0 2px; }"));
     frame->setGeometry(pixels(twips));
     return frame;
 }
@@ -157,6 +163,16 @@ void FindReplaceDialog::findAndSelect(TextControl &text, qsizetype start, const 
     // two, and Replace could then never take the occurrence.
     text.setSelStart(int(match.position - 1));
     text.setSelLength(int(match.length));
+    moveClearOf(*this, selectionArea(text));
+}
+
+// Where the selection shows on the screen, from its first character to its last.
+QRect FindReplaceDialog::selectionArea(const TextControl &text)
+{
+    const QRect first = text.characterRect(text.SelStart());
+    const QRect last = text.characterRect(text.SelStart() + std::max(text.SelLength() - 1, 0));
+    const QRect area = first.united(last);
+    return QRect(text.mapToGlobal(area.topLeft()), area.size());
 }
 
 void FindReplaceDialog::focusText(TextControl &text)

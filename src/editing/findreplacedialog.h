@@ -45,6 +45,7 @@ protected:
     void findAndSelect(TextControl &text, qsizetype start, const QString &search, CompareMode mode,
                        const QString &endMessage);
     static void focusText(TextControl &text);
+    static QRect selectionArea(const TextControl &text);
     static CompareMode modeOf(const QCheckBox *exact);
     MessageBoxService &messages() const { return m_messages; }
     // Runs once, right after the dialog first appears.

@@ -31,3 +31,15 @@ foreach(line "Exec=mizuhane %F" "MimeType=text/plain;")
     message(FATAL_ERROR "mizuhane.desktop lacks the line: ${line}")
   endif()
 endforeach()
+
+# The install step brought the desktop database up to date: "Open with" lists the editor
+# for plain text at once.
+set(cache "${PREFIX}/share/applications/mimeinfo.cache")
+if(NOT EXISTS "${cache}")
+  message(FATAL_ERROR "the install did not run update-desktop-database: no ${cache}")
+endif()
+file(STRINGS "${cache}" types)
+list(FIND types "text/plain=mizuhane.desktop;" listed)
+if(listed EQUAL -1)
+  message(FATAL_ERROR "${cache} does not offer mizuhane.desktop for text/plain: ${types}")
+endif()

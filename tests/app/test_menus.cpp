@@ -42,6 +42,7 @@ const char *const kMenuBar = R"(mnuFile|ファイル(&F)|
  mnuEnd|終了(&X)|
 Edit|編集(E)|
  EditUndo|元に戻す(&U)|
+ EditRedo|やり直し(&Y)|Ctrl+Y
  -
  Editcut|切り取り(&T)|Ctrl+X
  EditCopy|コピー(&C)|Ctrl+C
@@ -109,6 +110,7 @@ Help|ヘルプ(&H)|
 )";
 
 const char *const kPopup = R"(F|元に戻す(&U)|
+G|やり直し(&Y)|
 -
 H|切り取り(&T)|
 i|コピー(&C)|

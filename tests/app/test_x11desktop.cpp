@@ -96,6 +96,26 @@ private Q_SLOTS:
         QCOMPARE(clipboard.selectionText(), u"another program"_s);
     }
 
+    // What a cut takes out is no longer offered to a middle click; a selection that has
+    // changed since stays.
+    void releasingTheSelection_data()
+    {
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("offeredAfter");
+        QTest::newRow("the_cut_text_goes") << u"cut text"_s << QString();
+        QTest::newRow("a_newer_selection_stays") << u"selected since"_s << u"selected since"_s;
+    }
+    void releasingTheSelection()
+    {
+        QFETCH(QString, offered);
+        QFETCH(QString, offeredAfter);
+        QtClipboard clipboard;
+        clipboard.setSelectionText(offered);
+        clipboard.releaseSelectionText(u"cut text"_s);
+        QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), offeredAfter);
+        QCOMPARE(QGuiApplication::clipboard()->ownsSelection(), !offeredAfter.isEmpty());
+    }
+
     // A file dragged from a file manager onto a document's text opens as Open would.
     void droppedFileOpens()
     {

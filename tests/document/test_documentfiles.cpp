@@ -90,7 +90,7 @@ QString escaped(QByteArrayView bytes)
 
 const QString kDlgQtFilter = QStringLiteral(
     "テキスト文書(*.txt*) (*.txt*);;HTMLファイル(*.html*)(*.htm*) (*.htm*);;"
-    "Mizuhane専用ファイル(*.mzh*) (*.mzh*);;すべてのファイル(*.*) (*.*)");
+    "Mizuhane専用ファイル(*.mzh*) (*.mzh*);;すべてのファイル(*.*) (*)");
 
 } // namespace
 

@@ -397,6 +397,90 @@ private Q_SLOTS:
         QCOMPARE(control()->Text(), QStringLiteral("xabce"));
     }
 
+    // Each row: what the writer does, then the text after each Ctrl+Z in turn, down to
+    // the empty document. "ime X" composes X and commits it through the input method,
+    // "pause" lets the typing clock run past a pause.
+    void undoStepsOfATypingSequence_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("afterEachUndo");
+        QTest::newRow("run_of_letters") << QStringList{"type abc"} << QStringList{""};
+        QTest::newRow("break_ends_the_step")
+            << QStringList{"type abc", "return", "type def"} << QStringList{"abc\r\n", "abc", ""};
+        QTest::newRow("breaks_one_by_one")
+            << QStringList{"type ab", "return", "return"} << QStringList{"ab\r\n", "ab", ""};
+        QTest::newRow("pause_ends_the_step")
+            << QStringList{"type ab", "pause", "type cd"} << QStringList{"ab", ""};
+        QTest::newRow("no_pause_no_new_step")
+            << QStringList{"type ab", "wait", "type cd"} << QStringList{""};
+        QTest::newRow("latin_words_one_by_one")
+            << QStringList{"type ab cd"} << QStringList{"ab ", ""};
+        // Typed in Mozc: kinou Space Return Return ashita Space Return Return.
+        QTest::newRow("each_commit_a_step")
+            << QStringList{"ime 昨日", "return", "ime 明日", "return"}
+            << QStringList{"昨日\r\n明日", "昨日\r\n", "昨日", ""};
+        QTest::newRow("commit_apart_from_typing")
+            << QStringList{"type ab", "ime 日本", "type cd"} << QStringList{"ab日本", "ab", ""};
+        QTest::newRow("deleting_after_a_pause")
+            << QStringList{"type abcd", "backspace", "pause", "backspace"} << QStringList{"abc", "abcd", ""};
+        QTest::newRow("deleting_on_one_step")
+            << QStringList{"type abcd", "backspace", "backspace"} << QStringList{"abcd", ""};
+    }
+    void undoStepsOfATypingSequence()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, afterEachUndo);
+        qint64 now = 1000000;
+        control()->setTypingClock([&now] { return now; });
+        for (const QString &action : actions) {
+            const QString argument = action.section(u' ', 1);
+            if (action.startsWith(u"type "))
+                QTest::keyClicks(control(), argument);
+            else if (action == u"return")
+                QTest::keyClick(control(), Qt::Key_Return);
+            else if (action == u"backspace")
+                QTest::keyClick(control(), Qt::Key_Backspace);
+            else if (action == u"pause")
+                now += EditHistory::kPauseMs;
+            else if (action == u"wait")
+                now += EditHistory::kPauseMs - 1;
+            else if (action.startsWith(u"ime ")) {
+                QInputMethodEvent preedit(argument, {});
+                QApplication::sendEvent(control(), &preedit);
+                QInputMethodEvent commit;
+                commit.setCommitString(argument);
+                QApplication::sendEvent(control(), &commit);
+            } else
+                QFAIL(qPrintable(action));
+        }
+        for (const QString &expected : afterEachUndo) {
+            QVERIFY(control()->canUndo());
+            QTest::keyClick(control(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(control()->Text(), expected);
+        }
+        QVERIFY(!control()->canUndo());
+    }
+
+    // Ctrl+Y whatever the desktop's own redo key, and Ctrl+Shift+Z as well.
+    void redoKeys_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("key");
+        QTest::newRow("ctrl_y") << int(Qt::ControlModifier) << int(Qt::Key_Y);
+        QTest::newRow("ctrl_shift_z") << int(Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::Key_Z);
+    }
+    void redoKeys()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(int, key);
+        QTest::keyClicks(control(), QStringLiteral("abc"));
+        control()->undo();
+        QVERIFY(control()->canRedo());
+        QTest::keyClick(control(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(control()->Text(), QStringLiteral("abc"));
+        QVERIFY(!control()->canRedo());
+    }
+
     void clickPutsTheCaretWhereTheCharacterIs()
     {
         control()->setText(QStringLiteral("一行目\r\n二行目です"));

@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 // The two dialogs as designed: controls, window, keys, lifetime and load steps.
 class FindReplaceDialogsTest : public FindReplaceFixture
@@ -21,6 +23,10 @@ private Q_SLOTS:
     void findLoadTakesSelection();
     void replaceLoadSelectsTakenText();
     void pressesWithoutDocumentDoNothing();
+    void frameCaptionCrossesItsLineAboveTheBoxes_data();
+    void frameCaptionCrossesItsLineAboveTheBoxes();
+    void dialogMovesOffTheMatchItSelects_data();
+    void dialogMovesOffTheMatchItSelects();
 };
 
 static QString captionOf(const QWidget *widget)
@@ -250,3 +256,67 @@ void FindReplaceDialogsTest::pressesWithoutDocumentDoNothing()
 }
 QTEST_MAIN(FindReplaceDialogsTest)
 #include "test_findreplacedialogs.moc"
+
+void FindReplaceDialogsTest::dialogMovesOffTheMatchItSelects_data()
+{
+    QTest::addColumn<bool>("replaceDialog");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("find_next") << false << "Command1";
+    QTest::newRow("replace_dialogs_find_next") << true << "cmdNext";
+    QTest::newRow("replace") << true << "cmdReplace";
+}
+
+void FindReplaceDialogsTest::dialogMovesOffTheMatchItSelects()
+{
+    QFETCH(bool, replaceDialog);
+    QFETCH(QString, button);
+    m_workspace->window().resize(700, 500);
+    m_workspace->window().show();
+    Form1 *document = m_workspace->openDocument(QString(8, u'\n') + QStringLiteral("ここに目当ての語"));
+    document->showMaximized();
+    QDialog *dialog = replaceDialog ? static_cast<QDialog *>(openReplace()) : openFind();
+    control<QLineEdit>(dialog, replaceDialog ? "txtSearch" : "Text1")->setText(QStringLiteral("目当て"));
+    TextControl *text = document->Text1();
+    const QRect word = text->characterRect(11).united(text->characterRect(13));
+    const QRect match(text->mapToGlobal(word.topLeft()), word.size());
+    // The dialog stands over the match first, as a centred dialog often does.
+    QRect over = dialog->frameGeometry();
+    over.moveCenter(match.center());
+    dialog->move(over.topLeft());
+    QVERIFY(dialog->frameGeometry().intersects(match));
+
+    press(dialog, button.toLatin1().constData());
+
+    QCOMPARE(text->SelText(), QStringLiteral("目当て"));
+    QVERIFY(!dialog->frameGeometry().intersects(match));
+    QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+}
+
+// As the design draws a frame: its caption across the top line, the first row of boxes
+// inside, under the caption, never crossed by the line.
+void FindReplaceDialogsTest::frameCaptionCrossesItsLineAboveTheBoxes_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QString>("firstBox");
+    QTest::newRow("find") << false << "Check1";
+    QTest::newRow("replace") << true << "ChkKubetu";
+}
+
+void FindReplaceDialogsTest::frameCaptionCrossesItsLineAboveTheBoxes()
+{
+    QFETCH(bool, replace);
+    QFETCH(QString, firstBox);
+    QDialog *dialog = replace ? static_cast<QDialog *>(openReplace()) : openFind();
+    auto *frame = control<QGroupBox>(dialog, "Frame1");
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    const QRect line = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
+    QVERIFY2(line.top() > caption.top() && line.top() < caption.bottom(), "the caption sits on the line");
+    const QRect box = control<QCheckBox>(dialog, firstBox.toLatin1().constData())->geometry();
+    QVERIFY(box.top() > caption.bottom());
+    QVERIFY(line.contains(box));
+}

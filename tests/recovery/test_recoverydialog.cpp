@@ -4,8 +4,10 @@
 #include "recovery/atomicwrite.h"
 #include "recovery/sessionlock.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -76,6 +78,7 @@ class TestRecoveryDialog : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void listsEveryLeftDocument();
+    void screenReaderNamesTheListWithItsExplanation();
     void restoreOpensCheckedDocumentsAsChanged();
     void discardDeletesOnlyOnceConfirmed();
     void laterKeepsEveryFile();
@@ -104,6 +107,20 @@ void TestRecoveryDialog::listsEveryLeftDocument()
     const QList<QTreeWidgetItem *> damaged = list->findItems(QStringLiteral("（破損）"), Qt::MatchStartsWith);
     QCOMPARE(damaged.size(), 1);
     QCOMPARE(damaged.first()->checkState(0), Qt::Unchecked);
+}
+
+void TestRecoveryDialog::screenReaderNamesTheListWithItsExplanation()
+{
+    DialogFixture editor;
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(editor.list());
+    QVERIFY(list);
+    QVERIFY(!list->text(QAccessible::Name).isEmpty());
+    QLabel *explanation = editor.dialog()->findChild<QLabel *>(QStringLiteral("lblMessage"));
+    QCOMPARE(list->text(QAccessible::Description), explanation->text());
+    // and tied to it: the explanation says it labels the list.
+    const auto labelled = QAccessible::queryAccessibleInterface(explanation)->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.first().first->object(), editor.list());
 }
 
 void TestRecoveryDialog::restoreOpensCheckedDocumentsAsChanged()

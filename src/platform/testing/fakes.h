@@ -67,6 +67,11 @@ public:
     bool hasText() const override { return formats.contains(QStringLiteral("text/plain")); }
     void setSelectionText(const QString &text) override { selection = text; }
     QString selectionText() const override { return selection; }
+    void releaseSelectionText(const QString &text) override
+    {
+        if (selection == text)
+            selection.clear();
+    }
 
     QMap<QString, QByteArray> formats;
     QString selection; // the primary selection
