@@ -93,6 +93,8 @@ QStringList EditorProcess::recoveredTexts(const QString &home)
     }
     texts.sort();
     return texts;
+}
+
 bool EditorProcess::limitAddressSpace(qint64 bytes)
 {
     const pid_t pid = pid_t(m_process.processId());

@@ -71,7 +71,7 @@ void typeAndKill(const QString &home, const Typing &typing)
     openAndType(editor, typing);
     const QList<QStringList> typed = documents(editor);
     QCOMPARE(typed.size(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(recoveredTexts(home), QStringList{typed.at(1).at(3)}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EditorProcess::recoveredTexts(home), QStringList{typed.at(1).at(3)}, 10000);
     editor.kill();
 }
 
@@ -81,7 +81,7 @@ void typeUntitledAndKill(const QString &home, const QString &typed)
     EditorProcess editor(home);
     QVERIFY(editor.isReady());
     QCOMPARE(editor.send("type", typed), "ok");
-    QTRY_COMPARE_WITH_TIMEOUT(recoveredTexts(home), QStringList{typed}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EditorProcess::recoveredTexts(home), QStringList{typed}, 10000);
     editor.kill();
 }
 
@@ -337,7 +337,7 @@ void TestCrashRecovery::steadyTypingLosesAtMostTwoSeconds()
         editor.kill();
         const auto kept = std::count_if(sentAt.begin(), sentAt.end(),
                                         [&](qint64 at) { return at <= killedAt - mayLoseMs; });
-        const QStringList left = recoveredTexts(home.path());
+        const QStringList left = EditorProcess::recoveredTexts(home.path());
         QCOMPARE(left.size(), 1);
         QVERIFY2(left.first().size() >= kept, qPrintable(left.first()));
         QVERIFY(keys.startsWith(left.first()));
