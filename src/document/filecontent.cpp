@@ -2,6 +2,7 @@
 
 #include "document/codevariants.h"
 #include "document/encodingdetector.h"
+#include "document/linebreaks.h"
 #include "document/sourcelines.h"
 
 namespace {
@@ -44,10 +45,6 @@ bool isUtf16(TextEncoding encoding)
     return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
 }
 
-QByteArray lineBreak(const TextCodec &codec)
-{
-    return codec.encode(u"\r\n").bytes;
-}
 
 // The text with its line map where the encoding needs one.
 DecodedText decodeWithLines(const TextCodec &codec, QByteArrayView body,
@@ -84,6 +81,14 @@ qsizetype firstDifference(QStringView text, QStringView decoded, const QList<Unm
 }
 
 } // namespace
+
+QStringView finalBreak(QStringView text)
+{
+    // Reading keeps a file's last break: adding one after it would grow the file at every save.
+    if (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        return {};
+    return LineBreaks::dominant(text);
+}
 
 FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std::optional<TextEncoding> chosen)
 {
@@ -126,7 +131,7 @@ EncodedText encodeFileContent(QStringView text, const FileFormat &format)
     const TextCodec codec(format.encoding);
     EncodedText encoded = format.source ? format.source->write(text, codec, format.preferredCodes)
                                         : codec.encode(text, format.preferredCodes);
-    encoded.bytes.append(lineBreak(codec));
+    encoded.bytes.append(codec.encode(finalBreak(text)).bytes);
     if (format.byteOrderMark)
         encoded.bytes.prepend(byteOrderMark(format.encoding));
     return encoded;
@@ -143,16 +148,18 @@ ReadBack readBack(QStringView text, const EncodedText &encoded, const FileFormat
     QList<qint32> offsets;
     const DecodedText decoded = codec.decode(body, TextCodec::Input::Complete, mapLines ? &offsets : nullptr);
     const QStringView written(decoded.text);
+    const QStringView added = finalBreak(text);
     ReadBack result;
-    if (!written.endsWith(u"\r\n")) {
+    if (!written.endsWith(added)) {
         result.misread = qMax<qsizetype>(text.size() - 1, 0);
         return result;
     }
-    result.misread = firstDifference(text, written.chopped(2), encoded.unmappable);
+    const QStringView textWritten = written.chopped(added.size());
+    result.misread = firstDifference(text, textWritten, encoded.unmappable);
     if (result.misread < 0 && mapLines) {
-        // The next save takes its lines from these bytes, less the line break every save adds.
-        const QByteArrayView lines = body.chopped(lineBreak(codec).size());
-        result.source = SourceLines::read(lines.toByteArray(), written.chopped(2), offsets, format.encoding);
+        // The next save takes its lines from these bytes, less the break this save added.
+        const QByteArrayView lines = body.chopped(codec.encode(added).bytes.size());
+        result.source = SourceLines::read(lines.toByteArray(), textWritten, offsets, format.encoding);
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "document/codevariants.h"
 #include "document/encodingdetector.h"
 #include "document/filecontent.h"
+#include "document/linebreaks.h"
 #include "document/textcodec.h"
 #include "fixtures.h"
 
@@ -209,7 +210,7 @@ void CodecTest::everyCp932DoubleByteCode()
     QCOMPARE(content.format.encoding, TextEncoding::Cp932);
     QVERIFY(content.format.preferredCodes.isEmpty());
     QVERIFY(canonical != bytes);
-    QCOMPARE(encodeFileContent(content.text, content.format).bytes, bytes + "\r\n");
+    QCOMPARE(encodeFileContent(content.text, content.format).bytes, bytes + "\r\n"); // it ends without a break
 }
 
 void CodecTest::keepsTheCodesAFileUses_data()
@@ -297,8 +298,8 @@ void CodecTest::fixtureFiles_data()
     }
 }
 
-// Every fixture is detected right, holds its text, and is written back byte for byte,
-// plus the one CR LF that every save adds.
+// Every fixture is detected right, holds its text, and is written back byte for byte; one
+// without a final break (and so without any) gains a CR LF.
 void CodecTest::fixtureFiles()
 {
     QFETCH(QString, file);
@@ -316,7 +317,8 @@ void CodecTest::fixtureFiles()
     QVERIFY(!content.format.mustSaveAs());
     const EncodedText written = encodeFileContent(content.text, content.format);
     QVERIFY(written.unmappable.isEmpty());
-    QCOMPARE(written.bytes, bytes + lineEnd);
+    const bool endsWithBreak = expected.endsWith(u'\n') || expected.endsWith(u'\r');
+    QCOMPARE(written.bytes, endsWithBreak ? bytes : bytes + lineEnd);
 }
 
 void CodecTest::detectsWithoutFixtures_data()
@@ -417,8 +419,8 @@ void CodecTest::arbitraryBytesSurviveOpenAndSave_data()
     QTest::newRow("utf16be") << QByteArray("\xFE\xFF") << utf16 << true;
 }
 
-// Opening any bytes and saving them unchanged gives the same bytes back (plus the CR LF
-// of every save), or at the least the same text when opened again.
+// Opening any bytes and saving them unchanged gives the same bytes back (plus the break a
+// text without a final one gains), or at the least the same text when opened again.
 void CodecTest::arbitraryBytesSurviveOpenAndSave()
 {
     QFETCH(QByteArray, prefix);
@@ -434,7 +436,9 @@ void CodecTest::arbitraryBytesSurviveOpenAndSave()
         if (content.format.lossy)
             continue; // told to the user, and saved only under a name they choose
         const QByteArray written = encodeFileContent(content.text, content.format).bytes;
-        const QByteArray lineEnd = TextCodec(content.format.encoding).encode(u"\r\n").bytes;
+        const bool endsWithBreak = content.text.endsWith(u'\n') || content.text.endsWith(u'\r');
+        const QStringView added = endsWithBreak ? QStringView() : LineBreaks::dominant(content.text);
+        const QByteArray lineEnd = TextCodec(content.format.encoding).encode(added).bytes;
         QVERIFY2(written.endsWith(lineEnd), bytes.toHex().constData());
         const QByteArray body = written.chopped(lineEnd.size());
         if (exact)
