@@ -27,6 +27,18 @@ QList<qsizetype> positionsOf(const QList<UnmappableCharacter> &unmappable)
     return positions;
 }
 
+// The UTF-16 units of text, high byte first or last, written out by hand.
+QByteArray utf16Bytes(QStringView text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + low : QByteArray{&low, 1} + high;
+    }
+    return bytes;
+}
+
 } // namespace
 
 // The converter and the pure file-content core: bytes ↔ text in each encoding,
@@ -344,6 +356,28 @@ void CodecTest::detectsWithoutFixtures_data()
     // half-width ﾀ and a kanji that EUC-JP reads cleanly: the clean reading wins.
     QTest::newRow("clean_reading_beats_a_better_one_with_errors")
         << QByteArray("\x8E\xC0").repeated(10) + "\xE0\xFE" << E::EucJp;
+    // Latin-1 signs in UTF-8 read as pairs of half-width kana in code page 932.
+    QTest::newRow("utf8_guillemets") << QByteArray("Le menu \xC2\xAB Fichier \xC2\xBB puis \xC2\xAB Ouvrir \xC2\xBB.\n") << E::Utf8;
+    QTest::newRow("utf8_degree_plus_minus_pound_section")
+        << QByteArray("25 \xC2\xB0""C \xC2\xB1 0,5 ; 10 \xC2\xA3 ; \xC2\xA7 3") << E::Utf8;
+    // 一 最 紀 end in a NUL byte, which in the other byte order is the high byte of an ASCII letter.
+    QTest::newRow("utf16be_with_ichi") << QByteArray("\x30\x7e\x30\x5b\x30\x93\x30\x02\x30\x82\x30\x46\x4e\x00\x5e\xa6", 16)
+                                       << E::Utf16BE;
+    QTest::newRow("utf16be_with_sai") << utf16Bytes(u"最新のお知らせ", true) << E::Utf16BE;
+    QTest::newRow("utf16be_with_ki") << utf16Bytes(u"二十一世紀の話", true) << E::Utf16BE;
+    // Kana and kanji only: no NUL bytes, the high bytes 0x30 or 0x4E to 0x9F.
+    const QString kanaKanji[] = {u"ひらがな"_qs, u"カタカナ"_qs, u"ありがとうござい"_qs, u"今日は天気が良いので散歩に出かけ"_qs};
+    for (const QString &text : kanaKanji) {
+        QTest::addRow("utf16le_kana_kanji_%d_bytes_%s", int(text.size() * 2), qPrintable(text)) << utf16Bytes(text, false) << E::Utf16LE;
+        QTest::addRow("utf16be_kana_kanji_%d_bytes_%s", int(text.size() * 2), qPrintable(text)) << utf16Bytes(text, true) << E::Utf16BE;
+    }
+    // The same pattern where it is not UTF-16: Shift_JIS kana and kanji (lead bytes 0x82 to
+    // 0x9F), an ASCII word (each pair of letters a kanji), digits, a hex number with kana in it.
+    QTest::newRow("sjis_hiragana_is_not_utf16") << QByteArray("\x82\xA0\x82\xE8\x82\xAA\x82\xC6\x82\xA4") << E::Cp932;
+    QTest::newRow("sjis_kanji_is_not_utf16") << QByteArray("\x93\xFA\x96\x7B\x8C\xEA\x8A\xBF\x8E\x9A") << E::Cp932;
+    QTest::newRow("ascii_word_is_not_utf16") << QByteArray("password") << E::Cp932;
+    QTest::newRow("zeros_are_not_utf16") << QByteArray("00000000") << E::Cp932;
+    QTest::newRow("hex_is_not_utf16") << QByteArray("bc0dbc0e") << E::Cp932;
 }
 
 void CodecTest::detectsWithoutFixtures()
