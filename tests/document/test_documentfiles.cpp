@@ -513,12 +513,15 @@ void DocumentFilesTest::unsavableCharacters_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("shown"); // the document afterwards
+    const QString typed = u"abc\r\n森鷗外😀"_qs;
     QTest::newRow("yes_saves_in_utf8") << int(MessageAnswer::Yes)
                                        << QByteArray("abc\r\n\xE6\xA3\xAE\xE9\xB7\x97\xE5\xA4\x96\xF0\x9F\x98\x80\r\n")
-                                       << u"UTF-8"_qs;
+                                       << u"UTF-8"_qs << typed;
+    // The document shows what its file holds.
     QTest::newRow("no_writes_question_marks") << int(MessageAnswer::No) << QByteArray("abc\r\n\x90\x58?\x8A\x4F?\r\n")
-                                              << u"Shift_JIS"_qs;
-    QTest::newRow("cancel_writes_nothing") << int(MessageAnswer::Cancel) << QByteArray("abc") << u"Shift_JIS"_qs;
+                                              << u"Shift_JIS"_qs << u"abc\r\n森?外?"_qs;
+    QTest::newRow("cancel_writes_nothing") << int(MessageAnswer::Cancel) << QByteArray("abc") << u"Shift_JIS"_qs << typed;
 }
 
 void DocumentFilesTest::unsavableCharacters()
@@ -526,10 +529,13 @@ void DocumentFilesTest::unsavableCharacters()
     QFETCH(int, answer);
     QFETCH(QByteArray, written);
     QFETCH(QString, encoding);
+    QFETCH(QString, shown);
     Desk &desk = *m_desk;
     const QString path = desk.write(u"ogai.txt"_qs, "abc");
     Form1 *document = desk.open(path);
-    text1(document)->setText(u"abc\r\n森鷗外😀"_qs);
+    const QString typed = u"abc\r\n森鷗外😀"_qs;
+    text1(document)->setText(typed);
+    text1(document)->setSelStart(int(typed.size()));
     QSignalSpy formats(&desk.files, &DocumentFiles::fileFormatChanged);
     desk.messages.answers.enqueue(answer);
 
@@ -545,10 +551,18 @@ void DocumentFilesTest::unsavableCharacters()
     QCOMPARE(encodingDisplayName(document->fileFormat()), encoding);
     QCOMPARE(formats.size(), answer == MessageAnswer::Yes ? 1 : 0);
     QCOMPARE(document->IsChanged(), answer == MessageAnswer::Cancel);
+    QCOMPARE(text1(document)->Text(), shown);
     if (answer == MessageAnswer::Cancel) {
         QCOMPARE(text1(document)->SelStart(), 6);
         QCOMPARE(text1(document)->SelText(), u"鷗"_qs);
     }
+    if (answer != MessageAnswer::No)
+        return;
+    QCOMPARE(text1(document)->SelStart(), int(shown.size())); // the caret stays at the end
+    // The "?" are one step: undone, the characters come back, and the document differs from its file.
+    text1(document)->undo();
+    QCOMPARE(text1(document)->Text(), typed);
+    QVERIFY(document->IsChanged());
 }
 
 void DocumentFilesTest::partialDocumentNeverOverwritesItsFile_data()
@@ -813,6 +827,7 @@ void DocumentFilesTest::miswrittenCharacterIsAskedAbout()
     QVERIFY(desk.messages.shown[0].text.contains(u"1行目: "_qs + QChar(0xF86F)));
     QCOMPARE(Desk::read(path), written);
     QCOMPARE(document->IsChanged(), answer == MessageAnswer::Cancel);
+    QCOMPARE(text1(document)->Text(), answer == MessageAnswer::No ? u"a?"_qs : u"a\uF86F"_qs);
     if (answer == MessageAnswer::Cancel)
         QCOMPARE(text1(document)->SelStart(), 1);
 }
