@@ -49,6 +49,7 @@ public:
     {
         target.m_folded.resize(m_size); // keeps the capacity of an earlier fold
         target.m_steps.clear();
+        target.m_insides.clear();
         m_out = reinterpret_cast<char16_t *>(target.m_folded.data());
     }
 
@@ -120,9 +121,9 @@ private:
             m_out = reinterpret_cast<char16_t *>(target.data());
         }
         std::copy(folded.begin(), folded.end(), m_out + m_written);
-        m_target.m_steps.push_back({m_written + 1, i, true});
+        m_target.m_insides.push_back({m_written + 1, m_written + qsizetype(folded.size())});
         m_written += qsizetype(folded.size());
-        m_target.m_steps.push_back({m_written, i + 1, false});
+        m_target.m_steps.push_back({m_written, i + 1});
         m_expandedEnd = m_written;
     }
 
@@ -131,7 +132,7 @@ private:
         if (m_written == 0 || m_written == m_expandedEnd || QChar::isSurrogate(m_in[i - 1]))
             return false;
         const std::vector<Step> &steps = m_target.m_steps;
-        const bool previousJoined = !steps.empty() && steps.back().folded == m_written && !steps.back().inside;
+        const bool previousJoined = !steps.empty() && steps.back().folded == m_written;
         const char16_t mark = TextFoldTable::combiningMarkOf(m_in[i]);
         const TextFoldTable::Joined joined = previousJoined ? m_table.composedJoin(m_lastJoinBase, mark)
                                                             : m_table.joinedAfter(m_in[i - 1], mark);
@@ -147,7 +148,7 @@ private:
         if (!steps.empty() && steps.back().folded == m_written)
             steps.back().original = i + 1;
         else
-            steps.push_back({m_written, i + 1, false});
+            steps.push_back({m_written, i + 1});
         return true;
     }
 
@@ -171,19 +172,24 @@ void FoldedText::assign(QStringView original)
     Writer(original, *this).run();
 }
 
-const FoldedText::Step *FoldedText::stepAt(qsizetype foldedIndex) const
+const FoldedText::Inside *FoldedText::insideAt(qsizetype foldedIndex) const
 {
-    const auto after = std::upper_bound(m_steps.begin(), m_steps.end(), foldedIndex,
-                                        [](qsizetype index, const Step &step) { return index < step.folded; });
-    return after == m_steps.begin() ? nullptr : &*std::prev(after);
+    const auto after = std::upper_bound(m_insides.begin(), m_insides.end(), foldedIndex,
+                                        [](qsizetype index, const Inside &inside) { return index < inside.begin; });
+    if (after == m_insides.begin() || std::prev(after)->end <= foldedIndex)
+        return nullptr;
+    return &*std::prev(after);
 }
 
 qsizetype FoldedText::originalIndex(qsizetype foldedIndex) const
 {
-    const Step *step = stepAt(foldedIndex);
-    if (!step)
+    if (const Inside *inside = insideAt(foldedIndex))
+        foldedIndex = inside->begin - 1;
+    const auto after = std::upper_bound(m_steps.begin(), m_steps.end(), foldedIndex,
+                                        [](qsizetype index, const Step &step) { return index < step.folded; });
+    if (after == m_steps.begin())
         return foldedIndex;
-    return step->inside ? step->original : step->original + (foldedIndex - step->folded);
+    return std::prev(after)->original + (foldedIndex - std::prev(after)->folded);
 }
 
 qsizetype FoldedText::foldedIndex(qsizetype originalIndex) const
@@ -204,8 +210,7 @@ qsizetype FoldedText::foldedIndex(qsizetype originalIndex) const
 
 bool FoldedText::isBoundary(qsizetype foldedIndex) const
 {
-    const Step *step = stepAt(foldedIndex);
-    return !step || !step->inside;
+    return !insideAt(foldedIndex);
 }
 
 bool textEquals(QStringView a, QStringView b, CompareMode mode)

@@ -38,21 +38,25 @@ public:
     bool isBoundary(qsizetype foldedIndex) const;
 
 private:
-    // From `folded` up to the next step, folded units begin at original + (index - folded),
-    // or, inside the fold of one character, all at original.
+    // From `folded` up to the next step, folded units begin at original + (index - folded).
     struct Step
     {
         qsizetype folded;
         qsizetype original;
-        bool inside;
+    };
+    // Folded units [begin, end) lie inside the fold of one character, which begins at begin - 1.
+    struct Inside
+    {
+        qsizetype begin;
+        qsizetype end;
     };
     class Writer;
 
-    // The step in force at foldedIndex, or nullptr before the first.
-    const Step *stepAt(qsizetype foldedIndex) const;
+    const Inside *insideAt(qsizetype foldedIndex) const;
 
     QString m_folded;
     std::vector<Step> m_steps;
+    std::vector<Inside> m_insides; // few: only characters such as ß
 };
 
 // The whole strings a and b are equal under mode.
