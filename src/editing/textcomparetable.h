@@ -20,10 +20,9 @@ public:
     static const TextFoldTable &instance();
 
     char16_t folded(char16_t unit) const { return m_folded[unit]; }
-    // The fold of a unit that folds to more than one unit (ß to ss, ﬁ to fi), else empty.
-    std::u16string_view expansion(char16_t unit) const;
-
+    // Whether a unit folds to more than one unit (ß to ss, ﬁ to fi), and to which.
     bool expands(char16_t unit) const { return m_expands.test(unit); }
+    std::u16string_view expansion(char16_t unit) const;
 
     // A character joined with a following combining mark.
     struct Joined
