@@ -366,7 +366,8 @@ void CodecTest::detectsWithoutFixtures_data()
     QTest::newRow("utf16be_with_sai") << utf16Bytes(u"最新のお知らせ", true) << E::Utf16BE;
     QTest::newRow("utf16be_with_ki") << utf16Bytes(u"二十一世紀の話", true) << E::Utf16BE;
     // Kana and kanji only: no NUL bytes, the high bytes 0x30 or 0x4E to 0x9F.
-    const QString kanaKanji[] = {u"ひらがな"_qs, u"カタカナ"_qs, u"ありがとうござい"_qs, u"今日は天気が良いので散歩に出かけ"_qs};
+    const QString kanaKanji[] = {u"ひらがな"_qs, u"カタカナ"_qs, u"ありがとうござい"_qs, u"コーヒーとケーキ"_qs,
+                                 u"ありがとうございましたまたきてね"_qs, u"今日は天気が良いので散歩に出かけ"_qs};
     for (const QString &text : kanaKanji) {
         QTest::addRow("utf16le_kana_kanji_%d_bytes_%s", int(text.size() * 2), qPrintable(text)) << utf16Bytes(text, false) << E::Utf16LE;
         QTest::addRow("utf16be_kana_kanji_%d_bytes_%s", int(text.size() * 2), qPrintable(text)) << utf16Bytes(text, true) << E::Utf16BE;
