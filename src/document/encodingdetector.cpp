@@ -89,7 +89,7 @@ int characterScore(char32_t c, int halfwidthKana)
         return 4;
     if (c >= 0x30A1 && c <= 0x30FF) // katakana
         return 3;
-    if (c >= 0x3020 && c <= 0x303B) // 〠, Suzhou numerals, vertical kana repeats: what "0000" is as UTF-16
+    if (c >= 0x3020 && c <= 0x303B) // 〠, Suzhou numerals, vertical repeats: rare, and "0000" as UTF-16
         return 0;
     if (c >= 0x3000 && c <= 0x303F) // 、。「」 and the other Japanese punctuation
         return 3;
@@ -269,7 +269,7 @@ bool isPlainText(QStringView text)
 // 0x30 (kana and Japanese punctuation) or 0x4E to 0x9F (the kanji of everyday text). Bytes
 // that are all ASCII need kana ("0" there) for more than half the characters: every lower-case
 // word is a row of such kanji.
-bool kanaKanjiPattern(QByteArrayView bytes, TextEncoding order, bool ascii)
+bool kanaKanjiPattern(QByteArrayView bytes, TextEncoding order)
 {
     if (bytes.size() < 8)
         return false; // a few characters read as well in any encoding
@@ -280,7 +280,7 @@ bool kanaKanjiPattern(QByteArrayView bytes, TextEncoding order, bool ascii)
             return false;
         kana += high == 0x30;
     }
-    return !ascii || 2 * kana > bytes.size() / 2;
+    return 2 * kana > bytes.size() / 2 || !isAscii(bytes);
 }
 
 // The pattern fits Shift_JIS too (its kanji lead bytes are 0x88 to 0x9F): taken as UTF-16
@@ -306,11 +306,10 @@ std::optional<TextEncoding> unmarkedUtf16(QByteArrayView bytes, TextCodec::Input
         littleEndian.add(uchar(bytes[i + 1]), uchar(bytes[i]));
         bigEndian.add(uchar(bytes[i]), uchar(bytes[i + 1]));
     }
-    const bool ascii = isAscii(bytes);
     std::optional<Reading> best;
     for (TextEncoding encoding : {TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
         const bool nuls = (encoding == TextEncoding::Utf16LE ? littleEndian : bigEndian).looksLikeText();
-        if (!nuls && !kanaKanjiPattern(bytes, encoding, ascii))
+        if (!nuls && !kanaKanjiPattern(bytes, encoding))
             continue;
         const DecodedText decoded = TextCodec(encoding).decode(bytes, input);
         if (!decoded.invalid.isEmpty() || !isPlainText(decoded.text))
