@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDlgFilter = QStringLiteral(
@@ -326,6 +328,7 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
         return false;
     }
     // The file now holds the whole document as it stands.
+    showWritten(document, bytes->text);
     const bool changed = !sameEncoding(format, document.fileFormat()) || format.mustSaveAs();
     format.truncated = false;
     format.lossy = false;
@@ -363,7 +366,21 @@ std::optional<DocumentFiles::SaveBytes> DocumentFiles::bytesToSave(Form1 &docume
         }
         encoded = encodeFileContent(text, format);
     }
-    return SaveBytes{std::move(encoded->bytes), std::move(back.source)};
+    return SaveBytes{std::move(encoded->bytes), std::move(back.source), std::move(text)};
+}
+
+void DocumentFiles::showWritten(Form1 &document, const QString &written)
+{
+    TextControl *control = document.Text1();
+    const QString shown = control->Text();
+    if (shown == written)
+        return;
+    // The caret keeps its place in the text around it; only characters became "?".
+    const qsizetype caret = control->SelStart();
+    const qsizetype same = std::mismatch(shown.cbegin(), shown.cend(), written.cbegin(), written.cend()).first - shown.cbegin();
+    control->setText(written);
+    const qsizetype moved = caret <= same ? caret : qMax(same, caret - (shown.size() - written.size()));
+    control->setSelStart(int(qMin(moved, written.size())));
 }
 
 bool DocumentFiles::settleMiswritten(Form1 &document, QString &text, qsizetype position, FileFormat &format)
@@ -385,7 +402,7 @@ bool DocumentFiles::settleMiswritten(Form1 &document, QString &text, qsizetype p
     return false;
 }
 
-std::optional<EncodedText> DocumentFiles::encodeWithUnsavable(Form1 &document, QStringView text, FileFormat &format)
+std::optional<EncodedText> DocumentFiles::encodeWithUnsavable(Form1 &document, QString &text, FileFormat &format)
 {
     EncodedText encoded = encodeFileContent(text, format);
     if (encoded.unmappable.isEmpty())
@@ -395,7 +412,9 @@ std::optional<EncodedText> DocumentFiles::encodeWithUnsavable(Form1 &document, Q
         format = plainUtf8();
         return encodeFileContent(text, format);
     case UnsavableChoice::Replace:
-        return encoded;
+        for (auto it = encoded.unmappable.crbegin(); it != encoded.unmappable.crend(); ++it)
+            text.replace(it->position, it->character > 0xFFFF ? 2 : 1, u'?');
+        return encodeFileContent(text, format);
     case UnsavableChoice::Cancel:
         break;
     }

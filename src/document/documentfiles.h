@@ -75,6 +75,7 @@ private:
     {
         QByteArray bytes;
         std::shared_ptr<const SourceLines> source;
+        QString text; // what the bytes hold: the document's text, with any "?" agreed to
     };
 
     QString chooseSaveName(CommonFileDialog &dialog, const QString &offeredName);
@@ -96,14 +97,18 @@ private:
     // The bytes of a save, after the questions; nothing when the user chose not to save.
     // format becomes the one the bytes are in.
     std::optional<SaveBytes> bytesToSave(Form1 &document, FileFormat &format);
-    // The text encoded, after the question about characters the encoding cannot hold.
-    std::optional<EncodedText> encodeWithUnsavable(Form1 &document, QStringView text, FileFormat &format);
+    // The text encoded, after the question about characters the encoding cannot hold; those
+    // the user lets go become "?" in text.
+    std::optional<EncodedText> encodeWithUnsavable(Form1 &document, QString &text, FileFormat &format);
     UnsavableChoice askAboutUnsavable(const Form1 &document, QStringView text,
                                       const QList<UnmappableCharacter> &characters);
     bool askAboutJoiningBytes(const Form1 &document, QStringView text, qsizetype position);
     // A character the encoder wrote as another one without reporting it (ICU writes U+F86F
     // as the code of №) is asked about as one the encoding cannot hold; false cancels.
     bool settleMiswritten(Form1 &document, QString &text, qsizetype position, FileFormat &format);
+    // Puts what a save wrote into the document as one undo step where it differs (a "?" for
+    // a character the file cannot hold), so that the document shows its file.
+    static void showWritten(Form1 &document, const QString &written);
     // Selects the place the user must see, as a save stopped there.
     void showPlace(Form1 &document, qsizetype position, int length);
     void showOpenFailure(const QString &path, const TextFileReader &reader);

@@ -2,6 +2,7 @@
 
 #include "document/codevariants.h"
 #include "document/encodingdetector.h"
+#include "document/linebreaks.h"
 #include "document/sourcelines.h"
 
 #include <algorithm>
@@ -46,10 +47,6 @@ bool isUtf16(TextEncoding encoding)
     return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
 }
 
-QByteArray lineBreak(const TextCodec &codec)
-{
-    return codec.encode(u"\r\n").bytes;
-}
 
 // Bytes that every encoding served by a line map writes back from their text alike: no
 // byte of a second set, no escape sequence.
@@ -95,6 +92,14 @@ qsizetype firstDifference(QStringView text, QStringView decoded, const QList<Unm
 }
 
 } // namespace
+
+QStringView finalBreak(QStringView text)
+{
+    // Reading keeps a file's last break: adding one after it would grow the file at every save.
+    if (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        return {};
+    return LineBreaks::dominant(text);
+}
 
 namespace {
 
@@ -154,7 +159,7 @@ EncodedText encodeFileContent(QStringView text, const FileFormat &format)
     const TextCodec codec(format.encoding);
     EncodedText encoded = format.source ? format.source->write(text, codec, format.preferredCodes)
                                         : codec.encode(text, format.preferredCodes);
-    encoded.bytes.append(lineBreak(codec));
+    encoded.bytes.append(codec.encode(finalBreak(text)).bytes);
     if (format.byteOrderMark)
         encoded.bytes.prepend(byteOrderMark(format.encoding));
     return encoded;
@@ -171,17 +176,19 @@ ReadBack readBack(QStringView text, const EncodedText &encoded, const FileFormat
     QList<qsizetype> breaks;
     const DecodedText decoded = mapLines ? codec.decodeWithBreaks(body, breaks) : codec.decode(body);
     const QStringView written(decoded.text);
+    const QStringView added = finalBreak(text);
     ReadBack result;
-    if (!written.endsWith(u"\r\n")) {
+    if (!written.endsWith(added)) {
         result.misread = qMax<qsizetype>(text.size() - 1, 0);
         return result;
     }
-    result.misread = firstDifference(text, written.chopped(2), encoded.unmappable);
+    const QStringView textWritten = written.chopped(added.size());
+    result.misread = firstDifference(text, textWritten, encoded.unmappable);
     if (result.misread < 0 && mapLines) {
-        // The next save takes its lines from these bytes, less the line break every save adds.
-        const QByteArrayView lines = body.chopped(lineBreak(codec).size());
-        breaks.resize(breaks.size() - 2);
-        result.source = SourceLines::read(lines.toByteArray(), written.chopped(2), std::move(breaks), format.encoding);
+        // The next save takes its lines from these bytes, less the break this save added.
+        const QByteArrayView lines = body.chopped(codec.encode(added).bytes.size());
+        breaks.resize(breaks.size() - added.size());
+        result.source = SourceLines::read(lines.toByteArray(), textWritten, std::move(breaks), format.encoding);
     }
     return result;
 }

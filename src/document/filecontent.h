@@ -33,7 +33,11 @@ FileContent decodeFileContent(const QByteArray &bytes, TextCodec::Input input = 
                               std::optional<TextEncoding> chosen = std::nullopt,
                               const TextCodec::Progress &progress = {});
 
-// The bytes a save writes: the byte-order mark the file had, the text, then one CR LF.
+// The break a save adds after text so that every file ends with one: none after a break of
+// its own, otherwise the break most of its lines use (CR LF in a text without breaks).
+QStringView finalBreak(QStringView text);
+
+// The bytes a save writes: the byte-order mark the file had, the text and its finalBreak().
 // Lines the file had are written with the bytes they were read from.
 EncodedText encodeFileContent(QStringView text, const FileFormat &format);
 

@@ -3,6 +3,7 @@
 #include "framefixture.h"
 #include "support/smalldisk.h"
 
+#include "document/linebreaks.h"
 #include "document/textfilereader.h"
 #include "document/textfilewriter.h"
 
@@ -28,13 +29,16 @@
 namespace {
 constexpr qint64 hugeSize = 200 * 1000 * 1000;
 
-QByteArray encodedTail(const QString &suffix)
+// ASCII text in the encoding a fixture's suffix names.
+QByteArray encodedAscii(const QString &suffix, const QByteArray &ascii)
 {
-    if (suffix.startsWith(QLatin1String("utf16le")))
-        return QByteArray("x\0\r\0\n\0", 6);
-    if (suffix.startsWith(QLatin1String("utf16be")))
-        return QByteArray("\0x\0\r\0\n", 6);
-    return QByteArrayLiteral("x\r\n");
+    const bool little = suffix.startsWith(QLatin1String("utf16le"));
+    if (!little && !suffix.startsWith(QLatin1String("utf16be")))
+        return ascii;
+    QByteArray bytes;
+    for (char c : ascii)
+        bytes += little ? QByteArray(1, c) + '\0' : '\0' + QByteArray(1, c);
+    return bytes;
 }
 
 // Hiragana lines in Shift_JIS, at least `size` bytes.
@@ -125,7 +129,8 @@ private:
 
 private Q_SLOTS:
     // Open, type one character at the end, save: every other byte stays as it was, and
-    // the file gains the character and the one CR LF every save appends.
+    // the file gains the character and, as it no longer ends with a break, the break its
+    // lines use.
     void savingChangesOnlyWhatWasTyped_data()
     {
         QTest::addColumn<QString>("name");
@@ -154,7 +159,8 @@ private Q_SLOTS:
         f.trigger(QStringLiteral("mnuFileSave"));
         QCOMPARE(f.platform.messages.shown.size(), 0);
         QVERIFY(!f.active()->IsChanged());
-        QCOMPARE(bytesOf(path), before + encodedTail(QFileInfo(name).suffix()));
+        const QByteArray lineBreak = LineBreaks::dominant(f.text()->Text()).toLatin1();
+        QCOMPARE(bytesOf(path), before + encodedAscii(QFileInfo(name).suffix(), "x" + lineBreak));
     }
 
     void openShowsTheEncodingOnActivation()

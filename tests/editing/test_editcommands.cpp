@@ -77,6 +77,8 @@ private Q_SLOTS:
     void onlyUndoAndRedoMoveTheFocus();
     void conversionRewritesWholeText_data();
     void conversionRewritesWholeText();
+    void widthConversionOfQuotesAndBackslash_data();
+    void widthConversionOfQuotesAndBackslash();
     void noDocumentNoEffect();
 };
 
@@ -309,6 +311,28 @@ void TestEditCommands::conversionRewritesWholeText()
 
     QCOMPARE(text1()->Text(), expected);
     QVERIFY(document->IsChanged()); // also when the mapping changed nothing
+}
+
+void TestEditCommands::widthConversionOfQuotesAndBackslash_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    // A pair of quotes turns together, or stays.
+    QTest::newRow("half_width_double_quotes") << "EditorHankaku" << QStringLiteral("“引用”") << QStringLiteral("\"引用\"");
+    QTest::newRow("half_width_single_quotes") << "EditorHankaku" << QStringLiteral("‘a’") << QStringLiteral("'a'");
+    QTest::newRow("half_width_backslash") << "EditorHankaku" << QStringLiteral("Ｃ：＼ｔｍｐ") << QStringLiteral("C:\\tmp");
+    QTest::newRow("full_width_quotes_stay_a_pair") << "EditorZenkaku" << QStringLiteral("\"a\"") << QStringLiteral("”ａ”");
+}
+
+void TestEditCommands::widthConversionOfQuotesAndBackslash()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    openWithSelection(input, 0, 0);
+    commandNamed(command)(m_commands);
+    QCOMPARE(text1()->Text(), expected);
 }
 
 void TestEditCommands::noDocumentNoEffect()
