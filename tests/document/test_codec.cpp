@@ -542,7 +542,7 @@ void CodecTest::convertsTextsOfManyMegabytes()
     QVERIFY(codec.encode(decoded.text).bytes == bytes);
     // Opened and saved unchanged, every line written with its own bytes.
     const FileContent content = decodeFileContent(bytes, TextCodec::Input::Complete, encoding);
-    QVERIFY(encodeFileContent(content.text, content.format).bytes == bytes + codec.encode(u"\r\n").bytes);
+    QVERIFY(encodeFileContent(content.text, content.format).bytes == bytes + codec.encode(finalBreak(content.text)).bytes);
 }
 
 // A file of a gibibyte and more once opened as an empty document. One such text only:
