@@ -25,6 +25,7 @@
 Editor::Editor(frmMDI &frame)
     : m_frame(frame),
       m_files(frame, frame.platform().messages, frame.platform().fileDialogs),
+      m_watch(m_files),
       m_edit(frame, frame.platform().clipboard),
       m_print(frame, frame.platform().printDialogs, frame.platform().printers, frame.platform().messages,
               frame.platform().clock, &frame)
@@ -49,6 +50,8 @@ void Editor::wireFiles()
     commands.add(QStringLiteral("FileUnload"), [this] { m_files.Close(); });
     m_frame.setUnsavedChangesStep([this](Form1 &document) { return m_files.confirmClose(document); });
     m_frame.setFileDropped([this](const QString &path) { m_files.openPath(path); });
+    QObject::connect(&m_files, &DocumentFiles::fileReadOrWritten, &m_watch,
+                     [this](Form1 *document, const QString &path) { m_watch.track(*document, path); });
     QObject::connect(&m_files, &DocumentFiles::fileFormatChanged, &m_frame, [this](Form1 *document) {
         if (document == m_frame.activeDocument())
             m_frame.showFormat(document->fileFormat());

@@ -2,6 +2,7 @@
 
 #include "aids/phrasebook.h"
 #include "document/documentfiles.h"
+#include "document/filewatch.h"
 #include "editing/editcommands.h"
 #include "print/printcommands.h"
 
@@ -37,6 +38,7 @@ private:
 
     frmMDI &m_frame;
     DocumentFiles m_files;
+    FileWatch m_watch;
     EditCommands m_edit;
     PhraseBook m_phrases;
     PrintCommands m_print;

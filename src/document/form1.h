@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 class DocumentHost;
+class FileChangedBar;
 
 // One open document: a child window of the frame whose client area is its text control.
 class Form1 : public QMdiSubWindow
@@ -15,6 +16,8 @@ public:
     explicit Form1(DocumentHost &host, QWidget *parent = nullptr);
 
     TextControl *Text1() const { return m_text; }
+    // Above the text, hidden until the document's file changes underneath it.
+    FileChangedBar *fileChangedBar() const { return m_fileChangedBar; }
 
     // The full path of the document's file, or "無題<n>" for a document without one.
     QString caption() const { return windowTitle(); }
@@ -40,6 +43,7 @@ protected:
 private:
     DocumentHost &m_host;
     TextControl *m_text;
+    FileChangedBar *m_fileChangedBar;
     bool m_changed = false;
     FileFormat m_format;
 };
