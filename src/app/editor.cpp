@@ -18,14 +18,18 @@
 #include "editing/conversions.h"
 #include "editing/form2.h"
 #include "editing/form3.h"
+#include "platform/messagebox.h"
 #include "platform/services.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QMenu>
 
 Editor::Editor(frmMDI &frame)
     : m_frame(frame),
       m_files(frame, frame.platform().messages, frame.platform().fileDialogs),
       m_watch(m_files),
+      m_recent(frame.platform().settings),
       m_edit(frame, frame.platform().clipboard),
       m_print(frame, frame.platform().printDialogs, frame.platform().printers, frame.platform().messages,
               frame.platform().clock, &frame)
@@ -57,6 +61,50 @@ void Editor::wireFiles()
             m_frame.showFormat(document->fileFormat());
     });
     wireEncodingChoices();
+    wireRecentFiles();
+}
+
+void Editor::wireRecentFiles()
+{
+    for (int number = 1; number <= RecentFiles::Count; ++number)
+        m_frame.commands().add(MenuTree::recentFileCommand(number), [this, number] { openRecent(number); });
+    QObject::connect(&m_files, &DocumentFiles::fileReadOrWritten, &m_frame,
+                     [this](Form1 *, const QString &path) {
+                         m_recent.add(path);
+                         showRecentFiles();
+                     });
+    // Read on each opening: another editor may have opened files since.
+    QObject::connect(m_frame.menu(QStringLiteral("mnuFile")), &QMenu::aboutToShow, &m_frame,
+                     [this] { showRecentFiles(); });
+    showRecentFiles();
+}
+
+void Editor::showRecentFiles()
+{
+    const QStringList paths = m_recent.paths();
+    for (int number = 1; number <= RecentFiles::Count; ++number) {
+        QAction *entry = m_frame.action(MenuTree::recentFileCommand(number));
+        const bool listed = number <= paths.size();
+        entry->setText(listed ? RecentFiles::menuCaption(number, paths[number - 1]) : RecentFiles::accessNumber(number));
+        entry->setVisible(listed);
+    }
+    m_frame.action(QStringLiteral("mnuFileRecent"))->setEnabled(!paths.isEmpty());
+}
+
+void Editor::openRecent(int number)
+{
+    const QStringList paths = m_recent.paths();
+    if (number > paths.size())
+        return;
+    const QString path = paths[number - 1];
+    if (!QFileInfo::exists(path)) {
+        m_recent.remove(path);
+        showRecentFiles();
+        m_frame.platform().messages.show(QStringLiteral("「%1」が見つかりません。最近使ったファイルの一覧から外しました。").arg(path),
+                                         QString(), MessageStyle::Warning);
+        return;
+    }
+    m_files.openPath(path);
 }
 
 void Editor::wireEncodingChoices()

@@ -3,6 +3,7 @@
 #include "aids/phrasebook.h"
 #include "document/documentfiles.h"
 #include "document/filewatch.h"
+#include "document/recentfiles.h"
 #include "editing/editcommands.h"
 #include "print/printcommands.h"
 
@@ -29,6 +30,9 @@ public:
 private:
     void wireFiles();
     void wireEncodingChoices();
+    void wireRecentFiles();
+    void showRecentFiles();
+    void openRecent(int number);
     void wireEditing();
     void wireAids();
     void wirePhrases();
@@ -39,6 +43,7 @@ private:
     frmMDI &m_frame;
     DocumentFiles m_files;
     FileWatch m_watch;
+    RecentFiles m_recent;
     EditCommands m_edit;
     PhraseBook m_phrases;
     PrintCommands m_print;
