@@ -31,13 +31,14 @@ void startFrame(frmMDI &frame, Editor &editor, const QStringList &files)
 }
 
 MizuhaneInstance::MizuhaneInstance(PlatformServices &platform)
-    : m_frame(platform), m_editor(m_frame), m_recovery(m_frame)
+    : m_frame(platform), m_editor(m_frame), m_recovery(m_frame), m_sessionFrame(m_frame, m_editor)
 {
 }
 
 void MizuhaneInstance::start(const QStringList &files)
 {
     startFrame(m_frame, m_editor, files);
+    m_sessionFrame.serve();
     // Once the event loop runs, so that the frame and its documents are on screen below
     // the dialog.
     QTimer::singleShot(0, &m_recovery, &Recovery::offerRecovered);
@@ -57,6 +58,13 @@ int runMizuhane(int argc, char *argv[])
     QApplication::setWindowIcon(programIcon());
     installJapaneseTranslations(app);
 
+    // The desktop entry passes the files chosen in a file manager (Exec=mizuhane %F); a frame
+    // already running in the session takes them, and this process ends before it has made a
+    // window or touched the recovery folder.
+    const StartRequest request = StartRequest::parse(QApplication::arguments().mid(1));
+    if (!request.newWindow && SessionFrame::handOff(request.files))
+        return 0;
+
     QtPlatform platform;
     MizuhaneInstance instance(platform.services());
     frmMDI &frame = instance.frame();
@@ -65,8 +73,7 @@ int runMizuhane(int argc, char *argv[])
         if (!frame.shutdown())
             manager.cancel();
     });
-    // The desktop entry passes the files chosen in a file manager (Exec=mizuhane %F).
-    instance.start(QApplication::arguments().mid(1));
+    instance.start(request.files);
     // Start-up parses font and icon tables and then drops them; their pages go back as
     // soon as the event loop runs.
     QTimer::singleShot(0, &frame, returnFreedMemory);

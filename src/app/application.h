@@ -3,6 +3,7 @@
 #include "app/editor.h"
 #include "app/frmmdi.h"
 #include "app/recovery.h"
+#include "app/sessionframe.h"
 
 #include <QStringList>
 
@@ -26,8 +27,8 @@ public:
     Editor &editor() { return m_editor; }
     Recovery &recovery() { return m_recovery; }
 
-    // Starts the frame as startFrame() does, then offers what an editor that is gone left
-    // unsaved.
+    // Starts the frame as startFrame() does, serves it to later starts in the desktop
+    // session, then offers what an editor that is gone left unsaved.
     void start(const QStringList &files = QStringList());
     // After the event loop, when the frame closed normally.
     void end();
@@ -36,4 +37,5 @@ private:
     frmMDI m_frame;
     Editor m_editor;
     Recovery m_recovery;
+    SessionFrame m_sessionFrame;
 };

@@ -1,6 +1,7 @@
 // The whole editor over the platform doubles, driven line by line from its standard
-// input, for tests that must kill a real editor process and start it again. Each command
-// is answered on standard output with one line, "ok ..." or "error ...".
+// input, for tests that must kill a real editor process and start it again, or run two.
+// Each command is answered on standard output with one line, "ok ..." or "error ...". Its
+// arguments are the editor's own.
 #include "app/application.h"
 #include "document/form1.h"
 #include "support/fakeplatform.h"
@@ -97,6 +98,7 @@ private:
             m_platform.messages.answers.enqueue(MessageAnswer::No);
             trigger("FileUnload");
         });
+        addAction("minimize", [this](const QString &) { frame().showMinimized(); });
         addAction("quit", [this](const QString &) {
             // Unsaved changes are given up, as a user answering No to every question does.
             for (qsizetype n = frame().documents().size(); n > 0; --n)
@@ -111,6 +113,9 @@ private:
         m_commands.emplace("restore", [this](const QString &) { return pressInDialog("cmdRestore"); });
         m_commands.emplace("later", [this](const QString &) { return pressInDialog("cmdLater"); });
         m_commands.emplace("dump", [this](const QString &) { return dump(); });
+        m_commands.emplace("minimized", [this](const QString &) {
+            return QByteArray("ok ") + (frame().isMinimized() ? "1" : "0");
+        });
         m_commands.emplace("recovery-file", [this](const QString &) {
             return "ok " + encoded(m_editor.recovery().autosaver().recoveryFile(*frame().activeDocument()));
         });
@@ -163,10 +168,14 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mizuhane"));
+    // Started as the editor is: a frame serving the session takes the files, and this one ends.
+    const StartRequest request = StartRequest::parse(QApplication::arguments().mid(1));
+    if (!request.newWindow && SessionFrame::handOff(request.files))
+        return 0;
     FakePlatform platform;
     MizuhaneInstance editor(platform.services);
     Driver driver(platform, editor);
-    editor.start();
+    editor.start(request.files);
     QTimer::singleShot(0, &app, [] { reply("ready"); });
     QSocketNotifier input(fileno(stdin), QSocketNotifier::Read);
     QByteArray pending;

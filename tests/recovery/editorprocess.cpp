@@ -9,7 +9,7 @@ namespace {
 constexpr int kAnswerTimeoutMs = 30000;
 }
 
-EditorProcess::EditorProcess(const QString &home)
+EditorProcess::EditorProcess(const QString &home, const QStringList &arguments)
 {
     QDir().mkpath(home + QStringLiteral("/config"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -19,7 +19,7 @@ EditorProcess::EditorProcess(const QString &home)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(MIZUHANE_EDITOR_DRIVER), QStringList());
+    m_process.start(QStringLiteral(MIZUHANE_EDITOR_DRIVER), arguments);
     m_ready = m_process.waitForStarted() && readLine() == "ready";
 }
 

@@ -10,8 +10,9 @@
 class EditorProcess
 {
 public:
-    // Starts the editor and waits until it is ready; isReady() tells whether it came up.
-    explicit EditorProcess(const QString &home);
+    // Starts the editor with the editor's arguments and waits until it is ready; isReady()
+    // tells whether it came up.
+    explicit EditorProcess(const QString &home, const QStringList &arguments = QStringList());
     ~EditorProcess();
 
     bool isReady() const { return m_ready; }
