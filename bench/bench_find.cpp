@@ -238,10 +238,12 @@ struct ReplaceDialog
     }
 };
 
-// Replace all pressed in the dialog: read the text, ReplaceAll, write it back.
+// Replace all pressed in the dialog: read the text, ReplaceAll, write it back. With the
+// argument 1, the 正規表現 box is checked, the word the pattern.
 void BM_ReplaceAllThroughDialog(benchmark::State &state)
 {
     ReplaceDialog replacing;
+    replacing.dialog.findChild<QCheckBox *>(u"ChkRegex"_qs)->setChecked(state.range(0) != 0);
     QPushButton *replaceAll = replacing.replaceAll;
     TextControl &control = replacing.control;
     for (auto _ : state) {
@@ -255,27 +257,7 @@ void BM_ReplaceAllThroughDialog(benchmark::State &state)
         state.SkipWithError("unexpected count");
     setBytes(state, fullText().size());
 }
-BENCHMARK(BM_ReplaceAllThroughDialog)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// The same with the 正規表現 box checked and the literal word as the pattern.
-void BM_RegexReplaceAllThroughDialog(benchmark::State &state)
-{
-    ReplaceDialog replacing;
-    replacing.dialog.findChild<QCheckBox *>(u"ChkRegex"_qs)->setChecked(true);
-    QPushButton *replaceAll = replacing.replaceAll;
-    TextControl &control = replacing.control;
-    for (auto _ : state) {
-        state.PauseTiming();
-        control.setText(fullText());
-        (void)control.Text();
-        state.ResumeTiming();
-        replaceAll->click();
-    }
-    if (replacing.messages.shown.isEmpty() || replacing.messages.shown.last().text != u"100000個の項目を置換しました。"_qs)
-        state.SkipWithError("unexpected count");
-    setBytes(state, fullText().size());
-}
-BENCHMARK(BM_RegexReplaceAllThroughDialog)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllThroughDialog)->ArgName("regex")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The baseline: what a plain Qt editor does, each occurrence found in the document and
 // replaced through a cursor, all in one undoable step.
