@@ -46,6 +46,7 @@ void MizuhaneInstance::start(const QStringList &files)
 
 void MizuhaneInstance::end()
 {
+    m_sessionFrame.stopServing(); // before the wait for the last recovery write
     m_recovery.end();
 }
 

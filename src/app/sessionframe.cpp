@@ -22,8 +22,14 @@ SessionFrame::SessionFrame(frmMDI &frame, Editor &editor) : m_frame(frame), m_ed
 
 SessionFrame::~SessionFrame()
 {
+    stopServing();
+}
+
+void SessionFrame::stopServing()
+{
     if (!m_served)
         return;
+    m_served = false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterService(ServiceName);
     bus.unregisterObject(ObjectPath);

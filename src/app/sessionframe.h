@@ -26,6 +26,8 @@ public:
     static bool handOff(const QStringList &files);
     // Serves the frame on the session bus, unless another frame already does.
     void serve();
+    // The frame is ending: later starts make frames of their own.
+    void stopServing();
 
 public Q_SLOTS:
     // Opens each file in a document of the frame (none: a new document) and raises it.

@@ -42,7 +42,7 @@ void FileWatch::track(Form1 &document, const QString &path)
         FileChangedBar *bar = document.fileChangedBar();
         connect(bar, &FileChangedBar::reloadClicked, this, [this, target] { m_files.reload(*target); });
         connect(bar, &FileChangedBar::keepClicked, this, [this, target] { keep(target); });
-        connect(&document, &QObject::destroyed, this, [this] { refreshWatches(); });
+        connect(&document, &QObject::destroyed, this, [this, target] { forget(target); });
     }
     watched->path = path;
     watched->told.reset();
@@ -105,13 +105,21 @@ void FileWatch::keep(Form1 *document)
         document->setIsChanged(true);
 }
 
+void FileWatch::forget(const Form1 *document)
+{
+    // By address: a widget tells of its end before its guards are cleared.
+    m_watched.erase(std::remove_if(m_watched.begin(), m_watched.end(),
+                                   [document](const Watched &watched) { return watched.document == document; }),
+                    m_watched.end());
+    refreshWatches();
+}
+
 void FileWatch::refreshWatches()
 {
-    m_watched.erase(std::remove_if(m_watched.begin(), m_watched.end(),
-                                   [](const Watched &watched) { return watched.document.isNull(); }),
-                    m_watched.end());
     QSet<QString> wanted;
     for (const Watched &watched : m_watched) {
+        if (watched.document.isNull())
+            continue;
         wanted.insert(watched.path);
         wanted.insert(folderOf(watched.path));
     }

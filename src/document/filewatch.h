@@ -45,6 +45,7 @@ private:
     void folderChanged(const QString &folder);
     void check(Watched &watched);
     void keep(Form1 *document);
+    void forget(const Form1 *document);
     void refreshWatches();
 
     DocumentFiles &m_files;

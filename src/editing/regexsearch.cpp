@@ -85,6 +85,12 @@ bool isUncased(QStringView text)
     return true;
 }
 
+// ASCII digits only: a full-width ４ in a replacement is text.
+int digitAt(QStringView text, qsizetype at)
+{
+    return at < text.size() && text[at] >= u'0' && text[at] <= u'9' ? text[at].unicode() - u'0' : -1;
+}
+
 qsizetype nextCharacter(const QString &text, qsizetype at)
 {
     if (at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate())
@@ -136,8 +142,8 @@ ReplacementTemplate::ReplacementTemplate(const QString &replacement, const Regex
         const QChar next = at + 1 < replacement.size() ? replacement[at + 1] : QChar();
         if (c == u'$') {
             at = addDollarReference(replacement, at, search);
-        } else if (c == u'\\' && next.isDigit() && next.digitValue() >= 0) {
-            const int group = next.digitValue();
+        } else if (c == u'\\' && digitAt(replacement, at + 1) >= 0) {
+            const int group = digitAt(replacement, at + 1);
             if (group > search.groupCount())
                 m_error = QStringLiteral("置換文字列の \\%1 に当たるグループがありません。").arg(group);
             m_pieces.emplace_back(group);
@@ -173,8 +179,8 @@ qsizetype ReplacementTemplate::addDollarReference(const QString &replacement, qs
     // $ and digits: as many of them as still name a group, as ICU reads them.
     int group = -1;
     qsizetype end = after;
-    while (end < replacement.size() && replacement[end].isDigit() && replacement[end].digitValue() >= 0) {
-        const int longer = (group < 0 ? 0 : group * 10) + replacement[end].digitValue();
+    while (digitAt(replacement, end) >= 0) {
+        const int longer = (group < 0 ? 0 : group * 10) + digitAt(replacement, end);
         if (group >= 0 && longer > search.groupCount())
             break;
         group = longer;
@@ -296,25 +302,27 @@ RegexReplaceResult RegexSearch::replaceAll(QString &text, const ReplacementTempl
         return {ReplaceAll(text, m_pattern, replacement.constantText()), {}};
     if (text.size() > std::numeric_limits<int32_t>::max())
         return {0, textTooLong()};
-    Run run(m_regex, text);
     QString result;
     qint32 count = 0;
-    qsizetype copied = 0;
-    while (uregex_findNext(m_regex, &run.status)) {
-        const qsizetype start = run.start();
-        if (result.isNull())
-            result.reserve(text.size());
-        result.append(QStringView(text).sliced(copied, start - copied));
-        result.append(expansion(replacement, text, run));
-        copied = run.end();
-        ++count;
+    {
+        Run run(m_regex, text); // ends before text is written: the engine points into it
+        qsizetype copied = 0;
+        while (uregex_findNext(m_regex, &run.status)) {
+            const qsizetype start = run.start();
+            if (result.isNull())
+                result.reserve(text.size());
+            result.append(QStringView(text).sliced(copied, start - copied));
+            result.append(expansion(replacement, text, run));
+            copied = run.end();
+            ++count;
+        }
+        if (run.failed())
+            return {0, runProblem(run.status)};
+        if (count > 0)
+            result.append(QStringView(text).sliced(copied));
     }
-    if (run.failed())
-        return {0, runProblem(run.status)};
-    if (count > 0) {
-        result.append(QStringView(text).sliced(copied));
+    if (count > 0)
         text = std::move(result);
-    }
     return {count, {}};
 }
 
