@@ -328,6 +328,10 @@ RegexReplaceResult RegexSearch::replaceAll(QString &text, const ReplacementTempl
 
 bool RegexSearch::isLiteral() const
 {
+    // The engine matches characters, the plain search units: they agree unless the pattern
+    // holds half a pair (which the engine never finds inside a whole one).
+    if (!QStringView(m_pattern).isValidUtf16())
+        return false;
     static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
     for (const QChar c : m_pattern) {
         if (special.contains(c))
