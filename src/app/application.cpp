@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/qtplatform.h"
+#include "app/startupnotice.h"
 #include "app/translations.h"
 #include "platform/freedmemory.h"
 
@@ -63,8 +64,10 @@ int runMizuhane(int argc, char *argv[])
     // already running in the session takes them, and this process ends before it has made a
     // window or touched the recovery folder.
     const StartRequest request = StartRequest::parse(QApplication::arguments().mid(1));
-    if (!request.newWindow && SessionFrame::handOff(request.files))
+    if (!request.newWindow && SessionFrame::handOff(request.files)) {
+        endStartupNotice();
         return 0;
+    }
 
     QtPlatform platform;
     MizuhaneInstance instance(platform.services());
