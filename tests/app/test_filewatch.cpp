@@ -177,6 +177,7 @@ private Q_SLOTS:
     void keptChangeStillGuardsSaveAndIsToldOnce()
     {
         FrameFixture f;
+        Form1 *other = openFile(f, u"kept-other.txt"_qs);
         Form1 *document = openFile(f, u"kept.txt"_qs);
         const QString path = document->caption();
         changeUnderneath(path, Change::InPlace);
@@ -185,13 +186,19 @@ private Q_SLOTS:
         QVERIFY(!barOf(document)->isVisible());
         QCOMPARE(f.text()->Text(), QString::fromUtf8(kOriginal));
 
+        // A notice of the folder looks at the file again: the change kept is not told twice.
+        // The other document's bar shows once every notice before it has been handled.
+        writeBytes(m_dir.filePath(u"unrelated.txt"_qs), "x");
+        changeUnderneath(other->caption(), Change::InPlace);
+        QTRY_VERIFY(barOf(other)->isVisible());
+        QVERIFY(!barOf(document)->isVisible());
+
         QTest::keyClicks(f.text(), u"x"_qs);
         f.platform.messages.answers.enqueue(MessageAnswer::Cancel);
         f.trigger(u"mnuFileSave"_qs);
         QCOMPARE(f.platform.messages.shown.size(), 1);
         QCOMPARE(f.platform.messages.shown.first().title, u"ファイルの変更"_qs);
         QCOMPARE(bytesOf(path), kNew);
-        QVERIFY2(!barOf(document)->isVisible(), "the kept change is not told again");
 
         writeBytes(path, kNew + kNew);
         QTRY_VERIFY(barOf(document)->isVisible());
