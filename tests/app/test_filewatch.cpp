@@ -142,6 +142,8 @@ private Q_SLOTS:
         QVERIFY(!document->IsChanged());
         QVERIFY(!barOf(document)->isVisible());
         QCOMPARE(f.platform.messages.unexpected, 0);
+        f.text()->undo(); // and the text given up is one undo away
+        QCOMPARE(f.text()->Text(), kept);
     }
 
     void reloadRefusedKeepsUnsavedText()
