@@ -15,13 +15,6 @@ enum class Change { InPlace, Replaced, Deleted };
 const QByteArray kOriginal = QByteArrayLiteral("元の文です。\r\n");
 const QByteArray kNew = QByteArrayLiteral("ほかのプログラムが書いた文です。\r\n");
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 // What another program does to the file: writes it in place, replaces it by a rename (as
 // most programs save), or deletes it.
 void changeUnderneath(const QString &path, Change change)

@@ -9,13 +9,6 @@
 
 namespace {
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 // The File menu as it opens: its recent items, "caption" for each one shown.
 QStringList shownRecentItems(FrameFixture &f)
 {

@@ -1,4 +1,5 @@
 #include "editorprocess.h"
+#include "testfiles.h"
 #include "support/privatebus.h"
 
 #include <QDateTime>
@@ -11,13 +12,6 @@
 namespace {
 
 constexpr int kRunTimeoutMs = 30000;
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 // Each document of a driver's dump: "caption|text".
 QStringList documentsOf(EditorProcess &editor)
