@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 # Build and test tools, libraries, and what the tests look at.
 PACKAGES=(
   cmake ninja-build g++ pkg-config           # build
-  qt6-base-dev libx11-dev libgl-dev          # Qt 6 Widgets and PrintSupport, X11 lock lights
+  qt6-base-dev libx11-dev libgl-dev          # Qt 6 Widgets, PrintSupport and DBus, X11 lock lights
   libicu-dev                                 # Shift_JIS and the other Japanese encodings
   libcups2-dev                               # hands a finished print job to CUPS
   zlib1g-dev                                 # CRC-32 of recovery files and of saves in place, at the speed of the disk
@@ -28,6 +28,7 @@ TEST_PACKAGES=(
   util-linux                                 # unshare/setpriv: saves on a small tmpfs, as another user
   cups                                       # a private cupsd, lpadmin and lpstat for the print-queue tests
   xvfb xauth                                 # xvfb-run: a private X server for the drag-and-drop tests
+  dbus-daemon                                # a private session bus for the one-frame-per-session test
 )
 
 missing_packages() {

@@ -1,6 +1,7 @@
 #include "app/menutree.h"
 
 #include "document/encodingchoice.h"
+#include "document/recentfiles.h"
 
 namespace {
 using Kind = MenuNode::Kind;
@@ -63,12 +64,23 @@ MenuNode saveInSubmenu(const QString &name, const QString &itemPrefix)
                            QStringLiteral("mnuFileSaveIn"), EncodingChoices::writing());
 }
 
+// The files last opened or saved; Editor adds the path to each item's number and shows
+// only the items that have a file.
+MenuNode recentSubmenu()
+{
+    QList<MenuNode> items;
+    for (int number = 1; number <= RecentFiles::Count; ++number)
+        items << item(MenuTree::recentFileCommand(number), RecentFiles::accessNumber(number));
+    return submenu(QStringLiteral("mnuFileRecent"), QStringLiteral("最近使ったファイル(&F)"), items);
+}
+
 MenuNode fileMenu()
 {
     return submenu(QStringLiteral("mnuFile"), QStringLiteral("ファイル(&F)"), {
         item(QStringLiteral("mnuFileNew"), QStringLiteral("新規作成(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N)),
         item(QStringLiteral("mnuFileOpen"), QStringLiteral("ファイルを開く(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
         reopenSubmenu(QStringLiteral("mnuFileReopen"), QStringLiteral("mnuFileReopen")),
+        recentSubmenu(),
         separator(),
         item(QStringLiteral("mnuFileSave"), QStringLiteral("上書き保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S)),
         item(QStringLiteral("mnuFileSaveAs"), QStringLiteral("名前を付けて保存(&A)...")),
@@ -169,6 +181,11 @@ namespace MenuTree {
 QString phraseCommand(int slot)
 {
     return QStringLiteral("T") + QString::number(slot);
+}
+
+QString recentFileCommand(int number)
+{
+    return QStringLiteral("mnuFileRecent") + QString::number(number);
 }
 
 int phraseSlot(const QString &command)

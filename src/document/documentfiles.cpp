@@ -142,6 +142,20 @@ void DocumentFiles::settleInterruptedSaves(const QString &path)
     }
 }
 
+void DocumentFiles::reload(Form1 &document)
+{
+    if (document.isUntitled())
+        return;
+    if (document.IsChanged()) {
+        const int answer = m_messages.show(FileMessages::reloadQuestion(document.caption()),
+                                           FileMessages::reloadTitle(), MessageStyle::YesNoQuestion);
+        if (answer != MessageAnswer::Yes)
+            return;
+    }
+    if (std::optional<FileContent> content = readFile(document.caption(), document.fileFormat().encoding))
+        showContent(document, std::move(*content));
+}
+
 std::optional<FileContent> DocumentFiles::readFile(const QString &path, std::optional<TextEncoding> encoding)
 {
     settleInterruptedSaves(path);
@@ -182,6 +196,7 @@ void DocumentFiles::showContent(Form1 &document, FileContent content)
         m_messages.show(FileMessages::undecodableWarning(document.caption(), document.fileFormat().encoding),
                         QString(), MessageStyle::Warning);
     Q_EMIT fileFormatChanged(&document);
+    Q_EMIT fileReadOrWritten(&document, document.caption());
 }
 
 void DocumentFiles::showOpenFailure(const QString &path, const TextFileReader &reader)
@@ -340,6 +355,7 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
     document.setIsChanged(false);
     if (changed)
         Q_EMIT fileFormatChanged(&document);
+    Q_EMIT fileReadOrWritten(&document, path);
     return true;
 }
 

@@ -38,6 +38,9 @@ public:
     // Reads the active document's file again in the encoding given, asking first about
     // unsaved changes; nothing for a document without a file.
     void Reopen(TextEncoding encoding);
+    // Reads the document's file again in its encoding, after another program changed it;
+    // a document with unsaved changes asks first, and keeps them unless the user agrees.
+    void reload(Form1 &document);
     void Save();
     // The save dialog offers the encoding to write, the document's own by default.
     void SaveAs();
@@ -67,6 +70,8 @@ public:
 Q_SIGNALS:
     // The document's file format was set by an open or changed by a save.
     void fileFormatChanged(Form1 *document);
+    // The document was read from the file at path, or written to it.
+    void fileReadOrWritten(Form1 *document, const QString &path);
 
 private:
     enum class UnsavableChoice { SaveInUtf8, Replace, Cancel };

@@ -276,4 +276,16 @@ QString reopenQuestion(const QString &caption, const QString &encodingName)
            + QStringLiteral("［いいえ］を選ぶと変更は失われます。");
 }
 
+QString reloadTitle()
+{
+    return QStringLiteral("読み込み直し");
+}
+
+QString reloadQuestion(const QString &caption)
+{
+    return caption + QStringLiteral("は保存されていません。") + kCrLf
+           + QStringLiteral("ほかのプログラムが変更したファイルを読み込み直すと、この文書の変更は失われます。") + kCrLf
+           + QStringLiteral("読み込み直しますか？");
+}
+
 } // namespace FileMessages

@@ -45,6 +45,10 @@ QString reopenTitle();
 // Yes saves the changes first, No drops them, Cancel does not reopen.
 QString reopenQuestion(const QString &caption, const QString &encodingName);
 
+QString reloadTitle();
+// Yes reads the file again and drops the unsaved changes; No, the default, keeps them.
+QString reloadQuestion(const QString &caption);
+
 // The name Save As offers for a document that holds less than its whole file at path:
 // "<name> (先頭部分).<suffix>" or "<name> (読めない文字を置換).<suffix>".
 QString partialCopyName(const QString &path, const FileFormat &format);

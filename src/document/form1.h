@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 class DocumentHost;
+class FileChangedBar;
 
 // One open document: a child window of the frame whose client area is its text control.
 class Form1 : public QMdiSubWindow
@@ -15,6 +16,8 @@ public:
     explicit Form1(DocumentHost &host, QWidget *parent = nullptr);
 
     TextControl *Text1() const { return m_text; }
+    // Above the text, hidden until the document's file changes underneath it.
+    FileChangedBar *fileChangedBar() const { return m_fileChangedBar; }
 
     // The full path of the document's file, or "無題<n>" for a document without one.
     // The document's file as the system names it (FileNames), or its untitled name; the
@@ -43,6 +46,7 @@ private:
     DocumentHost &m_host;
     TextControl *m_text;
     QString m_caption;
+    FileChangedBar *m_fileChangedBar;
     bool m_changed = false;
     FileFormat m_format;
 };

@@ -23,9 +23,10 @@ if(NOT valid EQUAL 0 OR NOT report STREQUAL "")
   message(FATAL_ERROR "desktop-file-validate: ${report}")
 endif()
 
-# A file manager's "Open with" passes the files, and offers the editor for plain text.
+# A file manager's "Open with" passes the files, and offers the editor for plain text; the
+# launcher's action starts a frame of its own beside the one that runs.
 file(STRINGS "${PREFIX}/share/applications/mizuhane.desktop" entry)
-foreach(line "Exec=mizuhane %F" "MimeType=text/plain;")
+foreach(line "Exec=mizuhane %F" "MimeType=text/plain;" "Actions=new-window;" "Exec=mizuhane --new-window %F")
   list(FIND entry "${line}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "mizuhane.desktop lacks the line: ${line}")

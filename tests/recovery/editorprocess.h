@@ -10,7 +10,8 @@
 class EditorProcess
 {
 public:
-    // Starts the editor and waits until it is ready; isReady() tells whether it came up.
+    // Starts the editor with the editor's arguments and waits until it is ready; isReady()
+    // tells whether it came up.
     explicit EditorProcess(const QString &home, const QStringList &arguments = QStringList());
     ~EditorProcess();
 
