@@ -42,8 +42,10 @@ void RecentFiles::remove(const QString &path)
 
 void RecentFiles::write(const QStringList &paths)
 {
+    SettingsValues values;
     for (int number = 1; number <= Count; ++number)
-        m_store.write(kApplication, kSection, keyOf(number), number <= paths.size() ? paths[number - 1] : QString());
+        values.append({keyOf(number), number <= paths.size() ? paths[number - 1] : QString()});
+    m_store.write(kApplication, kSection, values);
 }
 
 QString RecentFiles::menuCaption(int number, const QString &path)
