@@ -32,7 +32,8 @@ Editor::Editor(frmMDI &frame)
       m_recent(frame.platform().settings),
       m_edit(frame, frame.platform().clipboard),
       m_print(frame, frame.platform().printDialogs, frame.platform().printers, frame.platform().messages,
-              frame.platform().clock, &frame)
+              frame.platform().clock, &frame),
+      m_view(frame)
 {
     wireFiles();
     wireEditing();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "aids/phrasebook.h"
+#include "app/viewcommands.h"
 #include "document/documentfiles.h"
 #include "document/filewatch.h"
 #include "document/recentfiles.h"
@@ -50,6 +51,7 @@ private:
     EditCommands m_edit;
     PhraseBook m_phrases;
     PrintCommands m_print;
+    ViewCommands m_view;
     QPointer<Form2> m_find;
     QPointer<Form3> m_replace;
     QPointer<Form6> m_phraseDialog;

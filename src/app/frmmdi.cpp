@@ -4,6 +4,7 @@
 #include "app/encodingpanel.h"
 #include "app/lockindicators.h"
 #include "app/toolbar.h"
+#include "app/writingpanel.h"
 #include "app/windowkeys.h"
 #include "document/filenames.h"
 #include "document/form1.h"
@@ -47,6 +48,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
       m_toolbar(new Toolbar(this)),
       m_panel1(new QLabel(this)),
       m_formatPanel(new EncodingPanel(this)),
+      m_writingPanel(new WritingPanel(this)),
       m_incompletePanel(new QLabel(this)),
       m_menus([this](QAction *action, const QString &command) { routeAction(action, command); }),
       m_availability(m_menus, *m_toolbar)
@@ -144,6 +146,7 @@ void frmMDI::buildStatusBar()
     caps->setMinimumWidth(lockWidth);
     num->setMinimumWidth(lockWidth);
     statusBar()->addWidget(m_panel1, 1);
+    statusBar()->addPermanentWidget(m_writingPanel);
     statusBar()->addPermanentWidget(m_incompletePanel);
     statusBar()->addPermanentWidget(m_formatPanel);
     statusBar()->addPermanentWidget(caps);
@@ -344,6 +347,7 @@ void frmMDI::documentActivated(Form1 *document)
 {
     setStatusText(FileNames::displayed(document->caption()));
     showFormat(document->fileFormat());
+    m_writingPanel->follow(document->Text1());
 }
 
 Availability::Snapshot frmMDI::snapshot() const

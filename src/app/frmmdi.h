@@ -13,6 +13,7 @@
 
 class BrowserWindow;
 class EncodingPanel;
+class WritingPanel;
 class QLabel;
 
 class QMdiArea;
@@ -63,6 +64,8 @@ public:
     // Panels beside the three of the design: the active document's encoding, and whether it
     // holds less than its whole file (hidden when it holds all of it).
     EncodingPanel *formatPanel() const { return m_formatPanel; }
+    // Where the active document's caret is and how much it holds.
+    WritingPanel *writingPanel() const { return m_writingPanel; }
     void showFormat(const FileFormat &format);
     QMenu *encodingMenu() const { return m_encodingMenu; }
 
@@ -105,6 +108,7 @@ private:
     QMenu *m_popup = nullptr;
     QLabel *m_panel1;
     EncodingPanel *m_formatPanel;
+    WritingPanel *m_writingPanel;
     QLabel *m_incompletePanel;
     QMenu *m_encodingMenu = nullptr;
     MenuBuilder m_menus;

@@ -206,6 +206,8 @@ QList<MenuNode> menuBar()
         tanbunMenu(),
         submenu(QStringLiteral("Option"), QStringLiteral("オプション(&O)"), {
             item(QStringLiteral("OptionToolbar"), QStringLiteral("ツールバーの表示(&T)")),
+            separator(),
+            item(QStringLiteral("OptionPageCount"), QStringLiteral("原稿用紙の枚数(&G)")),
         }),
         windowMenu(),
         submenu(QStringLiteral("Help"), QStringLiteral("ヘルプ(&H)"), {

@@ -72,8 +72,7 @@ void TextControl::setText(const QString &text)
     const bool undoable = m_buffer.size() > 0;
     const qsizetype anchor = m_anchor, caret = m_caret;
     TextEdit edit = m_buffer.assign(text);
-    m_breaks = {};
-    m_breaks.add(m_buffer.text());
+    recountWhole();
     notifyAssistiveTechnology(edit);
     m_layouts.clear(); // the widest line is measured again
 
@@ -217,8 +216,14 @@ void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, E
 TextEdit TextControl::replaceInBuffer(qsizetype position, qsizetype removed, QStringView inserted)
 {
     m_breaks.add(aroundEdit(position, removed), -1);
+    m_characters.beforeEdit(m_buffer, position, removed);
+    for (RangeCount *range : {&m_caretColumn, &m_selectedCharacters})
+        range->beforeEdit(m_buffer, m_characters);
     TextEdit edit = m_buffer.replace(position, removed, inserted);
     m_breaks.add(aroundEdit(position, inserted.size()));
+    m_characters.afterEdit(m_buffer, inserted.size());
+    for (RangeCount *range : {&m_caretColumn, &m_selectedCharacters})
+        range->afterEdit(m_characters);
     return edit;
 }
 
@@ -229,9 +234,25 @@ TextEdit TextControl::revertInBuffer(const TextEdit &edit)
     if (edit.spans.size() == 1)
         return replaceInBuffer(edit.spans.front().position, edit.spans.front().inserted, edit.removed);
     TextEdit inverse = m_buffer.revert(edit);
+    recountWhole();
+    return inverse;
+}
+
+void TextControl::recountWhole()
+{
     m_breaks = {};
     m_breaks.add(m_buffer.text());
-    return inverse;
+    m_characters.recount(m_buffer);
+}
+
+qsizetype TextControl::caretColumn() const
+{
+    return m_caretColumn.of(m_buffer, m_characters, m_buffer.lineStart(caretLine()), m_caret);
+}
+
+qsizetype TextControl::selectedCharacterCount() const
+{
+    return m_selectedCharacters.of(m_buffer, m_characters, selectionStart(), selectionEnd());
 }
 
 // A copy of the part, not a view of text(): that would close the gap at every keystroke.
@@ -363,6 +384,7 @@ void TextControl::setSelection(qsizetype anchor, qsizetype caret)
 // caret, also when an edit moved it.
 void TextControl::announceCaret(qsizetype oldAnchor, qsizetype oldCaret)
 {
+    Q_EMIT caretMoved();
     if (!TextControlEvents::wanted())
         return;
     const auto [oldFrom, oldTo] = std::minmax(oldAnchor, oldCaret);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/charactercount.h"
 #include "document/edithistory.h"
 #include "document/linebreaks.h"
 #include "document/linelayouts.h"
@@ -57,6 +58,14 @@ public:
     void setSelLength(int length); // selects length units from SelStart()
     // Where the caret is: the start of a selection made backwards, its end otherwise.
     int caretPosition() const { return int(m_caret); }
+    // Where the caret is for the writer, from 0: its line, and its column in characters
+    // (a cluster counts once). Kept from the last answer, so asking after each key costs
+    // the characters the caret passed.
+    qsizetype caretLine() const { return m_buffer.lineOf(m_caret); }
+    qsizetype caretColumn() const;
+    // Characters of the text and of the selection; line breaks do not count.
+    qsizetype characterCount() const { return m_characters.total(); }
+    qsizetype selectedCharacterCount() const;
 
     void SetFocus();
     bool canUndo() const;
@@ -90,6 +99,8 @@ public:
 
 Q_SIGNALS:
     void Change();
+    // The caret moved or the selection changed (also by an edit).
+    void caretMoved();
     // Right button (at the pointer), the Menu key or Shift+F10 (under the caret): the
     // frame's popup belongs at globalPos.
     void popupRequested(const QPoint &globalPos);
@@ -127,6 +138,7 @@ private:
     LineSpan selectedLines() const;
     TextEdit replaceInBuffer(qsizetype position, qsizetype removed, QStringView inserted);
     TextEdit revertInBuffer(const TextEdit &edit);
+    void recountWhole(); // the break and character counts, after a whole-text write
     QString aroundEdit(qsizetype position, qsizetype length) const;
     struct Edit
     {
@@ -198,6 +210,9 @@ private:
 
     TextBuffer m_buffer;
     LineBreaks::Counts m_breaks; // of m_buffer, for the document's own break
+    CharacterTally m_characters; // of m_buffer
+    mutable RangeCount m_caretColumn;
+    mutable RangeCount m_selectedCharacters;
     EditHistory m_history;
     mutable LineLayouts m_layouts;
     qsizetype m_anchor = 0;

@@ -13,10 +13,13 @@
 struct FrameFixture
 {
     FakePlatform platform;
+    // The settings a start finds, in place before the frame reads them.
+    const QMap<QString, QString> &startSettings;
     frmMDI frame{platform.services};
     Editor editor{frame};
 
-    FrameFixture()
+    explicit FrameFixture(const QMap<QString, QString> &settings = {})
+        : startSettings(platform.settings.values = settings)
     {
         frame.show();
         frame.createDocument();

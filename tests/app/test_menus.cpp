@@ -110,6 +110,8 @@ Tanbun|短文登録(&T)|
  T10|なし|F11
 Option|オプション(&O)|
  OptionToolbar|ツールバーの表示(&T)|
+ -
+ OptionPageCount|原稿用紙の枚数(&G)|
 Window|ウィンドウ(&W)|
  WindowCascade|重ねて表示(&C)|
  WindowHorizontal|上下に表示(&H)|

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/viewoptions.h"
+
+#include <QString>
+
+class frmMDI;
+
+// The Option menu's items of how documents are shown: each a check mark that the
+// settings store keeps, so that the next start shows documents the same way.
+class ViewCommands
+{
+public:
+    explicit ViewCommands(frmMDI &frame);
+
+    const ViewOptions &options() const { return m_options; }
+
+private:
+    void wireToggle(const QString &item, bool ViewOptions::*option);
+    void apply();
+
+    frmMDI &m_frame;
+    ViewOptions m_options;
+};

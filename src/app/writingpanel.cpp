@@ -1,0 +1,51 @@
+#include "app/writingpanel.h"
+
+#include "document/textcontrol.h"
+
+#include <QLocale>
+
+WritingPanel::WritingPanel(QWidget *parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("PanelWriting"));
+}
+
+void WritingPanel::follow(TextControl *control)
+{
+    disconnect(m_following);
+    disconnect(m_ending);
+    m_control = control;
+    if (control) {
+        m_following = connect(control, &TextControl::caretMoved, this, &WritingPanel::refresh);
+        m_ending = connect(control, &QObject::destroyed, this, [this] { follow(nullptr); });
+    }
+    refresh();
+}
+
+void WritingPanel::setShowsPages(bool shows)
+{
+    m_showsPages = shows;
+    refresh();
+}
+
+QString WritingPanel::describe(qsizetype line, qsizetype column, qsizetype characters, bool selected, bool pages)
+{
+    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
+    QString text = QStringLiteral("%1 行、%2 列　").arg(numbers.toString(qlonglong(line)), numbers.toString(qlonglong(column)));
+    text += (selected ? QStringLiteral("選択 %1 文字") : QStringLiteral("%1 文字")).arg(numbers.toString(qlonglong(characters)));
+    if (pages) {
+        const qsizetype sheets = (characters + kPageCharacters - 1) / kPageCharacters;
+        text += QStringLiteral("（原稿用紙 %1 枚）").arg(numbers.toString(qlonglong(sheets)));
+    }
+    return text;
+}
+
+void WritingPanel::refresh()
+{
+    if (!m_control) {
+        clear();
+        return;
+    }
+    const bool selected = m_control->SelLength() > 0;
+    const qsizetype characters = selected ? m_control->selectedCharacterCount() : m_control->characterCount();
+    setText(describe(m_control->caretLine() + 1, m_control->caretColumn() + 1, characters, selected, m_showsPages));
+}
