@@ -207,6 +207,7 @@ QList<MenuNode> menuBar()
         submenu(QStringLiteral("Option"), QStringLiteral("オプション(&O)"), {
             item(QStringLiteral("OptionToolbar"), QStringLiteral("ツールバーの表示(&T)")),
             separator(),
+            item(QStringLiteral("OptionLineNumbers"), QStringLiteral("行番号(&L)")),
             item(QStringLiteral("OptionPageCount"), QStringLiteral("原稿用紙の枚数(&G)")),
         }),
         windowMenu(),

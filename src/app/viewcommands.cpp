@@ -2,13 +2,17 @@
 
 #include "app/frmmdi.h"
 #include "app/writingpanel.h"
+#include "document/form1.h"
+#include "document/textcontrol.h"
 #include "platform/services.h"
 
 #include <QAction>
 
 ViewCommands::ViewCommands(frmMDI &frame) : m_frame(frame), m_options(ViewOptions::read(frame.platform().settings))
 {
+    wireToggle(QStringLiteral("OptionLineNumbers"), &ViewOptions::lineNumbers);
     wireToggle(QStringLiteral("OptionPageCount"), &ViewOptions::pageCount);
+    QObject::connect(&frame, &frmMDI::documentLoaded, &frame, [this](Form1 *document) { applyTo(*document->Text1()); });
     apply();
 }
 
@@ -28,4 +32,12 @@ void ViewCommands::wireToggle(const QString &item, bool ViewOptions::*option)
 void ViewCommands::apply()
 {
     m_frame.writingPanel()->setShowsPages(m_options.pageCount);
+    const QList<Form1 *> documents = m_frame.documents();
+    for (Form1 *document : documents)
+        applyTo(*document->Text1());
+}
+
+void ViewCommands::applyTo(TextControl &text) const
+{
+    text.setLineNumbersShown(m_options.lineNumbers);
 }

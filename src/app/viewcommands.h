@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class TextControl;
 class frmMDI;
 
 // The Option menu's items of how documents are shown: each a check mark that the
@@ -18,6 +19,7 @@ public:
 private:
     void wireToggle(const QString &item, bool ViewOptions::*option);
     void apply();
+    void applyTo(TextControl &text) const;
 
     frmMDI &m_frame;
     ViewOptions m_options;

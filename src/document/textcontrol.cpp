@@ -1,6 +1,7 @@
 #include "document/textcontrol.h"
 
 #include "document/linebreaks.h"
+#include "document/linenumbermargin.h"
 #include "document/textboundaries.h"
 #include "document/textcontrolaccessible.h"
 
@@ -32,7 +33,9 @@ QFont TextControl::documentFont()
     return font;
 }
 
-TextControl::TextControl(QWidget *parent) : QAbstractScrollArea(parent), m_layouts(m_buffer)
+TextControl::TextControl(QWidget *parent)
+    : QAbstractScrollArea(parent), m_layouts(m_buffer),
+      m_numberMargin(new LineNumberMargin(this, [this](QPainter &painter, const QRect &area) { paintLineNumbers(painter, area); }))
 {
     installTextControlAccessibility();
     setObjectName(QStringLiteral("Text1"));
@@ -195,6 +198,17 @@ qsizetype TextControl::lineChunkSize() const
     return m_layouts.chunkSize();
 }
 
+void TextControl::setLineNumbersShown(bool shown)
+{
+    m_numberMargin->setVisible(shown);
+    updateNumberMargin();
+}
+
+bool TextControl::lineNumbersShown() const
+{
+    return !m_numberMargin->isHidden();
+}
+
 // Editing
 
 void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind)
@@ -335,10 +349,12 @@ void TextControl::afterTextChange(std::optional<Edit> edit)
 {
     m_wantedX = -1;
     ensureCaretVisible(); // first: what is repainted is placed where the view now stands
-    if (edit)
+    if (edit) {
         repaintEdit(edit->lines, edit->selectedBefore);
-    else
+    } else {
         viewport()->update();
+        m_numberMargin->update();
+    }
     restartBlink();
     Q_EMIT Change();
 }
@@ -514,6 +530,36 @@ void TextControl::updateScrollBars()
     horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(int(m_layouts.lineHeight()));
+    updateNumberMargin();
+}
+
+// Wide enough for the last line's number, two digits at least.
+void TextControl::updateNumberMargin()
+{
+    int width = 0;
+    if (lineNumbersShown()) {
+        const qsizetype digits = std::max<qsizetype>(2, QString::number(m_buffer.lineCount()).size());
+        width = int(std::ceil(qreal(digits) * QFontMetricsF(font()).horizontalAdvance(u'0') + 2 * kMargin));
+    }
+    if (viewportMargins().left() != width)
+        setViewportMargins(width, 0, 0, 0);
+    const QRect inside = contentsRect();
+    m_numberMargin->setGeometry(inside.left(), inside.top(), width, inside.height());
+}
+
+void TextControl::paintLineNumbers(QPainter &painter, const QRect &area) const
+{
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QFontMetricsF metrics(font());
+    const qreal lineHeight = m_layouts.lineHeight(), right = m_numberMargin->width() - kMargin;
+    const qsizetype first = firstVisibleLine();
+    const qsizetype from = first + qsizetype(std::max(0, area.top()) / lineHeight);
+    const qsizetype last = std::min(m_buffer.lineCount() - 1, first + qsizetype(area.bottom() / lineHeight));
+    for (qsizetype line = from; line <= last; ++line) {
+        const QString number = QString::number(line + 1);
+        painter.drawText(QPointF(right - metrics.horizontalAdvance(number), lineTop(line) + m_layouts.ascent()), number);
+    }
 }
 
 void TextControl::ensureCaretVisible()
@@ -569,6 +615,8 @@ void TextControl::repaintEdit(const TextBuffer::LinesChanged &change, LineSpan b
 {
     const bool linesMoved = change.newLines != change.oldLines;
     repaintLines(change.firstLine, linesMoved ? m_buffer.lineCount() : change.firstLine + change.newLines - 1);
+    if (linesMoved)
+        m_numberMargin->update();
     repaintLines(before.first, before.last);
     const LineSpan after = selectedLines();
     repaintLines(after.first, after.last);
@@ -646,6 +694,8 @@ void TextControl::scrollContentsBy(int dx, int dy)
 {
     // The vertical bar counts lines; what stays in view is moved, not drawn again.
     viewport()->scroll(dx, dy * int(m_layouts.lineHeight()));
+    if (dy)
+        m_numberMargin->scroll(0, dy * int(m_layouts.lineHeight()));
 }
 
 void TextControl::setZoom(int points)
@@ -672,6 +722,7 @@ void TextControl::changeEvent(QEvent *event)
         m_layouts.setFont(font());
         updateScrollBars();
         viewport()->update();
+        m_numberMargin->update();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 class ClipboardService;
+class LineNumberMargin;
 class QPainter;
 
 // The document's multi-line edit control (objectName "Text1").
@@ -96,6 +97,10 @@ public:
     // lets go of every line's layout.
     void setLineChunkSize(qsizetype units);
     qsizetype lineChunkSize() const;
+
+    // Line numbers in a margin left of the text: each line's, on its first row.
+    void setLineNumbersShown(bool shown);
+    bool lineNumbersShown() const;
 
 Q_SIGNALS:
     void Change();
@@ -202,6 +207,8 @@ private:
     void repaintSelectionChange(qsizetype oldAnchor, qsizetype oldCaret);
     void repaintCaretAt(qsizetype position);
     void updateScrollBars();
+    void updateNumberMargin();
+    void paintLineNumbers(QPainter &painter, const QRect &area) const;
     void ensureCaretVisible();
     void restartBlink();
     void requestPopup(const QPoint &globalPos);
@@ -232,4 +239,5 @@ private:
     qsizetype m_dropCaret = -1;
     QBasicTimer m_blink;
     QBasicTimer m_dragScroll;
+    LineNumberMargin *m_numberMargin;
 };

@@ -111,6 +111,7 @@ Tanbun|短文登録(&T)|
 Option|オプション(&O)|
  OptionToolbar|ツールバーの表示(&T)|
  -
+ OptionLineNumbers|行番号(&L)|
  OptionPageCount|原稿用紙の枚数(&G)|
 Window|ウィンドウ(&W)|
  WindowCascade|重ねて表示(&C)|
