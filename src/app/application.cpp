@@ -2,7 +2,7 @@
 
 #include "app/qtplatform.h"
 #include "app/translations.h"
-#include "document/filenames.h"
+#include "platform/filenames.h"
 #include "platform/freedmemory.h"
 
 #include <QApplication>

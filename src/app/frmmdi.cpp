@@ -4,7 +4,7 @@
 #include "app/encodingpanel.h"
 #include "app/lockindicators.h"
 #include "app/toolbar.h"
-#include "document/filenames.h"
+#include "platform/filenames.h"
 #include "document/form1.h"
 #include "platform/screenplacement.h"
 #include "platform/clipboard.h"

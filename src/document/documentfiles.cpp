@@ -3,7 +3,7 @@
 #include "document/documenthost.h"
 #include "document/encodingchoice.h"
 #include "document/filecontent.h"
-#include "document/filenames.h"
+#include "platform/filenames.h"
 #include "document/filemessages.h"
 #include "document/filestamp.h"
 #include "document/form1.h"

@@ -1,7 +1,7 @@
 #include "document/form1.h"
 
 #include "document/documenthost.h"
-#include "document/filenames.h"
+#include "platform/filenames.h"
 
 #include <QCloseEvent>
 

@@ -4,7 +4,7 @@
 #include "document/sourcelines.h"
 #include "platform/availablememory.h"
 
-#include "document/filenames.h"
+#include "platform/filenames.h"
 
 #include <cerrno>
 #include <fcntl.h>

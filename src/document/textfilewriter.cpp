@@ -1,7 +1,7 @@
 #include "document/textfilewriter.h"
 
 #include "document/fileidentity.h"
-#include "document/filenames.h"
+#include "platform/filenames.h"
 #include "document/filestamp.h"
 #include "document/savejournal.h"
 #include "platform/processes.h"
