@@ -102,7 +102,7 @@ void LargeFileTest::endsInAMessageUnderAnAddressSpaceLimit()
     QFETCH(bool, pastTheEstimate);
     QFETCH(TextFileReader::Problem, problem);
     const QString path = m_dir.filePath(u"under-limit.txt"_qs);
-    writeSparse(path, kAsciiLine.repeated(kMiB / kAsciiLine.size()), size);
+    writeSparse(path, kAsciiLine.repeated(kMiB / kAsciiLine.size() + 1), size); // the sample all text
     QProcess helper;
     helper.setChildProcessModifier([] {
         const struct rlimit limit {768 << 20, 768 << 20};
