@@ -3,7 +3,6 @@
 #include "document/encodingdetector.h"
 #include "document/sourcelines.h"
 #include "platform/availablememory.h"
-
 #include "platform/filenames.h"
 
 #include <cerrno>

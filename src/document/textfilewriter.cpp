@@ -1,9 +1,9 @@
 #include "document/textfilewriter.h"
 
 #include "document/fileidentity.h"
-#include "platform/filenames.h"
 #include "document/filestamp.h"
 #include "document/savejournal.h"
+#include "platform/filenames.h"
 #include "platform/processes.h"
 
 #include <QCoreApplication>
