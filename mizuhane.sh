@@ -28,6 +28,7 @@ TEST_PACKAGES=(
   util-linux                                 # unshare/setpriv: saves on a small tmpfs, as another user
   cups                                       # a private cupsd, lpadmin and lpstat for the print-queue tests
   xvfb xauth                                 # xvfb-run: a private X server for the drag-and-drop tests
+  dbus-daemon at-spi2-core                   # dbus-run-session, at-spi-bus-launcher: a private accessibility bus
 )
 
 missing_packages() {

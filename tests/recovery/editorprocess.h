@@ -11,7 +11,8 @@ class EditorProcess
 {
 public:
     // Starts the editor and waits until it is ready; isReady() tells whether it came up.
-    explicit EditorProcess(const QString &home);
+    // environment adds to or overrides what it is given (offscreen, its own folders).
+    explicit EditorProcess(const QString &home, const QProcessEnvironment &environment = {});
     ~EditorProcess();
 
     bool isReady() const { return m_ready; }
