@@ -1,6 +1,7 @@
 // Reading large files in a process of its own, as the system's allocator serves it: the
 // peak of a read, and a read under an address-space limit. Not built with the sanitizers,
 // whose allocator reserves terabytes of address space and aborts where malloc fails.
+#include "largefiles.h"
 #include "document/textfilereader.h"
 
 #include <QFile>
@@ -12,23 +13,6 @@
 
 Q_DECLARE_METATYPE(TextFileReader::Problem)
 
-namespace {
-
-constexpr qint64 kMiB = qint64(1) << 20;
-
-void writeSparse(const QString &path, const QByteArray &head, qint64 size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size() || !file.resize(size))
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-const QByteArray kAsciiLine = "A line of plain ASCII text, 0123456789.\r\n";
-const QByteArray kJapaneseUtf8Line = "今日は晴れ、明日は雨でしょう。\r\n";
-const QByteArray kJapaneseSjisLine = "\x8d\xa1\x93\xfa\x82\xcd\x90\xb0\x82\xea\x81\x41\x96\xbe\x93\xfa\x82\xcd\x89\x4a\x82\xc5\x82\xb5\x82\xe5\x82\xa4\x81\x42\r\n";
-
-} // namespace
-
 class LargeFileTest : public QObject
 {
     Q_OBJECT
@@ -39,14 +23,6 @@ private Q_SLOTS:
     void endsInAMessageUnderAnAddressSpaceLimit();
 
 private:
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
     QTemporaryDir m_dir;
 };
 
@@ -68,7 +44,7 @@ void LargeFileTest::peakOfAReadStaysWithinTwoAndAHalfTimesItsText()
     QFETCH(bool, mapped);
     const qint64 lines = 128 * kMiB / line.size();
     const QByteArray bytes = line.repeated(lines);
-    const QString path = write(u"large.txt"_qs, bytes);
+    const QString path = writeWhole(m_dir.filePath(u"large.txt"_qs), bytes);
     QProcess helper;
     helper.start(QStringLiteral(OPEN_HELPER), {path});
     QVERIFY(helper.waitForFinished(120000));

@@ -1,3 +1,4 @@
+#include "largefiles.h"
 #include "document/filemessages.h"
 #include "document/textfilereader.h"
 #include "document/textfilewriter.h"
@@ -13,8 +14,6 @@ Q_DECLARE_METATYPE(TextFileReader::Problem)
 
 namespace {
 
-constexpr qint64 kMiB = qint64(1) << 20;
-
 qint64 peakResident()
 {
     struct rusage usage {};
@@ -22,23 +21,10 @@ qint64 peakResident()
     return qint64(usage.ru_maxrss) * 1024;
 }
 
-// head, then a hole up to size: the file reads as head followed by NUL bytes, and takes
-// no room on the disk.
-void writeSparse(const QString &path, const QByteArray &head, qint64 size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size() || !file.resize(size))
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 QByteArray repeatedTo(const QByteArray &line, qint64 size)
 {
     return line.repeated(size / line.size() + 1).left(size);
 }
-
-const QByteArray kAsciiLine = "A line of plain ASCII text, 0123456789.\r\n";
-const QByteArray kJapaneseUtf8Line = "今日は晴れ、明日は雨でしょう。\r\n";
-const QByteArray kJapaneseSjisLine = "\x8d\xa1\x93\xfa\x82\xcd\x90\xb0\x82\xea\x81\x41\x96\xbe\x93\xfa\x82\xcd\x89\x4a\x82\xc5\x82\xb5\x82\xe5\x82\xa4\x81\x42\r\n";
 
 } // namespace
 
