@@ -81,18 +81,27 @@ QByteArray toNative(const QString &name)
     return bytes;
 }
 
-QStringList unconvertibleNames(const QString &folder)
+QStringList namesIn(const QString &folder)
 {
     QStringList names;
     DIR *dir = ::opendir(toNative(folder).constData());
     while (const dirent *entry = dir ? ::readdir(dir) : nullptr) {
-        const QByteArray native(entry->d_name);
-        if (QFile::encodeName(QFile::decodeName(native)) != native)
-            names.append(fromNative(native));
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names.append(fromNative(QByteArray(entry->d_name)));
     }
     if (dir)
         ::closedir(dir);
     names.sort();
+    return names;
+}
+
+QStringList unconvertibleNames(const QString &folder)
+{
+    QStringList names = namesIn(folder);
+    names.removeIf([](const QString &name) {
+        const QByteArray native = toNative(name);
+        return QFile::encodeName(QFile::decodeName(native)) == native;
+    });
     return names;
 }
 

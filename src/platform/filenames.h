@@ -29,6 +29,8 @@ Status statusOf(const QString &path);
 QString symLinkTarget(const QString &path);
 // The path with every link and "." and ".." resolved, or "" when it names nothing.
 QString canonicalPath(const QString &path);
-// The names in folder that Qt's listings leave out, as fromNative gives them.
+// The names in folder (without "." and ".."), as fromNative gives them, sorted.
+QStringList namesIn(const QString &folder);
+// Those of them that Qt's listings leave out.
 QStringList unconvertibleNames(const QString &folder);
 }
