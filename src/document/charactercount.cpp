@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ubrk.h>
 
+#include <bitset>
 #include <memory>
 
 namespace {
@@ -36,6 +37,41 @@ bool standsAlone(char32_t c)
     }
 }
 
+// standsAlone() of every unit of the basic plane, a surrogate never; looked up once.
+const std::bitset<0x10000> &unitsStandingAlone()
+{
+    static const std::bitset<0x10000> table = [] {
+        std::bitset<0x10000> alone;
+        for (char32_t c = 0; c < 0x10000; ++c)
+            alone[c] = !QChar::isSurrogate(c) && standsAlone(c);
+        return alone;
+    }();
+    return table;
+}
+
+// Between two units that stand alone, but for a CR LF, clusters are cut whatever else
+// the text holds.
+bool cutBetween(const std::bitset<0x10000> &alone, char16_t before, char16_t after)
+{
+    return alone[before] && alone[after] && !(before == u'\r' && after == u'\n');
+}
+
+qsizetype clustersOf(QStringView piece)
+{
+    UBreakIterator *iterator = clusters();
+    UErrorCode status = U_ZERO_ERROR;
+    if (iterator)
+        ubrk_setText(iterator, reinterpret_cast<const UChar *>(piece.utf16()), int32_t(piece.size()), &status);
+    if (!iterator || U_FAILURE(status))
+        return piece.size();
+    qsizetype count = 0;
+    for (int32_t at = ubrk_first(iterator); at != UBRK_DONE && at < piece.size(); at = ubrk_next(iterator)) {
+        if (piece[at] != u'\r' && piece[at] != u'\n')
+            ++count;
+    }
+    return count;
+}
+
 // The code point that ends at position, or -1 inside a surrogate pair.
 char32_t before(const TextBuffer &buffer, qsizetype position)
 {
@@ -62,18 +98,22 @@ qsizetype countOf(const TextBuffer &buffer, qsizetype from, qsizetype to)
 
 namespace CharacterCount {
 
+// The text is taken in pieces between the places where clusters are cut whatever the
+// text holds: a piece of one unit is a character (or a break), and only a longer one
+// (marks, pairs, sequences) goes through ICU's cluster rules.
 qsizetype of(QStringView text)
 {
-    UBreakIterator *iterator = clusters();
-    UErrorCode status = U_ZERO_ERROR;
-    if (iterator)
-        ubrk_setText(iterator, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()), &status);
-    if (!iterator || U_FAILURE(status))
-        return text.size();
+    const std::bitset<0x10000> &alone = unitsStandingAlone();
     qsizetype count = 0;
-    for (int32_t at = ubrk_first(iterator); at != UBRK_DONE && at < text.size(); at = ubrk_next(iterator)) {
-        if (text[at] != u'\r' && text[at] != u'\n')
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype to = from + 1;
+        while (to < text.size() && !cutBetween(alone, text[to - 1].unicode(), text[to].unicode()))
+            ++to;
+        if (to - from > 1)
+            count += clustersOf(text.sliced(from, to - from));
+        else if (text[from] != u'\r' && text[from] != u'\n')
             ++count;
+        from = to;
     }
     return count;
 }
