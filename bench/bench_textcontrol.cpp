@@ -6,6 +6,7 @@
 // the text or the caret back with timing paused, so no iteration meets a longer line.
 #include "japanesetext.h"
 
+#include "document/charactercount.h"
 #include "document/textbuffer.h"
 #include "document/textcontrol.h"
 
@@ -126,9 +127,18 @@ void placeCaret(QPlainTextEdit &edit, const QString &text, qsizetype position)
     settle();
 }
 
-// A key typed at a place, laid out and painted; then taken back by Backspace, paused.
+// What the status panel reads after each key: the caret's line and column, the count.
+void readCounts(TextControl &control)
+{
+    benchmark::DoNotOptimize(control.caretLine() + control.caretColumn() + control.characterCount());
+}
+
+void readCounts(QPlainTextEdit &) {}
+
+// A key typed at a place, laid out and painted (and counted, when asked); then taken
+// back by Backspace, paused.
 template<typename Widget>
-void typeKey(benchmark::State &state, Shape shape, Place place, Qt::Key key)
+void typeKey(benchmark::State &state, Shape shape, Place place, Qt::Key key, bool counted = false)
 {
     Widget &widget = loaded<Widget>(shape);
     placeCaret(widget, sample(shape), placeIn(sample(shape), place));
@@ -136,11 +146,17 @@ void typeKey(benchmark::State &state, Shape shape, Place place, Qt::Key key)
     QTest::keyClick(&widget, key);
     QTest::keyClick(&widget, Qt::Key_Backspace);
     settle();
+    if (counted)
+        readCounts(widget);
     for (auto _ : state) {
         QTest::keyClick(&widget, key);
+        if (counted)
+            readCounts(widget);
         settle();
         state.PauseTiming();
         QTest::keyClick(&widget, Qt::Key_Backspace);
+        if (counted)
+            readCounts(widget);
         settle();
         state.ResumeTiming();
     }
@@ -182,6 +198,19 @@ void BM_TypeKey(benchmark::State &state, Shape shape, Place place, Qt::Key key)
 void BM_TypeKeyFloor(benchmark::State &state, Shape shape, Place place, Qt::Key key)
 {
     typeKey<QPlainTextEdit>(state, shape, place, key);
+}
+
+void BM_TypeKeyCounted(benchmark::State &state, Shape shape, Place place, Qt::Key key)
+{
+    typeKey<TextControl>(state, shape, place, key, true);
+}
+
+// The whole text's characters counted afresh: what each key would cost without the
+// count kept from the edits.
+void BM_CountAfresh(benchmark::State &state, Shape shape)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CharacterCount::of(sample(shape)));
 }
 
 void BM_MoveCaret(benchmark::State &state, Shape shape, Place place, Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -264,6 +293,16 @@ BENCHMARK_CAPTURE(BM_TypeKey, OneLine_end, OneLine, End, Qt::Key_A)->Iterations(
 BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_right, OneLine, Middle, Qt::Key_Right, Qt::NoModifier)->Iterations(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_page_down, OneLine, Middle, Qt::Key_PageDown, Qt::NoModifier)->Iterations(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_ctrl_end, OneLine, Start, Qt::Key_End, Qt::ControlModifier)->Iterations(5)->Unit(benchmark::kMicrosecond);
+
+// The key with the status panel's reads beside the key alone, in the same run.
+BENCHMARK_CAPTURE(BM_TypeKey, Diary20MB_middle_beside_counted, Diary20MB, Middle, Qt::Key_A)->Iterations(kKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypeKeyCounted, Diary20MB_middle, Diary20MB, Middle, Qt::Key_A)->Iterations(kKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CountAfresh, Diary20MB, Diary20MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeKey, LongLines_middle_beside_counted, LongLines, Middle, Qt::Key_A)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypeKeyCounted, LongLines_middle, LongLines, Middle, Qt::Key_A)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypeKey, OneLine_end_beside_counted, OneLine, End, Qt::Key_A)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypeKeyCounted, OneLine_end, OneLine, End, Qt::Key_A)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CountAfresh, OneLine, OneLine)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_OpenAndPaint, Diary1MB, Diary1MB)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenAndPaintFloor, Diary1MB, Diary1MB)->Iterations(3)->Unit(benchmark::kMillisecond);

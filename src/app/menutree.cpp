@@ -197,6 +197,29 @@ int phraseSlot(const QString &command)
     return ok && slot >= 1 && slot <= 10 ? slot : 0;
 }
 
+QList<int> wrapColumnChoices()
+{
+    return {40, 60, 80, 100};
+}
+
+QString wrapColumnsCommand(int columns)
+{
+    return QStringLiteral("OptionWrapColumns") + QString::number(columns);
+}
+
+// Where lines wrap: at the window's width, or at a number of half-width columns.
+static QList<MenuNode> wrapColumnItems()
+{
+    QList<MenuNode> items{routed(QStringLiteral("OptionWrapWindow"), QStringLiteral("ウィンドウの幅(&W)"),
+                                 wrapColumnsCommand(0))};
+    for (const int columns : wrapColumnChoices()) {
+        const QString key = QString::number(columns).left(1);
+        items << routed(QStringLiteral("OptionWrap%1").arg(columns), QStringLiteral("%1 桁(&%2)").arg(columns).arg(key),
+                        wrapColumnsCommand(columns));
+    }
+    return items;
+}
+
 QList<MenuNode> menuBar()
 {
     return {
@@ -207,6 +230,8 @@ QList<MenuNode> menuBar()
         submenu(QStringLiteral("Option"), QStringLiteral("オプション(&O)"), {
             item(QStringLiteral("OptionToolbar"), QStringLiteral("ツールバーの表示(&T)")),
             separator(),
+            item(QStringLiteral("OptionWrap"), QStringLiteral("折り返し(&W)")),
+            submenu(QStringLiteral("OptionWrapColumns"), QStringLiteral("折り返し桁数(&C)"), wrapColumnItems()),
             item(QStringLiteral("OptionLineNumbers"), QStringLiteral("行番号(&L)")),
             item(QStringLiteral("OptionPageCount"), QStringLiteral("原稿用紙の枚数(&G)")),
         }),

@@ -39,4 +39,8 @@ QString phraseCommand(int slot);
 int phraseSlot(const QString &command); // 0 when the command is no phrase command
 // The item, and the command, that reopens the numberth of the recent files (1 to 10).
 QString recentFileCommand(int number);
+// The widths lines can be wrapped at, in half-width columns, and the command that wraps
+// them there (0: at the window's width).
+QList<int> wrapColumnChoices();
+QString wrapColumnsCommand(int columns);
 }

@@ -18,6 +18,7 @@ public:
 
 private:
     void wireToggle(const QString &item, bool ViewOptions::*option);
+    void wireWrapColumns();
     void apply();
     void applyTo(TextControl &text) const;
 

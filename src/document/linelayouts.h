@@ -25,6 +25,7 @@ public:
     void setChunkSize(qsizetype units);
     qsizetype chunkSize() const { return m_style.chunkSize; }
     qreal lineHeight() const { return m_lineHeight; }
+    const ChunkStyle &style() const { return m_style; }
     qreal ascent() const { return m_ascent; }
     // The widest line laid out so far, as far as it is known.
     qreal widestLine() const { return m_widest; }

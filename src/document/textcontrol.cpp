@@ -34,7 +34,7 @@ QFont TextControl::documentFont()
 }
 
 TextControl::TextControl(QWidget *parent)
-    : QAbstractScrollArea(parent), m_layouts(m_buffer),
+    : QAbstractScrollArea(parent), m_layouts(m_buffer), m_rows(m_buffer, m_layouts.style()),
       m_numberMargin(new LineNumberMargin(this, [this](QPainter &painter, const QRect &area) { paintLineNumbers(painter, area); }))
 {
     installTextControlAccessibility();
@@ -78,6 +78,7 @@ void TextControl::setText(const QString &text)
     recountWhole();
     notifyAssistiveTechnology(edit);
     m_layouts.clear(); // the widest line is measured again
+    m_rows.clear();
 
     if (!undoable)
         m_history.clear();
@@ -174,7 +175,7 @@ QRect TextControl::characterRect(int position) const
 {
     const qsizetype at = m_buffer.validPosition(position);
     const qsizetype next = at < m_buffer.size() ? nextPosition(at, QTextLayout::SkipCharacters) : at;
-    const bool sameLine = m_buffer.lineOf(next) == m_buffer.lineOf(at);
+    const bool sameLine = rowOfPosition(next) == rowOfPosition(at);
     const QRect left = caretRect(at, xOf(at));
     const int right = sameLine && next > at ? caretRect(next, xOf(next)).left() : left.right();
     // A right-to-left character's caret stands at its right edge.
@@ -198,6 +199,20 @@ qsizetype TextControl::lineChunkSize() const
     return m_layouts.chunkSize();
 }
 
+void TextControl::setWrapping(bool wraps, int columns)
+{
+    columns = std::max(0, columns);
+    if (wraps == this->wraps() && columns == m_wrapColumns)
+        return;
+    m_wrapColumns = columns;
+    m_top = {firstVisibleLine(), 0};
+    m_rows.setWidth(wraps ? wrapWidth() : 0);
+    horizontalScrollBar()->setValue(0);
+    ensureCaretVisible();
+    viewport()->update();
+    m_numberMargin->update();
+}
+
 void TextControl::setLineNumbersShown(bool shown)
 {
     m_numberMargin->setVisible(shown);
@@ -218,6 +233,7 @@ void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, E
     TextEdit edit = replaceInBuffer(from, to - from, text);
     notifyAssistiveTechnology(edit);
     const TextBuffer::LinesChanged lines = m_layouts.textReplaced(m_buffer.lastChange(), from, edit.removed, text);
+    rowsEdited(lines, from);
     m_history.record(std::move(edit), kind, anchor, caret);
     m_history.bound(m_buffer.size());
     m_anchor = m_caret = m_buffer.validPosition(from + text.size());
@@ -288,6 +304,7 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
     TextEdit inverse = revertInBuffer(entry.edit);
     notifyAssistiveTechnology(inverse);
     std::optional<Edit> repainted;
+    m_rows.clear();
     if (spans.size() == 1)
         repainted = Edit{m_layouts.textReplaced(m_buffer.lastChange(), spans.front().position, inverse.removed, entry.edit.removed), before};
     else
@@ -449,6 +466,8 @@ qsizetype TextControl::positionOnLine(qsizetype line, qreal x) const
 
 qsizetype TextControl::positionAt(const QPoint &viewportPoint) const
 {
+    if (wraps())
+        return positionInRow(rowAt(viewportPoint.y()), viewportPoint.x() - textLeft());
     const qsizetype row = qsizetype(std::floor(viewportPoint.y() / m_layouts.lineHeight()));
     const qsizetype line = std::clamp<qsizetype>(firstVisibleLine() + row, 0, m_buffer.lineCount() - 1);
     return positionOnLine(line, viewportPoint.x() - textLeft());
@@ -462,7 +481,7 @@ qsizetype TextControl::characterAt(const QPoint &viewportPoint) const
     if (stop == m_buffer.lineStart(line))
         return stop;
     const qsizetype before = previousPosition(stop, QTextLayout::SkipCharacters);
-    const qreal x = viewportPoint.x() - textLeft(), from = xOf(before), to = xOf(stop);
+    const qreal x = lineXAt(viewportPoint), from = xOf(before), to = xOf(stop);
     const bool inBefore = std::min(from, to) <= x && x <= std::max(from, to);
     return inBefore || stop == m_buffer.lineEnd(line) ? before : stop;
 }
@@ -473,6 +492,129 @@ void TextControl::selectWordAt(qsizetype position)
     const qsizetype start = m_buffer.lineStart(line);
     const auto [from, to] = TextBoundaries::wordAt(m_buffer.lineText(line), position - start);
     setSelection(start + from, start + to);
+}
+
+// Rows of wrapped lines
+
+TextControl::VisualRow TextControl::rowOfPosition(qsizetype position) const
+{
+    const qsizetype line = m_buffer.lineOf(position);
+    return {line, m_rows.rowOf(line, position - m_buffer.lineStart(line))};
+}
+
+bool TextControl::nextRow(VisualRow &row) const
+{
+    if (!m_rows.isLastRow(row.line, row.row)) {
+        ++row.row;
+        return true;
+    }
+    if (row.line + 1 >= m_buffer.lineCount())
+        return false;
+    row = {row.line + 1, 0};
+    return true;
+}
+
+bool TextControl::previousRow(VisualRow &row) const
+{
+    if (row.row > 0) {
+        --row.row;
+        return true;
+    }
+    if (row.line == 0)
+        return false;
+    row = {row.line - 1, m_rows.rowCount(row.line - 1) - 1};
+    return true;
+}
+
+qsizetype TextControl::rowsFromTop(VisualRow row, qsizetype cap) const
+{
+    if (row < m_top)
+        return -1;
+    VisualRow at = m_top;
+    qsizetype rows = 0;
+    while (rows < cap && at < row && nextRow(at))
+        ++rows;
+    return rows;
+}
+
+qreal TextControl::rowX(VisualRow row) const
+{
+    return row.row == 0 ? 0 : m_layouts.xAt(row.line, m_rows.row(row.line, row.row).first);
+}
+
+// The caret stop nearest x (from the row's start) that stands on the row: a row that
+// goes on in the next one keeps the caret before its last character.
+qsizetype TextControl::positionInRow(VisualRow row, qreal x) const
+{
+    const auto [start, end] = m_rows.row(row.line, row.row);
+    qsizetype column = m_layouts.columnAt(row.line, rowX(row) + x);
+    const qsizetype last = m_rows.isLastRow(row.line, row.row) ? end : m_layouts.previousColumn(row.line, end);
+    column = std::clamp(column, start, std::max(start, last));
+    return m_buffer.lineStart(row.line) + column;
+}
+
+TextControl::VisualRow TextControl::rowAt(int viewportY) const
+{
+    VisualRow row = m_top;
+    const qsizetype below = qsizetype(std::floor(viewportY / m_layouts.lineHeight()));
+    for (qsizetype k = 0; k < below && nextRow(row); ++k) {
+    }
+    for (qsizetype k = 0; k > below && previousRow(row); --k) {
+    }
+    return row;
+}
+
+void TextControl::placeTop(VisualRow row)
+{
+    m_top = row;
+    m_placingTop = true;
+    verticalScrollBar()->setValue(int(row.line));
+    m_placingTop = false;
+    viewport()->update();
+    m_numberMargin->update();
+}
+
+// Page Up and Down of a wrapping view move it by rows.
+void TextControl::scrollRows(qsizetype rows)
+{
+    if (!wraps()) {
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + int(rows));
+        return;
+    }
+    VisualRow top = m_top;
+    for (qsizetype k = 0; k < rows && nextRow(top); ++k) {
+    }
+    for (qsizetype k = 0; k > rows && previousRow(top); --k) {
+    }
+    placeTop(top);
+}
+
+void TextControl::rowsEdited(const TextBuffer::LinesChanged &lines, qsizetype position)
+{
+    if (lines.oldLines == 1 && lines.newLines == 1)
+        m_rows.lineEdited(lines.firstLine, position - m_buffer.lineStart(lines.firstLine));
+    else
+        m_rows.clear();
+}
+
+qreal TextControl::wrapWidth() const
+{
+    // Half a column over, so that full-width characters a hair wider than two half-width
+    // ones still fill the columns.
+    if (m_wrapColumns > 0)
+        return (m_wrapColumns + 0.5) * QFontMetricsF(font()).horizontalAdvance(u'0');
+    return std::max<qreal>(1, viewport()->width() - 2 * kMargin);
+}
+
+template <typename Visit>
+void TextControl::forRowsInView(Visit visit) const
+{
+    const qreal height = m_layouts.lineHeight();
+    VisualRow row = m_top;
+    for (qsizetype k = 0; k <= visibleLines(); ++k) {
+        if (!visit(row, qreal(k) * height) || !nextRow(row))
+            return;
+    }
 }
 
 // View
@@ -490,6 +632,12 @@ qsizetype TextControl::firstVisibleLine() const
 qreal TextControl::textLeft() const
 {
     return kMargin - horizontalScrollBar()->value();
+}
+
+qreal TextControl::lineXAt(const QPoint &viewportPoint) const
+{
+    const qreal x = viewportPoint.x() - textLeft();
+    return wraps() ? rowX(rowAt(viewportPoint.y())) + x : x;
 }
 
 qreal TextControl::lineTop(qsizetype line) const
@@ -511,7 +659,12 @@ qreal TextControl::caretX() const
 
 QRect TextControl::caretRect(qsizetype position, qreal x) const
 {
-    const qreal top = lineTop(m_buffer.lineOf(position));
+    qreal top = lineTop(m_buffer.lineOf(position));
+    if (wraps()) {
+        const VisualRow row = rowOfPosition(position);
+        top = qreal(rowsFromTop(row, visibleLines() + 1)) * m_layouts.lineHeight();
+        x -= rowX(row);
+    }
     return QRectF(textLeft() + x - 1, top, 3, m_layouts.lineHeight()).toAlignedRect();
 }
 
@@ -523,6 +676,21 @@ QRect TextControl::caretRect() const
 void TextControl::updateScrollBars()
 {
     const int lines = visibleLines();
+    if (wraps()) {
+        // The bar counts lines, however many rows each takes; the rows fit the width.
+        if (m_rows.width() != wrapWidth()) {
+            m_rows.setWidth(wrapWidth());
+            viewport()->update();
+        }
+        m_placingTop = true;
+        verticalScrollBar()->setRange(0, int(std::max<qsizetype>(0, m_buffer.lineCount() - 1)));
+        verticalScrollBar()->setPageStep(lines);
+        verticalScrollBar()->setSingleStep(1);
+        m_placingTop = false;
+        horizontalScrollBar()->setRange(0, 0);
+        updateNumberMargin();
+        return;
+    }
     verticalScrollBar()->setRange(0, int(std::max<qsizetype>(0, m_buffer.lineCount() - lines)));
     verticalScrollBar()->setPageStep(lines);
     verticalScrollBar()->setSingleStep(1);
@@ -553,19 +721,46 @@ void TextControl::paintLineNumbers(QPainter &painter, const QRect &area) const
     painter.setPen(palette().color(QPalette::PlaceholderText));
     const QFontMetricsF metrics(font());
     const qreal lineHeight = m_layouts.lineHeight(), right = m_numberMargin->width() - kMargin;
+    auto paintNumber = [&](qsizetype line, qreal top) {
+        const QString number = QString::number(line + 1);
+        painter.drawText(QPointF(right - metrics.horizontalAdvance(number), top + m_layouts.ascent()), number);
+    };
+    if (wraps()) {
+        forRowsInView([&](VisualRow row, qreal top) {
+            if (row.row == 0 && top + lineHeight > area.top())
+                paintNumber(row.line, top); // a line's number on its first row only
+            return top <= area.bottom();
+        });
+        return;
+    }
     const qsizetype first = firstVisibleLine();
     const qsizetype from = first + qsizetype(std::max(0, area.top()) / lineHeight);
     const qsizetype last = std::min(m_buffer.lineCount() - 1, first + qsizetype(area.bottom() / lineHeight));
-    for (qsizetype line = from; line <= last; ++line) {
-        const QString number = QString::number(line + 1);
-        painter.drawText(QPointF(right - metrics.horizontalAdvance(number), lineTop(line) + m_layouts.ascent()), number);
-    }
+    for (qsizetype line = from; line <= last; ++line)
+        paintNumber(line, lineTop(line));
 }
 
 void TextControl::ensureCaretVisible()
 {
     const qreal x = caretX() + kMargin; // lays the caret's line out: it may be the widest
     updateScrollBars();
+    if (wraps()) {
+        if (m_top.line >= m_buffer.lineCount())
+            m_top = {m_buffer.lineCount() - 1, 0};
+        m_top.row = m_rows.rowOf(m_top.line, m_rows.row(m_top.line, m_top.row).first);
+        const VisualRow caret = rowOfPosition(m_caret);
+        const qsizetype rows = visibleLines();
+        const qsizetype below = rowsFromTop(caret, rows);
+        if (below < 0) {
+            placeTop(caret);
+        } else if (below >= rows) {
+            VisualRow top = caret;
+            for (qsizetype k = 1; k < rows && previousRow(top); ++k) {
+            }
+            placeTop(top);
+        }
+        return;
+    }
     const qsizetype line = m_buffer.lineOf(m_caret);
     QScrollBar *vertical = verticalScrollBar();
     if (line < vertical->value())
@@ -594,6 +789,20 @@ void TextControl::restartBlink()
 // Rows [first, last] as far as they are in view; last past the end reaches the bottom.
 void TextControl::repaintLines(qsizetype first, qsizetype last)
 {
+    if (wraps()) {
+        qreal top = -1, bottom = -1;
+        forRowsInView([&](VisualRow row, qreal y) {
+            if (row.line >= first && row.line <= last) {
+                if (top < 0)
+                    top = y;
+                bottom = y + m_layouts.lineHeight();
+            }
+            return row.line <= last;
+        });
+        if (top >= 0)
+            viewport()->update(QRectF(0, top, viewport()->width(), bottom - top).toAlignedRect());
+        return;
+    }
     const qsizetype top = firstVisibleLine();
     first = std::max(first, top);
     last = std::min(last, top + visibleLines()); // the row cut by the bottom edge too
@@ -614,7 +823,8 @@ void TextControl::repaintRange(qsizetype from, qsizetype to)
 void TextControl::repaintEdit(const TextBuffer::LinesChanged &change, LineSpan before)
 {
     const bool linesMoved = change.newLines != change.oldLines;
-    repaintLines(change.firstLine, linesMoved ? m_buffer.lineCount() : change.firstLine + change.newLines - 1);
+    // In a wrapping view an edit may move the rows below it.
+    repaintLines(change.firstLine, linesMoved || wraps() ? m_buffer.lineCount() : change.firstLine + change.newLines - 1);
     if (linesMoved)
         m_numberMargin->update();
     repaintLines(before.first, before.last);
@@ -634,6 +844,8 @@ void TextControl::repaintSelectionChange(qsizetype oldAnchor, qsizetype oldCaret
 
 void TextControl::repaintCaretAt(qsizetype position)
 {
+    if (wraps())
+        return viewport()->update(caretRect(position, xOf(position)));
     const qsizetype line = m_buffer.lineOf(position);
     if (line >= firstVisibleLine() && line <= firstVisibleLine() + visibleLines())
         viewport()->update(caretRect(position, xOf(position)));
@@ -648,8 +860,13 @@ void TextControl::paintEvent(QPaintEvent *event)
     const qsizetype from = first + qsizetype(std::max(0, event->rect().top()) / lineHeight);
     const qsizetype last = std::min(m_buffer.lineCount() - 1, first + qsizetype(event->rect().bottom() / lineHeight));
     const qreal widest = m_layouts.widestLine();
-    for (qsizetype line = from; line <= last; ++line)
-        paintLine(painter, line, event->rect());
+    const QRect area = event->rect();
+    if (wraps()) {
+        paintRows(painter, area);
+    } else {
+        for (qsizetype line = from; line <= last; ++line)
+            paintLine(painter, line, QPointF(textLeft(), lineTop(line)), area.left() - textLeft(), area.right() + 1 - textLeft());
+    }
     if (m_layouts.widestLine() > widest) // lines seen for the first time may be wider
         QMetaObject::invokeMethod(this, &TextControl::updateScrollBars, Qt::QueuedConnection);
     const QBrush caretBrush = palette().brush(QPalette::Text);
@@ -659,16 +876,38 @@ void TextControl::paintEvent(QPaintEvent *event)
         painter.fillRect(caretRect(m_dropCaret, xOf(m_dropCaret)).adjusted(1, 0, -1, 0), caretBrush);
 }
 
-// Only the chunks of the line that fall in the repainted area are drawn.
-void TextControl::paintLine(QPainter &painter, qsizetype line, const QRect &area) const
+// Each row is the part of its line's layout between the row's edges, moved to the
+// row's place and cut at its right edge.
+void TextControl::paintRows(QPainter &painter, const QRect &area) const
+{
+    const qreal height = m_layouts.lineHeight();
+    forRowsInView([&](VisualRow row, qreal top) {
+        if (top > area.bottom())
+            return false;
+        if (top + height <= area.top())
+            return true;
+        const qreal from = rowX(row);
+        const bool last = m_rows.isLastRow(row.line, row.row);
+        const qreal to = last ? from + viewport()->width() : m_layouts.xAt(row.line, m_rows.row(row.line, row.row).second);
+        painter.save();
+        painter.setClipRect(QRectF(textLeft(), top, to - from, height).intersected(QRectF(area)));
+        paintLine(painter, row.line, QPointF(textLeft() - from, top), from + area.left() - textLeft(),
+                  std::min(to, from + area.right() + 1 - textLeft()));
+        painter.restore();
+        return true;
+    });
+}
+
+// Only the chunks of the line in [fromX, toX) of its own x are drawn.
+void TextControl::paintLine(QPainter &painter, qsizetype line, QPointF topLeft, qreal fromX, qreal toX) const
 {
     const qsizetype start = m_buffer.lineStart(line), end = m_buffer.lineEnd(line);
     const qsizetype selStart = selectionStart(), selEnd = selectionEnd();
     LineChunks::Paint paint;
-    paint.topLeft = QPointF(textLeft(), lineTop(line));
+    paint.topLeft = topLeft;
     paint.lineAscent = m_layouts.ascent();
-    paint.fromX = area.left() - textLeft();
-    paint.toX = area.right() + 1 - textLeft();
+    paint.fromX = fromX;
+    paint.toX = toX;
     if (selStart < end && selEnd > start) {
         paint.selectedFrom = std::max(selStart, start) - start;
         paint.selectedTo = std::min(selEnd, end) - start;
@@ -679,7 +918,7 @@ void TextControl::paintLine(QPainter &painter, qsizetype line, const QRect &area
     if (lineEnd >= 0 && selStart <= end && selEnd > end && line + 1 < m_buffer.lineCount()) {
         // A selected line break shows as a selected space after the line.
         const qreal width = QFontMetricsF(font()).horizontalAdvance(u' ');
-        painter.fillRect(QRectF(textLeft() + lineEnd, paint.topLeft.y(), width, m_layouts.lineHeight()),
+        painter.fillRect(QRectF(topLeft.x() + lineEnd, paint.topLeft.y(), width, m_layouts.lineHeight()),
                          palette().brush(QPalette::Highlight));
     }
 }
@@ -692,6 +931,14 @@ void TextControl::resizeEvent(QResizeEvent *event)
 
 void TextControl::scrollContentsBy(int dx, int dy)
 {
+    if (wraps()) {
+        // Rows are of any number a line: the view is drawn again from the line moved to.
+        if (!m_placingTop)
+            m_top = {verticalScrollBar()->value(), 0};
+        viewport()->update();
+        m_numberMargin->update();
+        return;
+    }
     // The vertical bar counts lines; what stays in view is moved, not drawn again.
     viewport()->scroll(dx, dy * int(m_layouts.lineHeight()));
     if (dy)
@@ -720,6 +967,7 @@ void TextControl::changeEvent(QEvent *event)
             m_zoom = 0;
         }
         m_layouts.setFont(font());
+        m_rows.clear();
         updateScrollBars();
         viewport()->update();
         m_numberMargin->update();

@@ -4,6 +4,7 @@
 #include "document/edithistory.h"
 #include "document/linebreaks.h"
 #include "document/linelayouts.h"
+#include "document/linerows.h"
 #include "document/textbuffer.h"
 
 #include <QAbstractScrollArea>
@@ -98,6 +99,10 @@ public:
     void setLineChunkSize(qsizetype units);
     qsizetype lineChunkSize() const;
 
+    // Lines wrapped into rows at the view's width, or at a number of half-width columns
+    // (0: the view's width), by the Japanese rules of line breaking.
+    void setWrapping(bool wraps, int columns = 0);
+    bool wraps() const { return m_rows.wraps(); }
     // Line numbers in a margin left of the text: each line's, on its first row.
     void setLineNumbersShown(bool shown);
     bool lineNumbersShown() const;
@@ -190,17 +195,41 @@ private:
     qsizetype characterAt(const QPoint &viewportPoint) const;
     void selectWordAt(qsizetype position);
 
+    // Rows of wrapped lines
+    struct VisualRow
+    {
+        qsizetype line = 0, row = 0;
+        friend auto operator<=>(const VisualRow &, const VisualRow &) = default;
+    };
+    VisualRow rowOfPosition(qsizetype position) const;
+    bool nextRow(VisualRow &row) const;
+    bool previousRow(VisualRow &row) const;
+    // Rows from the top of the view to row, at most cap; -1 above it.
+    qsizetype rowsFromTop(VisualRow row, qsizetype cap) const;
+    qreal rowX(VisualRow row) const; // where the row starts in its line's layout
+    qsizetype positionInRow(VisualRow row, qreal x) const;
+    VisualRow rowAt(int viewportY) const;
+    void placeTop(VisualRow row);
+    void scrollRows(qsizetype rows);
+    void rowsEdited(const TextBuffer::LinesChanged &lines, qsizetype position);
+    qreal wrapWidth() const;
+
     // View
     int visibleLines() const;
     qsizetype firstVisibleLine() const;
     qreal textLeft() const; // where x 0 of every line is, in the viewport
+    qreal lineXAt(const QPoint &viewportPoint) const; // in the layout of the line there
     qreal lineTop(qsizetype line) const;
     qreal xOf(qsizetype position) const; // in its line's layout
     qreal caretX() const;
     // In viewport coordinates.
     QRect caretRect(qsizetype position, qreal x) const;
     QRect caretRect() const;
-    void paintLine(QPainter &painter, qsizetype line, const QRect &area) const;
+    void paintLine(QPainter &painter, qsizetype line, QPointF topLeft, qreal fromX, qreal toX) const;
+    void paintRows(QPainter &painter, const QRect &area) const;
+    // Calls visit(row, top) for each row in view from the top, while it gives true.
+    template <typename Visit>
+    void forRowsInView(Visit visit) const;
     void repaintLines(qsizetype first, qsizetype last);
     void repaintRange(qsizetype from, qsizetype to);
     void repaintEdit(const TextBuffer::LinesChanged &change, LineSpan before);
@@ -222,6 +251,10 @@ private:
     mutable RangeCount m_selectedCharacters;
     EditHistory m_history;
     mutable LineLayouts m_layouts;
+    mutable LineRows m_rows;
+    int m_wrapColumns = 0;
+    VisualRow m_top; // of a wrapping view, the row at its top
+    bool m_placingTop = false; // the vertical bar follows m_top
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;
     qreal m_wantedX = -1; // kept through Up and Down, so the caret keeps its column

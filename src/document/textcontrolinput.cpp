@@ -144,15 +144,15 @@ TextControl::CaretTarget TextControl::caretTarget(QKeySequence::StandardKey move
     case QKeySequence::MoveToPreviousLine:
         return positionLinesAway(-1);
     case QKeySequence::MoveToNextPage:
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + visibleLines());
+        scrollRows(visibleLines());
         return positionLinesAway(visibleLines());
     case QKeySequence::MoveToPreviousPage:
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - visibleLines());
+        scrollRows(-visibleLines());
         return positionLinesAway(-visibleLines());
-    case QKeySequence::MoveToStartOfLine:
-        return {m_buffer.lineStart(line)};
+    case QKeySequence::MoveToStartOfLine: // of the row, where lines wrap
+        return {m_buffer.lineStart(line) + m_rows.row(line, rowOfPosition(m_caret).row).first};
     case QKeySequence::MoveToEndOfLine:
-        return {m_buffer.lineEnd(line)};
+        return {m_buffer.lineStart(line) + m_rows.row(line, rowOfPosition(m_caret).row).second};
     case QKeySequence::MoveToStartOfDocument:
         return {0};
     default:
@@ -164,6 +164,19 @@ TextControl::CaretTarget TextControl::caretTarget(QKeySequence::StandardKey move
 // them; past the first or the last line they go to the start or the end.
 TextControl::CaretTarget TextControl::positionLinesAway(qsizetype lines) const
 {
+    if (wraps()) {
+        // By rows; the column is kept from the row's start.
+        VisualRow row = rowOfPosition(m_caret);
+        const qreal wantedX = m_wantedX >= 0 ? m_wantedX : caretX() - rowX(row);
+        const VisualRow from = row;
+        for (qsizetype k = 0; k < lines && nextRow(row); ++k) {
+        }
+        for (qsizetype k = 0; k > lines && previousRow(row); --k) {
+        }
+        if (row == from)
+            return {lines < 0 ? 0 : m_buffer.size(), wantedX};
+        return {positionInRow(row, wantedX), wantedX};
+    }
     const qsizetype line = m_buffer.lineOf(m_caret);
     const qreal wantedX = m_wantedX >= 0 ? m_wantedX : caretX();
     const qsizetype target = std::clamp<qsizetype>(line + lines, 0, m_buffer.lineCount() - 1);

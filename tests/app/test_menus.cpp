@@ -111,6 +111,13 @@ Tanbun|短文登録(&T)|
 Option|オプション(&O)|
  OptionToolbar|ツールバーの表示(&T)|
  -
+ OptionWrap|折り返し(&W)|
+ OptionWrapColumns|折り返し桁数(&C)|
+  OptionWrapWindow|ウィンドウの幅(&W)|
+  OptionWrap40|40 桁(&4)|
+  OptionWrap60|60 桁(&6)|
+  OptionWrap80|80 桁(&8)|
+  OptionWrap100|100 桁(&1)|
  OptionLineNumbers|行番号(&L)|
  OptionPageCount|原稿用紙の枚数(&G)|
 Window|ウィンドウ(&W)|

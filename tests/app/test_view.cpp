@@ -2,6 +2,7 @@
 
 #include "document/linenumbermargin.h"
 
+#include <QInputMethodEvent>
 #include <QScrollBar>
 
 namespace {
@@ -40,6 +41,15 @@ QString lines(int count)
     for (int line = 1; line <= count; ++line)
         lines << u"行%1"_qs.arg(line);
     return lines.join(u"\r\n"_qs);
+}
+
+// 20 kana; at 10 half-width columns, rows of five.
+const QString kKana = u"あいうえおかきくけこさしすせそたちつてと"_qs;
+
+// The row of the view a position's caret stands on.
+int rowOf(TextControl *text, int position)
+{
+    return text->characterRect(position).center().y() / rowHeight(text);
 }
 
 } // namespace
@@ -135,6 +145,201 @@ private Q_SLOTS:
         const QPoint secondRow(int(text->characterRect(1).center().x()), rowHeight(text) * 3 / 2);
         QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, secondRow);
         QCOMPARE(text->caretLine(), qsizetype(scrolledTo + 1));
+    }
+
+    // Off until asked for; the choice and the width come back at the next start.
+    void wrapIsKeptInTheSettings()
+    {
+        QMap<QString, QString> settings;
+        {
+            FrameFixture f;
+            QVERIFY(!f.action(u"OptionWrap"_qs)->isChecked());
+            QVERIFY(!f.text()->wraps());
+            QVERIFY(f.action(u"OptionWrapWindow"_qs)->isChecked());
+            f.trigger(u"OptionWrap"_qs);
+            QVERIFY(f.text()->wraps());
+            QCOMPARE(f.text()->horizontalScrollBar()->maximum(), 0);
+            f.trigger(u"OptionWrap40"_qs);
+            QVERIFY(f.action(u"OptionWrap40"_qs)->isChecked());
+            QVERIFY(!f.action(u"OptionWrapWindow"_qs)->isChecked());
+            QCOMPARE(f.platform.settings.changeSets, 2);
+            settings = f.platform.settings.values;
+        }
+        QCOMPARE(settings.value(u"Mizuhane/View/Wrap"_qs), u"1"_qs);
+        QCOMPARE(settings.value(u"Mizuhane/View/WrapColumns"_qs), u"40"_qs);
+        FrameFixture restarted(settings);
+        QVERIFY(restarted.action(u"OptionWrap"_qs)->isChecked());
+        QVERIFY(restarted.action(u"OptionWrap40"_qs)->isChecked());
+        TextControl *text = restarted.text();
+        // 40 half-width columns hold 20 full-width characters a row.
+        text->setText(kKana + kKana);
+        QCOMPARE(rowOf(text, 19), 0);
+        QCOMPARE(rowOf(text, 20), 1);
+        restarted.trigger(u"OptionWrap"_qs);
+        QVERIFY(!text->wraps());
+        QCOMPARE(rowOf(text, 20), 0);
+    }
+
+    // Keys move the caret by rows, Home and End go to the row's ends, and a click or a
+    // selection lands on the row it is made on.
+    void caretOnWrappedRows_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("down_keeps_the_column") << 2 << Qt::Key_Down << Qt::KeyboardModifiers() << 7 << 0;
+        QTest::newRow("down_to_the_last_row") << 12 << Qt::Key_Down << Qt::KeyboardModifiers() << 17 << 0;
+        QTest::newRow("down_on_the_last_row_goes_to_the_end") << 17 << Qt::Key_Down << Qt::KeyboardModifiers() << 20 << 0;
+        QTest::newRow("up") << 8 << Qt::Key_Up << Qt::KeyboardModifiers() << 3 << 0;
+        QTest::newRow("up_on_the_first_row_goes_to_the_start") << 3 << Qt::Key_Up << Qt::KeyboardModifiers() << 0 << 0;
+        QTest::newRow("home_of_the_row") << 7 << Qt::Key_Home << Qt::KeyboardModifiers() << 5 << 0;
+        QTest::newRow("end_of_the_row") << 7 << Qt::Key_End << Qt::KeyboardModifiers() << 10 << 0;
+        QTest::newRow("shift_down_selects_a_row") << 2 << Qt::Key_Down << Qt::KeyboardModifiers(Qt::ShiftModifier) << 7 << 5;
+        QTest::newRow("shift_home_selects_to_the_row_start") << 13 << Qt::Key_Home << Qt::KeyboardModifiers(Qt::ShiftModifier) << 10 << 3;
+    }
+    void caretOnWrappedRows()
+    {
+        QFETCH(int, from);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, caret);
+        QFETCH(int, selected);
+        FrameFixture f;
+        TextControl *text = f.text();
+        text->setText(kKana);
+        text->setWrapping(true, 10);
+        text->setSelStart(from);
+        QTest::keyClick(text, key, modifiers);
+        QCOMPARE(text->caretPosition(), caret);
+        QCOMPARE(text->SelLength(), selected);
+        QCOMPARE(rowOf(text, caret), caret == 20 ? 3 : caret / 5);
+    }
+
+    void clickOnAWrappedRow_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("character"); // from the row's start
+        QTest::newRow("first_row") << 0 << 2;
+        QTest::newRow("second_row") << 1 << 1;
+        QTest::newRow("last_row") << 3 << 3;
+    }
+    void clickOnAWrappedRow()
+    {
+        QFETCH(int, row);
+        QFETCH(int, character);
+        FrameFixture f;
+        TextControl *text = f.text();
+        text->setText(kKana);
+        text->setWrapping(true, 10);
+        // The left part of the character: the caret goes before it.
+        const QRect first = text->characterRect(character);
+        const QPoint point(first.left() + 2 - text->viewport()->x(), row * rowHeight(text) + rowHeight(text) / 2);
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(text->caretPosition(), row * 5 + character);
+        // Dragged down a row: the selection ends on the row below, at the same column.
+        QTest::mousePress(text->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseMove(text->viewport(), point + QPoint(0, rowHeight(text)));
+        QTest::mouseRelease(text->viewport(), Qt::LeftButton, {}, point + QPoint(0, rowHeight(text)));
+        QCOMPARE(text->SelStart(), row * 5 + character);
+        QCOMPARE(text->SelLength(), row < 3 ? 5 : 0);
+    }
+
+    // A row never begins with what the rules keep from a row's start, nor ends with an
+    // opening bracket: the character before goes down with it.
+    void rowsKeepTheLineBreakingRules_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("secondRowStart");
+        QTest::newRow("full_stop") << u"あいうえお。かきく"_qs << 4;
+        QTest::newRow("closing_bracket_and_comma") << u"あいうえお」、かき"_qs << 4;
+        QTest::newRow("small_kana") << u"あいうえおょかきく"_qs << 4;
+        QTest::newRow("prolonged_sound_mark") << u"あいうえおーかきく"_qs << 4;
+        QTest::newRow("opening_bracket") << u"あいうえ「かき」く"_qs << 4;
+        QTest::newRow("no_rule_applies") << u"あいうえおかきく"_qs << 5;
+    }
+    void rowsKeepTheLineBreakingRules()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, secondRowStart);
+        FrameFixture f;
+        TextControl *control = f.text();
+        control->setText(text);
+        control->setWrapping(true, 10);
+        QCOMPARE(rowOf(control, secondRowStart - 1), 0);
+        QCOMPARE(rowOf(control, secondRowStart), 1);
+        control->setSelStart(1);
+        QTest::keyClick(control, Qt::Key_End);
+        QCOMPARE(control->caretPosition(), secondRowStart);
+    }
+
+    // The input method's composition and the rectangles it and a screen reader ask for
+    // stand on the row of the caret.
+    void preeditOnAWrappedRow()
+    {
+        FrameFixture f;
+        TextControl *text = f.text();
+        text->setText(kKana);
+        text->setWrapping(true, 10);
+        text->setSelStart(12);
+        QInputMethodEvent composing(u"にほん"_qs, {});
+        QApplication::sendEvent(text, &composing);
+        const QRect cursor = text->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QCOMPARE(cursor.center().y() / rowHeight(text), 2);
+        QCOMPARE(rowOf(text, 12), 2);
+        QVERIFY(text->characterRect(12).left() < cursor.left() + text->viewport()->x());
+        QInputMethodEvent commit;
+        commit.setCommitString(u"日本"_qs);
+        QApplication::sendEvent(text, &commit);
+        QCOMPARE(text->Text(), kKana.left(12) + u"日本"_qs + kKana.mid(12));
+        QCOMPARE(rowOf(text, 14), 2);
+        QCOMPARE(rowOf(text, 15), 3); // the row's end moved on
+    }
+
+    // Wrapped rows are not numbered again.
+    void numbersOnlyOnALinesFirstRow()
+    {
+        FrameFixture f;
+        f.trigger(u"OptionLineNumbers"_qs);
+        TextControl *text = f.text();
+        text->setText(kKana + u"\r\nあ"_qs);
+        text->setWrapping(true, 10);
+        QCOMPARE(inkedRows(text, 6), (QList<bool>{true, false, false, false, true, false}));
+    }
+
+    // Page Down goes a page of rows, in a line far longer than the view, and the view
+    // with it: the caret stays on its row of the view.
+    void pageDownByRows()
+    {
+        FrameFixture f;
+        TextControl *text = f.text();
+        text->setText(kKana.repeated(50));
+        text->setWrapping(true, 10);
+        const int rows = text->viewport()->height() / rowHeight(text);
+        QTest::keyClick(text, Qt::Key_PageDown);
+        QCOMPARE(text->caretPosition(), 5 * rows);
+        QCOMPARE(rowOf(text, text->caretPosition()), 0);
+        QCOMPARE(text->verticalScrollBar()->value(), 0); // still in the first line
+        QTest::keyClick(text, Qt::Key_PageUp);
+        QCOMPARE(text->caretPosition(), 0);
+    }
+
+    // A line of ten million characters wraps row by row as it is shown: its end is
+    // reached, shown and typed at.
+    void tenMillionCharacterLine()
+    {
+        FrameFixture f;
+        TextControl *text = f.text();
+        text->setText(kKana.repeated(500'000));
+        text->setWrapping(true, 0);
+        QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(text->caretPosition(), 10'000'000);
+        const int row = rowOf(text, text->caretPosition());
+        QVERIFY(row >= 0 && row * rowHeight(text) < text->viewport()->height());
+        QTest::keyClick(text, Qt::Key_A);
+        QCOMPARE(text->textLength(), 10'000'001);
+        QCOMPARE(rowOf(text, text->caretPosition()), row);
     }
 };
 
