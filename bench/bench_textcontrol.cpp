@@ -213,6 +213,26 @@ void BM_CountAfresh(benchmark::State &state, Shape shape)
         benchmark::DoNotOptimize(CharacterCount::of(sample(shape)));
 }
 
+// The loaded control wraps its lines at its width while a benchmark runs.
+struct Wrapping
+{
+    explicit Wrapping(Shape shape) : control(loaded<TextControl>(shape)) { control.setWrapping(true); }
+    ~Wrapping() { control.setWrapping(false); }
+    TextControl &control;
+};
+
+void BM_TypeKeyWrapped(benchmark::State &state, Shape shape, Place place, Qt::Key key)
+{
+    const Wrapping wrapping(shape);
+    typeKey<TextControl>(state, shape, place, key);
+}
+
+void BM_MoveCaretWrapped(benchmark::State &state, Shape shape, Place place, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    const Wrapping wrapping(shape);
+    moveCaret<TextControl>(state, shape, place, key, modifiers);
+}
+
 void BM_MoveCaret(benchmark::State &state, Shape shape, Place place, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     moveCaret<TextControl>(state, shape, place, key, modifiers);
@@ -225,7 +245,7 @@ void BM_MoveCaretFloor(benchmark::State &state, Shape shape, Place place, Qt::Ke
 
 // setText (or setPlainText of the LF text) in a new window, shown and painted once.
 template<typename Widget>
-void openAndPaint(benchmark::State &state, Shape shape)
+void openAndPaint(benchmark::State &state, Shape shape, bool wrapped = false)
 {
     const QString &text = sample(shape);
     const QString lfText = QString(text).replace(u"\r\n"_qs, u"\n"_qs);
@@ -235,6 +255,7 @@ void openAndPaint(benchmark::State &state, Shape shape)
         widget->resize(800, 600);
         state.ResumeTiming();
         if constexpr (std::is_same_v<Widget, TextControl>) {
+            widget->setWrapping(wrapped);
             widget->setText(text);
         } else {
             widget->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -246,6 +267,12 @@ void openAndPaint(benchmark::State &state, Shape shape)
         widget.reset();
         state.ResumeTiming();
     }
+}
+
+// The same with lines wrapped at the window's width, beside the case unwrapped.
+void BM_OpenAndPaintWrapped(benchmark::State &state, Shape shape)
+{
+    openAndPaint<TextControl>(state, shape, true);
 }
 
 void BM_OpenAndPaint(benchmark::State &state, Shape shape)
@@ -293,6 +320,23 @@ BENCHMARK_CAPTURE(BM_TypeKey, OneLine_end, OneLine, End, Qt::Key_A)->Iterations(
 BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_right, OneLine, Middle, Qt::Key_Right, Qt::NoModifier)->Iterations(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_page_down, OneLine, Middle, Qt::Key_PageDown, Qt::NoModifier)->Iterations(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_ctrl_end, OneLine, Start, Qt::Key_End, Qt::ControlModifier)->Iterations(5)->Unit(benchmark::kMicrosecond);
+
+// Wrapped at the window's width beside unwrapped, in the same run: open, a key, Page Down.
+#define WRAP_CASES(shape, iterations)                                                                                  \
+    BENCHMARK_CAPTURE(BM_OpenAndPaint, shape##_beside_wrapped, shape)->Iterations(1)->Unit(benchmark::kMillisecond);    \
+    BENCHMARK_CAPTURE(BM_OpenAndPaintWrapped, shape, shape)->Iterations(1)->Unit(benchmark::kMillisecond);              \
+    BENCHMARK_CAPTURE(BM_TypeKey, shape##_middle_beside_wrapped, shape, Middle, Qt::Key_A)                             \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                       \
+    BENCHMARK_CAPTURE(BM_TypeKeyWrapped, shape##_middle, shape, Middle, Qt::Key_A)                                     \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                       \
+    BENCHMARK_CAPTURE(BM_MoveCaret, shape##_page_down_beside_wrapped, shape, Middle, Qt::Key_PageDown, Qt::NoModifier) \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                       \
+    BENCHMARK_CAPTURE(BM_MoveCaretWrapped, shape##_page_down, shape, Middle, Qt::Key_PageDown, Qt::NoModifier)         \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);
+
+WRAP_CASES(Diary20MB, kKeys);
+WRAP_CASES(LongLines, 5);
+WRAP_CASES(OneLine, 5);
 
 // The key with the status panel's reads beside the key alone, in the same run.
 BENCHMARK_CAPTURE(BM_TypeKey, Diary20MB_middle_beside_counted, Diary20MB, Middle, Qt::Key_A)->Iterations(kKeys)->Unit(benchmark::kMicrosecond);

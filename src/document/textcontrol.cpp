@@ -825,7 +825,7 @@ void TextControl::repaintEdit(const TextBuffer::LinesChanged &change, LineSpan b
     const bool linesMoved = change.newLines != change.oldLines;
     // In a wrapping view an edit may move the rows below it.
     repaintLines(change.firstLine, linesMoved || wraps() ? m_buffer.lineCount() : change.firstLine + change.newLines - 1);
-    if (linesMoved)
+    if (linesMoved || wraps())
         m_numberMargin->update();
     repaintLines(before.first, before.last);
     const LineSpan after = selectedLines();
