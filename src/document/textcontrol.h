@@ -267,6 +267,7 @@ private:
     bool m_zooming = false;
     int m_zoom = 0;
     int m_zoomDelta = 0; // of the wheel, short of a whole step
+    int m_scrollDelta = 0; // the same, of a wrapping view's scrolling
     QFont m_face; // the face asked for, without the view's zoom
     ClipboardService *m_clipboard = nullptr;
     qsizetype m_dropCaret = -1;

@@ -434,14 +434,18 @@ void TextControl::pastePrimaryAt(const QPoint &viewportPoint)
 
 void TextControl::wheelEvent(QWheelEvent *event)
 {
-    if (!(event->modifiers() & Qt::ControlModifier))
+    const bool zooming = event->modifiers() & Qt::ControlModifier;
+    if (!zooming && !wraps())
         return QAbstractScrollArea::wheelEvent(event);
     // A touchpad sends small deltas; they add up to whole steps.
-    m_zoomDelta += event->angleDelta().y();
-    const int steps = m_zoomDelta / QWheelEvent::DefaultDeltasPerStep;
-    m_zoomDelta -= steps * QWheelEvent::DefaultDeltasPerStep;
-    if (steps != 0)
+    int &delta = zooming ? m_zoomDelta : m_scrollDelta;
+    delta += event->angleDelta().y();
+    const int steps = delta / QWheelEvent::DefaultDeltasPerStep;
+    delta -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (zooming && steps != 0)
         setZoom(m_zoom + steps);
+    else if (steps != 0)
+        scrollRows(-qsizetype(steps) * QApplication::wheelScrollLines()); // by rows, within a line too
     event->accept();
 }
 

@@ -3,6 +3,7 @@
 #include "document/linenumbermargin.h"
 
 #include <QInputMethodEvent>
+#include <QWheelEvent>
 #include <QScrollBar>
 
 namespace {
@@ -323,6 +324,22 @@ private Q_SLOTS:
         QCOMPARE(text->verticalScrollBar()->value(), 0); // still in the first line
         QTest::keyClick(text, Qt::Key_PageUp);
         QCOMPARE(text->caretPosition(), 0);
+    }
+
+    // The wheel scrolls a wrapping view by rows, inside a line as well.
+    void wheelScrollsByRows()
+    {
+        FrameFixture f;
+        TextControl *text = f.text();
+        text->setText(kKana.repeated(50));
+        text->setWrapping(true, 10);
+        const QPoint inside = text->viewport()->rect().center();
+        QWheelEvent notch(inside, text->viewport()->mapToGlobal(inside), {}, QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(text->viewport(), &notch);
+        const int rows = QApplication::wheelScrollLines();
+        QCOMPARE(rowOf(text, 5 * rows), 0);
+        QVERIFY(text->characterRect(0).bottom() < text->viewport()->y());
     }
 
     // A line of ten million characters wraps row by row as it is shown: its end is
