@@ -417,6 +417,7 @@ void TextControl::setSelection(qsizetype anchor, qsizetype caret)
 // caret, also when an edit moved it.
 void TextControl::announceCaret(qsizetype oldAnchor, qsizetype oldCaret)
 {
+    m_caretAtRowEnd = false;
     Q_EMIT caretMoved();
     if (!TextControlEvents::wanted())
         return;
@@ -499,7 +500,20 @@ void TextControl::selectWordAt(qsizetype position)
 TextControl::VisualRow TextControl::rowOfPosition(qsizetype position) const
 {
     const qsizetype line = m_buffer.lineOf(position);
-    return {line, m_rows.rowOf(line, position - m_buffer.lineStart(line))};
+    const qsizetype column = position - m_buffer.lineStart(line);
+    VisualRow row{line, m_rows.rowOf(line, column)};
+    if (m_caretAtRowEnd && position == m_caret && row.row > 0 && m_rows.row(line, row.row).first == column)
+        --row.row;
+    return row;
+}
+
+// End puts the caret at its row's end, which is also where the next row starts.
+void TextControl::standAtRowEnd()
+{
+    repaintCaretAt(m_caret);
+    m_caretAtRowEnd = true;
+    ensureCaretVisible();
+    restartBlink();
 }
 
 bool TextControl::nextRow(VisualRow &row) const
@@ -542,15 +556,20 @@ qreal TextControl::rowX(VisualRow row) const
     return row.row == 0 ? 0 : m_layouts.xAt(row.line, m_rows.row(row.line, row.row).first);
 }
 
-// The caret stop nearest x (from the row's start) that stands on the row: a row that
-// goes on in the next one keeps the caret before its last character.
-qsizetype TextControl::positionInRow(VisualRow row, qreal x) const
+// The caret stop nearest x (from the row's start) on the row; its end, where the row
+// goes on in the next one, is the caret standing at the row's end.
+TextControl::CaretTarget TextControl::targetInRow(VisualRow row, qreal x) const
 {
     const auto [start, end] = m_rows.row(row.line, row.row);
-    qsizetype column = m_layouts.columnAt(row.line, rowX(row) + x);
-    const qsizetype last = m_rows.isLastRow(row.line, row.row) ? end : m_layouts.previousColumn(row.line, end);
-    column = std::clamp(column, start, std::max(start, last));
-    return m_buffer.lineStart(row.line) + column;
+    const qsizetype column = std::clamp(m_layouts.columnAt(row.line, rowX(row) + x), start, end);
+    return {m_buffer.lineStart(row.line) + column, x, column == end && !m_rows.isLastRow(row.line, row.row)};
+}
+
+// A click past a row that goes on in the next one puts the caret before its last character.
+qsizetype TextControl::positionInRow(VisualRow row, qreal x) const
+{
+    const CaretTarget target = targetInRow(row, x);
+    return target.endOfRow ? previousPosition(target.position, QTextLayout::SkipCharacters) : target.position;
 }
 
 TextControl::VisualRow TextControl::rowAt(int viewportY) const

@@ -185,6 +185,7 @@ private:
     {
         qsizetype position;
         qreal wantedX = -1; // the column Up and Down keep, when the move is one of them
+        bool endOfRow = false; // the caret stands at its row's end, not at the next row's start
     };
     CaretTarget caretTarget(QKeySequence::StandardKey move, bool extend);
     CaretTarget positionLinesAway(qsizetype lines) const;
@@ -207,9 +208,11 @@ private:
     // Rows from the top of the view to row, at most cap; -1 above it.
     qsizetype rowsFromTop(VisualRow row, qsizetype cap) const;
     qreal rowX(VisualRow row) const; // where the row starts in its line's layout
+    CaretTarget targetInRow(VisualRow row, qreal x) const;
     qsizetype positionInRow(VisualRow row, qreal x) const;
     VisualRow rowAt(int viewportY) const;
     void placeTop(VisualRow row);
+    void standAtRowEnd();
     void scrollRows(qsizetype rows);
     void rowsEdited(const TextBuffer::LinesChanged &lines, qsizetype position);
     qreal wrapWidth() const;
@@ -254,6 +257,7 @@ private:
     mutable LineRows m_rows;
     int m_wrapColumns = 0;
     VisualRow m_top; // of a wrapping view, the row at its top
+    bool m_caretAtRowEnd = false; // at the edge of two rows, the caret stands on the first
     bool m_placingTop = false; // the vertical bar follows m_top
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;

@@ -123,6 +123,8 @@ bool TextControl::handleMovementKey(QKeyEvent *event)
     const bool extend = event->matches(found->select);
     const CaretTarget target = caretTarget(found->move, extend);
     moveCaret(target.position, extend, target.wantedX);
+    if (target.endOfRow)
+        standAtRowEnd();
     return true;
 }
 
@@ -151,8 +153,10 @@ TextControl::CaretTarget TextControl::caretTarget(QKeySequence::StandardKey move
         return positionLinesAway(-visibleLines());
     case QKeySequence::MoveToStartOfLine: // of the row, where lines wrap
         return {m_buffer.lineStart(line) + m_rows.row(line, rowOfPosition(m_caret).row).first};
-    case QKeySequence::MoveToEndOfLine:
-        return {m_buffer.lineStart(line) + m_rows.row(line, rowOfPosition(m_caret).row).second};
+    case QKeySequence::MoveToEndOfLine: {
+        const qsizetype row = rowOfPosition(m_caret).row;
+        return {m_buffer.lineStart(line) + m_rows.row(line, row).second, -1, !m_rows.isLastRow(line, row)};
+    }
     case QKeySequence::MoveToStartOfDocument:
         return {0};
     default:
@@ -175,7 +179,7 @@ TextControl::CaretTarget TextControl::positionLinesAway(qsizetype lines) const
         }
         if (row == from)
             return {lines < 0 ? 0 : m_buffer.size(), wantedX};
-        return {positionInRow(row, wantedX), wantedX};
+        return targetInRow(row, wantedX);
     }
     const qsizetype line = m_buffer.lineOf(m_caret);
     const qreal wantedX = m_wantedX >= 0 ? m_wantedX : caretX();

@@ -190,15 +190,16 @@ private Q_SLOTS:
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<int>("caret");
         QTest::addColumn<int>("selected");
-        QTest::newRow("down_keeps_the_column") << 2 << Qt::Key_Down << Qt::KeyboardModifiers() << 7 << 0;
-        QTest::newRow("down_to_the_last_row") << 12 << Qt::Key_Down << Qt::KeyboardModifiers() << 17 << 0;
-        QTest::newRow("down_on_the_last_row_goes_to_the_end") << 17 << Qt::Key_Down << Qt::KeyboardModifiers() << 20 << 0;
-        QTest::newRow("up") << 8 << Qt::Key_Up << Qt::KeyboardModifiers() << 3 << 0;
-        QTest::newRow("up_on_the_first_row_goes_to_the_start") << 3 << Qt::Key_Up << Qt::KeyboardModifiers() << 0 << 0;
-        QTest::newRow("home_of_the_row") << 7 << Qt::Key_Home << Qt::KeyboardModifiers() << 5 << 0;
-        QTest::newRow("end_of_the_row") << 7 << Qt::Key_End << Qt::KeyboardModifiers() << 10 << 0;
-        QTest::newRow("shift_down_selects_a_row") << 2 << Qt::Key_Down << Qt::KeyboardModifiers(Qt::ShiftModifier) << 7 << 5;
-        QTest::newRow("shift_home_selects_to_the_row_start") << 13 << Qt::Key_Home << Qt::KeyboardModifiers(Qt::ShiftModifier) << 10 << 3;
+        QTest::addColumn<int>("row");
+        QTest::newRow("down_keeps_the_column") << 2 << Qt::Key_Down << Qt::KeyboardModifiers() << 7 << 0 << 1;
+        QTest::newRow("down_to_the_last_row") << 12 << Qt::Key_Down << Qt::KeyboardModifiers() << 17 << 0 << 3;
+        QTest::newRow("down_on_the_last_row_goes_to_the_end") << 17 << Qt::Key_Down << Qt::KeyboardModifiers() << 20 << 0 << 3;
+        QTest::newRow("up") << 8 << Qt::Key_Up << Qt::KeyboardModifiers() << 3 << 0 << 0;
+        QTest::newRow("up_on_the_first_row_goes_to_the_start") << 3 << Qt::Key_Up << Qt::KeyboardModifiers() << 0 << 0 << 0;
+        QTest::newRow("home_of_the_row") << 7 << Qt::Key_Home << Qt::KeyboardModifiers() << 5 << 0 << 1;
+        QTest::newRow("end_of_the_row") << 7 << Qt::Key_End << Qt::KeyboardModifiers() << 10 << 0 << 1;
+        QTest::newRow("shift_down_selects_a_row") << 2 << Qt::Key_Down << Qt::KeyboardModifiers(Qt::ShiftModifier) << 7 << 5 << 1;
+        QTest::newRow("shift_home_selects_to_the_row_start") << 13 << Qt::Key_Home << Qt::KeyboardModifiers(Qt::ShiftModifier) << 10 << 3 << 2;
     }
     void caretOnWrappedRows()
     {
@@ -207,6 +208,7 @@ private Q_SLOTS:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(int, caret);
         QFETCH(int, selected);
+        QFETCH(int, row);
         FrameFixture f;
         TextControl *text = f.text();
         text->setText(kKana);
@@ -215,7 +217,31 @@ private Q_SLOTS:
         QTest::keyClick(text, key, modifiers);
         QCOMPARE(text->caretPosition(), caret);
         QCOMPARE(text->SelLength(), selected);
-        QCOMPARE(rowOf(text, caret), caret == 20 ? 3 : caret / 5);
+        QCOMPARE(rowOf(text, caret), row);
+    }
+
+    // At the end of a row the caret stands there until it moves; what is typed goes
+    // there and the caret goes on in the next row.
+    void endOfARowIsOnThatRow()
+    {
+        FrameFixture f;
+        TextControl *text = f.text();
+        text->setText(kKana);
+        text->setWrapping(true, 10);
+        text->setSelStart(6);
+        QTest::keyClick(text, Qt::Key_End);
+        QCOMPARE(text->caretPosition(), 10);
+        const QRect caret = text->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QCOMPARE(caret.center().y() / rowHeight(text), 1);
+        QVERIFY(caret.left() > text->characterRect(9).left() - text->viewport()->x());
+        QTest::keyClick(text, Qt::Key_Home);
+        QCOMPARE(text->caretPosition(), 5);
+        QTest::keyClick(text, Qt::Key_End);
+        QTest::keyClick(text, Qt::Key_Down);
+        QCOMPARE(text->caretPosition(), 15); // the next row's end, by the column kept
+        QTest::keyClick(text, Qt::Key_End);
+        QTest::keyClicks(text, u"x"_qs);
+        QCOMPARE(text->Text(), kKana.left(15) + u"x"_qs + kKana.mid(15));
     }
 
     void clickOnAWrappedRow_data()
