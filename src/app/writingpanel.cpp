@@ -3,6 +3,7 @@
 #include "document/textcontrol.h"
 
 #include <QLocale>
+#include <QTimer>
 
 WritingPanel::WritingPanel(QWidget *parent) : QLabel(parent)
 {
@@ -30,7 +31,10 @@ void WritingPanel::setShowsPages(bool shows)
 QString WritingPanel::describe(qsizetype line, qsizetype column, qsizetype characters, bool selected, bool pages)
 {
     const QLocale numbers(QLocale::Japanese, QLocale::Japan);
-    QString text = QStringLiteral("%1 行、%2 列　").arg(numbers.toString(qlonglong(line)), numbers.toString(qlonglong(column)));
+    QString text = QStringLiteral("%1 行、%2 列").arg(numbers.toString(qlonglong(line)), numbers.toString(qlonglong(column)));
+    if (characters < 0)
+        return text;
+    text += u'　';
     text += (selected ? QStringLiteral("選択 %1 文字") : QStringLiteral("%1 文字")).arg(numbers.toString(qlonglong(characters)));
     if (pages) {
         const qsizetype sheets = (characters + kPageCharacters - 1) / kPageCharacters;
@@ -46,6 +50,17 @@ void WritingPanel::refresh()
         return;
     }
     const bool selected = m_control->SelLength() > 0;
-    const qsizetype characters = selected ? m_control->selectedCharacterCount() : m_control->characterCount();
+    // After a whole-text write (a file opened) the text is counted once it is shown.
+    const bool counting = !selected && !m_control->characterCountKnown() && !m_countPending;
+    if (counting) {
+        m_countPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_countPending = false;
+            if (m_control)
+                m_control->characterCount(); // counted now: the refresh finds it known
+            refresh();
+        });
+    }
+    const qsizetype characters = counting ? -1 : selected ? m_control->selectedCharacterCount() : m_control->characterCount();
     setText(describe(m_control->caretLine() + 1, m_control->caretColumn() + 1, characters, selected, m_showsPages));
 }

@@ -21,7 +21,7 @@ public:
     bool showsPages() const { return m_showsPages; }
 
     static constexpr qsizetype kPageCharacters = 400;
-    // From 1, as the writer counts lines and columns.
+    // From 1, as the writer counts lines and columns; characters -1 while not yet counted.
     static QString describe(qsizetype line, qsizetype column, qsizetype characters, bool selected, bool pages);
 
 private:
@@ -30,4 +30,5 @@ private:
     QPointer<TextControl> m_control;
     QMetaObject::Connection m_following, m_ending;
     bool m_showsPages = false;
+    bool m_countPending = false;
 };

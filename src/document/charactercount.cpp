@@ -130,10 +130,17 @@ bool isSettled(const TextBuffer &buffer, qsizetype position)
 
 } // namespace CharacterCount
 
-void CharacterTally::recount(const TextBuffer &buffer)
+void CharacterTally::recount()
 {
-    m_total = CharacterCount::of(buffer.text());
+    m_total = -1;
     ++m_revision;
+}
+
+qsizetype CharacterTally::total(const TextBuffer &buffer)
+{
+    if (!known())
+        m_total = CharacterCount::of(buffer.text());
+    return m_total;
 }
 
 // The settled places are looked for outside the edit, so that the characters either
@@ -147,12 +154,13 @@ void CharacterTally::beforeEdit(const TextBuffer &buffer, qsizetype position, qs
     while (!CharacterCount::isSettled(buffer, m_to))
         ++m_to;
     m_removed = removed;
-    m_before = countOf(buffer, m_from, m_to);
+    m_before = known() ? countOf(buffer, m_from, m_to) : 0;
 }
 
 void CharacterTally::afterEdit(const TextBuffer &buffer, qsizetype inserted)
 {
-    m_total += countOf(buffer, m_from, m_to - m_removed + inserted) - m_before;
+    if (known())
+        m_total += countOf(buffer, m_from, m_to - m_removed + inserted) - m_before;
     ++m_revision;
 }
 

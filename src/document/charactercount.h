@@ -22,23 +22,26 @@ bool isSettled(const TextBuffer &buffer, qsizetype position);
 
 } // namespace CharacterCount
 
-// The characters of a whole buffer.
+// The characters of a whole buffer, counted when first asked for after a whole-text write
+// (opening a file pays nothing for it) and kept from each edit from then on.
 class CharacterTally
 {
 public:
-    void recount(const TextBuffer &buffer);
+    // After a whole-text write.
+    void recount();
     // Around an edit of [position, position + removed): before the buffer changes, then
     // after it, with the units inserted.
     void beforeEdit(const TextBuffer &buffer, qsizetype position, qsizetype removed);
     void afterEdit(const TextBuffer &buffer, qsizetype inserted);
-    qsizetype total() const { return m_total; }
+    bool known() const { return m_total >= 0; }
+    qsizetype total(const TextBuffer &buffer);
     // Where the edit under way may change how the text is cut; before it, nothing did.
     qsizetype editFrom() const { return m_from; }
     // Bumped by every change of the text.
     quint64 revision() const { return m_revision; }
 
 private:
-    qsizetype m_total = 0;
+    qsizetype m_total = 0; // -1 until counted
     quint64 m_revision = 0;
     qsizetype m_from = 0, m_to = 0; // the settled range around the edit under way
     qsizetype m_removed = 0;

@@ -272,7 +272,7 @@ void TextControl::recountWhole()
 {
     m_breaks = {};
     m_breaks.add(m_buffer.text());
-    m_characters.recount(m_buffer);
+    m_characters.recount();
 }
 
 qsizetype TextControl::caretColumn() const

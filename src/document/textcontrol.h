@@ -66,7 +66,10 @@ public:
     qsizetype caretLine() const { return m_buffer.lineOf(m_caret); }
     qsizetype caretColumn() const;
     // Characters of the text and of the selection; line breaks do not count.
-    qsizetype characterCount() const { return m_characters.total(); }
+    qsizetype characterCount() const { return m_characters.total(m_buffer); }
+    // Whether characterCount() is known without counting the whole text (it is not after
+    // a whole-text write until asked for).
+    bool characterCountKnown() const { return m_characters.known(); }
     qsizetype selectedCharacterCount() const;
 
     void SetFocus();
@@ -249,7 +252,7 @@ private:
 
     TextBuffer m_buffer;
     LineBreaks::Counts m_breaks; // of m_buffer, for the document's own break
-    CharacterTally m_characters; // of m_buffer
+    mutable CharacterTally m_characters; // of m_buffer
     mutable RangeCount m_caretColumn;
     mutable RangeCount m_selectedCharacters;
     EditHistory m_history;

@@ -23,8 +23,10 @@ qsizetype freshCount(const QString &text)
     return count;
 }
 
+// As the writer sees it, once the event loop has run.
 QString panelText(const FrameFixture &f)
 {
+    QCoreApplication::processEvents();
     return f.frame.findChild<WritingPanel *>(u"PanelWriting"_qs)->text();
 }
 
@@ -171,6 +173,20 @@ private Q_SLOTS:
         QCOMPARE(text->selectedCharacterCount(), freshCount(text->SelText()));
     }
 
+    // A whole-text write (a file opened) is counted once it is shown, not in the write.
+    void wholeTextIsCountedAfterTheWrite()
+    {
+        FrameFixture f;
+        WritingPanel *panel = f.frame.findChild<WritingPanel *>(u"PanelWriting"_qs);
+        f.text()->setText(u"一二三\r\n四"_qs);
+        QVERIFY(!f.text()->characterCountKnown());
+        QCOMPARE(panel->text(), u"1 行、1 列"_qs);
+        QCOMPARE(panelText(f), u"1 行、1 列　4 文字"_qs);
+        QVERIFY(f.text()->characterCountKnown());
+        QTest::keyClick(f.text(), Qt::Key_Delete);
+        QCOMPARE(panel->text(), u"1 行、1 列　3 文字"_qs); // kept from the edit, at once
+    }
+
     // The panel follows the document made active, and empties when the last one closes.
     void followsTheActiveDocument()
     {
@@ -183,7 +199,7 @@ private Q_SLOTS:
         f.platform.messages.answers.enqueue(MessageAnswer::No); // not saved
         f.active()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // a closed window goes
-        QCOMPARE(panelText(f), u"1 行、1 列　3 文字"_qs);
+        QTRY_COMPARE(panelText(f), u"1 行、1 列　3 文字"_qs); // counted once the first is active again
         f.platform.messages.answers.enqueue(MessageAnswer::No);
         f.active()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
