@@ -38,7 +38,7 @@ unsigned laneBits(Units units)
 // (checked in the tests).
 Units voicedHiragana(Units units)
 {
-    const Units even = equal(units & 1, 0);
+    const Units even = equal(units & char16_t(1), 0);
     const Units haRow = within(units, 0x3070, 0x307D)
                         & ~(equal(units, u'ひ') | equal(units, u'ふ') | equal(units, u'へ') | equal(units, u'ほ'));
     return (within(units, 0x304C, 0x3062) & even) | (within(units, 0x3065, 0x3069) & ~even) | haRow
@@ -94,8 +94,8 @@ public:
     }
 
 private:
-    // Folds units up to the next one that needs context and returns its index.
-    // Locals only, so that the compiler keeps everything in registers.
+    // Folds units up to the next one that needs context and returns its index. The loop
+    // works on locals, so that the compiler keeps them in registers.
     qsizetype foldPlainRun(qsizetype i)
     {
         const TextFoldTable &table = m_table;
@@ -104,17 +104,9 @@ private:
         qsizetype written = m_written;
         const qsizetype size = m_size;
         while (i < size) {
-            Units folded;
-            Units voiced;
-            if (i + kBlock <= size && foldCommonBlock(in + i, folded, voiced)) {
-                if (const unsigned voicedLanes = laneBits(voiced); Q_LIKELY(!voicedLanes)) {
-                    std::memcpy(out + written, &folded, sizeof folded);
-                    written += kBlock;
-                } else {
-                    written = writeDecomposing(i, written, folded, voicedLanes);
-                    out = m_out;
-                }
-                i += kBlock;
+            if (const qsizetype taken = foldCommonBlocks(i, written)) {
+                i += taken;
+                out = m_out;
                 continue;
             }
             const qsizetype blockEnd = std::min(i + kBlock, size);
@@ -131,16 +123,45 @@ private:
         return i;
     }
 
-    // Writes the folded block of the units from i at written, each voiced kana as its base and
-    // mark, and returns where the block's folded units end. The block goes out whole, then
-    // after each voiced kana the rest of it once more, one unit further on.
-    Q_ALWAYS_INLINE qsizetype writeDecomposing(qsizetype i, qsizetype written, Units folded, unsigned voicedLanes)
+    // Folds the one or two blocks of units from i that hold only common characters into
+    // written and moves written on; returns the number of units taken. Two blocks at a time:
+    // in Japanese text most pairs hold a voiced kana, so the choice of way is seldom
+    // mispredicted.
+    Q_ALWAYS_INLINE qsizetype foldCommonBlocks(qsizetype i, qsizetype &written)
     {
-        makeRoom(written + 3 * kBlock + (m_size - i - kBlock));
-        char16_t lanes[2 * kBlock] = {};
-        std::memcpy(lanes, &folded, sizeof folded);
+        Units folded[2] = {};
+        unsigned voicedLanes = 0;
+        int blocks = 0;
+        for (; blocks < 2 && i + (blocks + 1) * kBlock <= m_size; ++blocks) {
+            Units voiced;
+            if (!foldCommonBlock(m_in + i + blocks * kBlock, folded[blocks], voiced))
+                break;
+            voicedLanes |= laneBits(voiced) << (blocks * kBlock);
+        }
+        if (voicedLanes) {
+            written = writeDecomposing(i, written, folded, blocks, voicedLanes);
+        } else if (blocks == 2) {
+            std::memcpy(m_out + written, folded, sizeof folded);
+            written += 2 * kBlock;
+        } else if (blocks == 1) {
+            std::memcpy(m_out + written, folded, sizeof folded[0]);
+            written += kBlock;
+        }
+        return blocks * kBlock;
+    }
+
+    // Writes the folded blocks of the units from i at written, each voiced kana as its base and
+    // mark, and returns where their folded units end. The blocks go out whole, then after each
+    // voiced kana the rest of them once more, one unit further on.
+    Q_ALWAYS_INLINE qsizetype writeDecomposing(qsizetype i, qsizetype written, const Units (&folded)[2], int blocks,
+                                               unsigned voicedLanes)
+    {
+        constexpr qsizetype span = 2 * kBlock;
+        makeRoom(written + 3 * span + (m_size - i));
+        char16_t lanes[2 * span] = {};
+        std::memcpy(lanes, folded, sizeof folded);
         std::memcpy(m_out + written, lanes, sizeof folded);
-        Step steps[kBlock];
+        Step steps[span];
         qsizetype shift = 0;
         for (; voicedLanes; voicedLanes &= voicedLanes - 1) {
             const int lane = std::countr_zero(voicedLanes);
@@ -153,7 +174,7 @@ private:
         }
         m_target.m_steps.insert(m_target.m_steps.end(), steps, steps + shift);
         m_expandedEnd = steps[shift - 1].folded;
-        return written + kBlock + shift;
+        return written + blocks * kBlock + shift;
     }
 
     // Returns the number of original units taken.

@@ -190,7 +190,7 @@ void TextCompareTest::blockFoldAgreesWithTable()
             expected += QChar(table.folded(unit));
         }
     }
-    for (qsizetype offset = 0; offset < 8; ++offset) {
+    for (qsizetype offset = 0; offset < 16; ++offset) { // folded two blocks of eight at a time
         const FoldedText folded(QStringView(units).sliced(offset));
         QCOMPARE(folded.text(), QStringView(expected).sliced(offset));
     }
