@@ -54,6 +54,8 @@ void TextCompareTest::findsUnderMode_data()
     QTest::newRow("unvoiced_not_inside_combining_pair") << u"か\u3099"_qs << u"か"_qs << 1 << false << 0 << 0;
     QTest::newRow("halfwidth_base_not_inside_combining_pair")
         << u"ｶ\u3099"_qs << u"ｶ"_qs << 1 << false << 0 << 0;
+    // So does any pair whose composition folds to several units, as ǰ folds to j and U+030C.
+    QTest::newRow("base_not_inside_canonical_pair") << u"j\u030C"_qs << u"j"_qs << 1 << false << 0 << 0;
     QTest::newRow("small_kana_differs") << u"ぁい"_qs << u"あい"_qs << 1 << false << 0 << 0;
     QTest::newRow("small_halfwidth_is_small") << u"ｧｲ"_qs << u"ぁい"_qs << 1 << false << 1 << 2;
     QTest::newRow("positions_after_joins") << u"ｶﾞｷﾞabc"_qs << u"ABC"_qs << 1 << false << 5 << 3;
