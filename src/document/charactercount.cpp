@@ -1,27 +1,13 @@
 #include "document/charactercount.h"
 
+#include "document/breakiterators.h"
+
 #include <unicode/uchar.h>
 #include <unicode/ubrk.h>
 
 #include <bitset>
-#include <memory>
 
 namespace {
-
-struct CloseBreakIterator
-{
-    void operator()(UBreakIterator *iterator) const { ubrk_close(iterator); }
-};
-
-UBreakIterator *clusters()
-{
-    thread_local std::unique_ptr<UBreakIterator, CloseBreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<UBreakIterator, CloseBreakIterator> opened(ubrk_open(UBRK_CHARACTER, "ja", nullptr, 0, &status));
-        return U_SUCCESS(status) ? std::move(opened) : nullptr;
-    }();
-    return iterator.get();
-}
 
 // Neither joins its neighbour nor lets a rule look across it.
 bool standsAlone(char32_t c)
@@ -58,7 +44,7 @@ bool cutBetween(const std::bitset<0x10000> &alone, char16_t before, char16_t aft
 
 qsizetype clustersOf(QStringView piece)
 {
-    UBreakIterator *iterator = clusters();
+    UBreakIterator *iterator = BreakIterators::graphemes();
     UErrorCode status = U_ZERO_ERROR;
     if (iterator)
         ubrk_setText(iterator, reinterpret_cast<const UChar *>(piece.utf16()), int32_t(piece.size()), &status);

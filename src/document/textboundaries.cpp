@@ -1,5 +1,7 @@
 #include "document/textboundaries.h"
 
+#include "document/breakiterators.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,7 +9,6 @@
 #include <unicode/ubrk.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,22 +18,6 @@ namespace {
 constexpr qsizetype kSettled = 32;
 constexpr qsizetype kFirstReach = 256;
 
-struct CloseBreakIterator
-{
-    void operator()(UBreakIterator *iterator) const { ubrk_close(iterator); }
-};
-
-UBreakIterator *wordIterator()
-{
-    // Opening one loads the rules and the dictionary: each thread keeps its own.
-    thread_local std::unique_ptr<UBreakIterator, CloseBreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<UBreakIterator, CloseBreakIterator> opened(ubrk_open(UBRK_WORD, "ja", nullptr, 0, &status));
-        return U_SUCCESS(status) ? std::move(opened) : nullptr;
-    }();
-    return iterator.get();
-}
-
 // The boundaries of the line that a window of `reach` either side of column settles.
 class Window
 {
@@ -41,7 +26,7 @@ public:
         : m_from(std::max<qsizetype>(0, column - reach)), m_to(std::min(line.size(), column + reach)),
           m_reachesStart(m_from == 0), m_reachesEnd(m_to == line.size())
     {
-        UBreakIterator *words = wordIterator();
+        UBreakIterator *words = BreakIterators::words();
         UErrorCode status = U_ZERO_ERROR;
         const QStringView part = line.sliced(m_from, m_to - m_from);
         if (words)

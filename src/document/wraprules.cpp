@@ -1,11 +1,12 @@
 #include "document/wraprules.h"
 
+#include "document/breakiterators.h"
+
 #include <unicode/uchar.h>
 #include <unicode/ubrk.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 namespace {
@@ -31,32 +32,6 @@ constexpr char16_t kNoRowEnd[] = u"‘“（〔［｛〈《「『【〘〖〝｟
 bool listed(const char16_t *table, char32_t c)
 {
     return c <= 0xffff && std::char_traits<char16_t>::find(table, std::char_traits<char16_t>::length(table), char16_t(c));
-}
-
-struct CloseBreakIterator
-{
-    void operator()(UBreakIterator *iterator) const { ubrk_close(iterator); }
-};
-using BreakIterator = std::unique_ptr<UBreakIterator, CloseBreakIterator>;
-
-BreakIterator open(UBreakIteratorType type)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    BreakIterator opened(ubrk_open(type, "ja", nullptr, 0, &status));
-    return U_SUCCESS(status) ? std::move(opened) : nullptr;
-}
-
-// Opening one loads its rules: each thread keeps its own of each kind.
-UBreakIterator *lineIterator()
-{
-    thread_local BreakIterator iterator = open(UBRK_LINE);
-    return iterator.get();
-}
-
-UBreakIterator *graphemeIterator()
-{
-    thread_local BreakIterator iterator = open(UBRK_CHARACTER);
-    return iterator.get();
 }
 
 char32_t codePointAt(QStringView line, qsizetype at)
@@ -117,7 +92,7 @@ bool rulesAllowBreak(QStringView line, qsizetype at)
 qsizetype forcedEnd(QStringView line, qsizetype start, qsizetype limit)
 {
     const qsizetype to = std::min(line.size(), limit + kSettled);
-    const Breaks graphemes(graphemeIterator(), line, start, to);
+    const Breaks graphemes(BreakIterators::graphemes(), line, start, to);
     const qsizetype before = graphemes.before(limit + 1);
     if (before > start)
         return before;
@@ -159,7 +134,7 @@ qsizetype rowEnd(QStringView line, qsizetype start, qsizetype limit)
     const qsizetype from = std::max(start, limit - kReach);
     const qsizetype to = std::min(line.size(), limit + kSettled);
     const qsizetype settledFrom = from == start ? start : from + kSettled;
-    const Breaks breaks(lineIterator(), line, from, to);
+    const Breaks breaks(BreakIterators::lines(), line, from, to);
     for (qsizetype at = breaks.before(limit + 1); at > start && at >= settledFrom; at = breaks.before(at)) {
         if (rulesAllowBreak(line, at))
             return at;
