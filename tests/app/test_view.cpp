@@ -47,6 +47,15 @@ QString lines(int count)
 // 20 kana; at 10 half-width columns, rows of five.
 const QString kKana = u"あいうえおかきくけこさしすせそたちつてと"_qs;
 
+// The active document holding text, wrapped at ten half-width columns.
+TextControl *wrapped(FrameFixture &f, const QString &text)
+{
+    TextControl *control = f.text();
+    control->setText(text);
+    control->setWrapping(true, 10);
+    return control;
+}
+
 // The row of the view a position's caret stands on.
 int rowOf(TextControl *text, int position)
 {
@@ -210,9 +219,7 @@ private Q_SLOTS:
         QFETCH(int, selected);
         QFETCH(int, row);
         FrameFixture f;
-        TextControl *text = f.text();
-        text->setText(kKana);
-        text->setWrapping(true, 10);
+        TextControl *text = wrapped(f, kKana);
         text->setSelStart(from);
         QTest::keyClick(text, key, modifiers);
         QCOMPARE(text->caretPosition(), caret);
@@ -225,9 +232,7 @@ private Q_SLOTS:
     void endOfARowIsOnThatRow()
     {
         FrameFixture f;
-        TextControl *text = f.text();
-        text->setText(kKana);
-        text->setWrapping(true, 10);
+        TextControl *text = wrapped(f, kKana);
         text->setSelStart(6);
         QTest::keyClick(text, Qt::Key_End);
         QCOMPARE(text->caretPosition(), 10);
@@ -257,9 +262,7 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(int, character);
         FrameFixture f;
-        TextControl *text = f.text();
-        text->setText(kKana);
-        text->setWrapping(true, 10);
+        TextControl *text = wrapped(f, kKana);
         // The left part of the character: the caret goes before it.
         const QRect first = text->characterRect(character);
         const QPoint point(first.left() + 2 - text->viewport()->x(), row * rowHeight(text) + rowHeight(text) / 2);
@@ -291,9 +294,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, secondRowStart);
         FrameFixture f;
-        TextControl *control = f.text();
-        control->setText(text);
-        control->setWrapping(true, 10);
+        TextControl *control = wrapped(f, text);
         QCOMPARE(rowOf(control, secondRowStart - 1), 0);
         QCOMPARE(rowOf(control, secondRowStart), 1);
         control->setSelStart(1);
@@ -306,9 +307,7 @@ private Q_SLOTS:
     void preeditOnAWrappedRow()
     {
         FrameFixture f;
-        TextControl *text = f.text();
-        text->setText(kKana);
-        text->setWrapping(true, 10);
+        TextControl *text = wrapped(f, kKana);
         text->setSelStart(12);
         QInputMethodEvent composing(u"にほん"_qs, {});
         QApplication::sendEvent(text, &composing);
@@ -329,9 +328,7 @@ private Q_SLOTS:
     {
         FrameFixture f;
         f.trigger(u"OptionLineNumbers"_qs);
-        TextControl *text = f.text();
-        text->setText(kKana + u"\r\nあ"_qs);
-        text->setWrapping(true, 10);
+        TextControl *text = wrapped(f, kKana + u"\r\nあ"_qs);
         QCOMPARE(inkedRows(text, 6), (QList<bool>{true, false, false, false, true, false}));
     }
 
@@ -340,9 +337,7 @@ private Q_SLOTS:
     void pageDownByRows()
     {
         FrameFixture f;
-        TextControl *text = f.text();
-        text->setText(kKana.repeated(50));
-        text->setWrapping(true, 10);
+        TextControl *text = wrapped(f, kKana.repeated(50));
         const int rows = text->viewport()->height() / rowHeight(text);
         QTest::keyClick(text, Qt::Key_PageDown);
         QCOMPARE(text->caretPosition(), 5 * rows);
@@ -356,9 +351,7 @@ private Q_SLOTS:
     void wheelScrollsByRows()
     {
         FrameFixture f;
-        TextControl *text = f.text();
-        text->setText(kKana.repeated(50));
-        text->setWrapping(true, 10);
+        TextControl *text = wrapped(f, kKana.repeated(50));
         const QPoint inside = text->viewport()->rect().center();
         QWheelEvent notch(inside, text->viewport()->mapToGlobal(inside), {}, QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
