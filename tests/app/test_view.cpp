@@ -190,6 +190,23 @@ private Q_SLOTS:
         QCOMPARE(rowOf(text, 20), 0);
     }
 
+    // At the window's width the rows follow the window as it is made narrower or wider.
+    void rowsFollowTheWindowWidth()
+    {
+        FrameFixture f;
+        f.trigger(u"OptionWrap"_qs);
+        TextControl *text = f.text();
+        text->setText(kKana);
+        f.active()->showNormal();
+        const qreal kana = QFontMetricsF(text->font()).horizontalAdvance(u'あ');
+        f.active()->resize(f.active()->width() - text->viewport()->width() + int(6.5 * kana) + 8, f.active()->height());
+        QCOMPARE(rowOf(text, 5), 0);
+        QCOMPARE(rowOf(text, 6), 1);
+        QCOMPARE(rowOf(text, 19), 3);
+        f.active()->resize(f.active()->width() + int(14 * kana), f.active()->height());
+        QCOMPARE(rowOf(text, 19), 0);
+    }
+
     // Keys move the caret by rows, Home and End go to the row's ends, and a click or a
     // selection lands on the row it is made on.
     void caretOnWrappedRows_data()
