@@ -217,6 +217,7 @@ static QList<MenuNode> wrapColumnItems()
         items << routed(QStringLiteral("OptionWrap%1").arg(columns), QStringLiteral("%1 桁(&%2)").arg(columns).arg(key),
                         wrapColumnsCommand(columns));
     }
+    items << item(QStringLiteral("OptionWrapOther"), QStringLiteral("桁数を指定(&O)..."));
     return items;
 }
 

@@ -1,7 +1,9 @@
 #include "app/viewcommands.h"
 
+#include "aids/dialogframe.h"
 #include "app/frmmdi.h"
 #include "app/menutree.h"
+#include "app/wrapcolumnsdialog.h"
 #include "app/writingpanel.h"
 #include "document/form1.h"
 #include "document/textcontrol.h"
@@ -33,22 +35,50 @@ void ViewCommands::wireToggle(const QString &item, bool ViewOptions::*option)
     });
 }
 
-// One of the widths is checked, the one lines wrap at.
+// The width lines wrap at is checked: the window's, one of the choices, or the one asked for.
 void ViewCommands::wireWrapColumns()
 {
-    auto *choices = new QActionGroup(&m_frame);
+    m_wrapColumns = new QActionGroup(&m_frame);
+    m_wrapColumns->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     QList<int> widths = MenuTree::wrapColumnChoices();
     widths.prepend(0);
     for (const int columns : std::as_const(widths)) {
         QAction *choice = m_frame.action(columns ? QStringLiteral("OptionWrap%1").arg(columns) : QStringLiteral("OptionWrapWindow"));
-        choice->setCheckable(true);
-        choice->setChecked(m_options.wrapColumns == columns);
-        choices->addAction(choice);
-        m_frame.commands().add(MenuTree::wrapColumnsCommand(columns), [this, columns] {
-            m_options.wrapColumns = columns;
-            m_options.write(m_frame.platform().settings);
-            apply();
+        choice->setData(columns);
+        m_wrapColumns->addAction(choice);
+        m_frame.commands().add(MenuTree::wrapColumnsCommand(columns), [this, columns] { chooseWrapColumns(columns); });
+    }
+    QAction *other = m_frame.action(QStringLiteral("OptionWrapOther"));
+    other->setData(-1);
+    m_wrapColumns->addAction(other);
+    m_frame.commands().add(QStringLiteral("OptionWrapOther"), [this] {
+        showWrapColumns(); // the mark stays where it was until a number is chosen
+        showSingleInstance(m_wrapDialog, [this] {
+            auto *dialog = new WrapColumnsDialog(m_options.wrapColumns, &m_frame);
+            QObject::connect(dialog, &WrapColumnsDialog::chosen, &m_frame, [this](int columns) { chooseWrapColumns(columns); });
+            return dialog;
         });
+    });
+    for (QAction *choice : m_wrapColumns->actions())
+        choice->setCheckable(true);
+    showWrapColumns();
+}
+
+void ViewCommands::chooseWrapColumns(int columns)
+{
+    m_options.wrapColumns = columns;
+    m_options.write(m_frame.platform().settings);
+    showWrapColumns();
+    apply();
+}
+
+void ViewCommands::showWrapColumns()
+{
+    const QList<int> choices = MenuTree::wrapColumnChoices();
+    const bool listed = m_options.wrapColumns == 0 || choices.contains(m_options.wrapColumns);
+    for (QAction *choice : m_wrapColumns->actions()) {
+        const int columns = choice->data().toInt();
+        choice->setChecked(columns < 0 ? !listed : columns == m_options.wrapColumns);
     }
 }
 

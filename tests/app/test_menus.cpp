@@ -118,6 +118,7 @@ Option|オプション(&O)|
   OptionWrap60|60 桁(&6)|
   OptionWrap80|80 桁(&8)|
   OptionWrap100|100 桁(&1)|
+  OptionWrapOther|桁数を指定(&O)...|
  OptionLineNumbers|行番号(&L)|
  OptionPageCount|原稿用紙の枚数(&G)|
 Window|ウィンドウ(&W)|

@@ -2,9 +2,12 @@
 
 #include "document/linenumbermargin.h"
 
+#include <QDialog>
 #include <QInputMethodEvent>
+#include <QPushButton>
 #include <QWheelEvent>
 #include <QScrollBar>
+#include <QSpinBox>
 
 namespace {
 
@@ -188,6 +191,47 @@ private Q_SLOTS:
         restarted.trigger(u"OptionWrap"_qs);
         QVERIFY(!text->wraps());
         QCOMPARE(rowOf(text, 20), 0);
+    }
+
+    // A number of columns of the writer's own, asked for in a dialog: OK wraps there and
+    // keeps it, Cancel leaves the width as it was.
+    void columnsOfTheWritersOwn_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("rowOfTheFifteenth");
+        QTest::newRow("ok") << u"cmdOK"_qs << 1;
+        QTest::newRow("cancel") << u"cmdCancel"_qs << 0;
+    }
+    void columnsOfTheWritersOwn()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, rowOfTheFifteenth);
+        const bool chosen = button == u"cmdOK"_qs;
+        QMap<QString, QString> settings;
+        {
+            FrameFixture f;
+            f.trigger(u"OptionWrap"_qs);
+            f.trigger(u"OptionWrap40"_qs);
+            f.text()->setText(kKana + kKana);
+            f.trigger(u"OptionWrapOther"_qs);
+            QVERIFY(f.action(u"OptionWrap40"_qs)->isChecked()); // until a number is chosen
+            auto *dialog = f.frame.findChild<QDialog *>(u"frmWrapColumns"_qs);
+            QVERIFY(dialog && dialog->isVisible());
+            auto *columns = dialog->findChild<QSpinBox *>(u"txtColumns"_qs);
+            QCOMPARE(columns->value(), 40);
+            columns->setValue(30);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+            QCOMPARE(rowOf(f.text(), 14), 0);
+            QCOMPARE(rowOf(f.text(), 15), rowOfTheFifteenth); // 30 columns: 15 kana a row
+            QCOMPARE(f.action(u"OptionWrapOther"_qs)->isChecked(), chosen);
+            QCOMPARE(f.action(u"OptionWrap40"_qs)->isChecked(), !chosen);
+            settings = f.platform.settings.values;
+        }
+        QCOMPARE(settings.value(u"Mizuhane/View/WrapColumns"_qs), chosen ? u"30"_qs : u"40"_qs);
+        FrameFixture restarted(settings);
+        restarted.text()->setText(kKana + kKana);
+        QCOMPARE(rowOf(restarted.text(), 15), rowOfTheFifteenth);
+        QCOMPARE(restarted.action(u"OptionWrapOther"_qs)->isChecked(), chosen);
     }
 
     // At the window's width the rows follow the window as it is made narrower or wider.
