@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QWheelEvent>
 #include <QScrollBar>
@@ -361,6 +362,39 @@ private Q_SLOTS:
         control->setSelStart(1);
         QTest::keyClick(control, Qt::Key_End);
         QCOMPARE(control->caretPosition(), secondRowStart);
+    }
+
+    // Rows follow the edits: a full stop typed at a row's start takes the character
+    // before it down, Backspace gives it back, and text typed in a row moves the rest on.
+    void rowsFollowEdits_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("lastOfTheFirstRow");
+        QTest::newRow("full_stop_at_a_row_start") << 5 << u"。"_qs << 3;
+        QTest::newRow("small_kana_at_a_row_start") << 5 << u"ゃ"_qs << 3;
+        QTest::newRow("kana_in_the_first_row") << 2 << u"ん"_qs << 4;
+        QTest::newRow("opening_bracket_at_a_row_end") << 4 << u"「"_qs << 3;
+    }
+    void rowsFollowEdits()
+    {
+        QFETCH(int, at);
+        QFETCH(QString, typed);
+        QFETCH(int, lastOfTheFirstRow);
+        FrameFixture f;
+        TextControl *text = wrapped(f, kKana);
+        QCOMPARE(rowOf(text, 19), 3); // the rows found before the edit
+        text->setSelStart(at);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+        QApplication::sendEvent(text, &press);
+        QCOMPARE(rowOf(text, lastOfTheFirstRow), 0);
+        QCOMPARE(rowOf(text, lastOfTheFirstRow + 1), 1);
+        QCOMPARE(rowOf(text, 20), 4); // the rest moved on: a row more
+        QTest::keyClick(text, Qt::Key_Backspace);
+        QCOMPARE(text->Text(), kKana);
+        QCOMPARE(rowOf(text, 4), 0);
+        QCOMPARE(rowOf(text, 5), 1);
+        QCOMPARE(rowOf(text, 19), 3);
     }
 
     // The input method's composition and the rectangles it and a screen reader ask for
