@@ -1,5 +1,7 @@
 #include "document/textcodec.h"
 
+#include "document/jisescapes.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
@@ -22,13 +24,62 @@ struct ConverterCloser
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
-Converter openConverter(TextEncoding encoding)
+// ISO-2022-JP-1: ISO-2022-JP with JIS X 0212.
+constexpr const char *kJisWithJisX0212 = "ISO_2022,locale=ja,version=1";
+
+Converter openConverter(const char *name)
 {
     UErrorCode status = U_ZERO_ERROR;
-    Converter converter(ucnv_open(TextCodec::icuName(encoding), &status));
+    Converter converter(ucnv_open(name, &status));
     Q_ASSERT_X(U_SUCCESS(status), "TextCodec", "ICU lacks a converter the editor relies on");
     return converter;
 }
+
+// A JIS file is read with every set one may hold.
+Converter openReader(TextEncoding encoding)
+{
+    return openConverter(encoding == TextEncoding::Iso2022Jp ? kJisWithJisX0212 : TextCodec::icuName(encoding));
+}
+
+Converter openWriter(TextEncoding encoding, JisExtensions writes)
+{
+    const bool jisX0212 = encoding == TextEncoding::Iso2022Jp && writes.testFlag(JisExtension::JisX0212);
+    return openConverter(jisX0212 ? kJisWithJisX0212 : TextCodec::icuName(encoding));
+}
+
+bool isHalfWidthKatakana(char16_t unit)
+{
+    return unit >= 0xFF61 && unit <= 0xFF9F;
+}
+
+// Where the encoder's pieces go: straight into the bytes, or for JIS through a joiner that
+// fits their escape sequences together (each piece ICU writes starts and ends in ASCII).
+class Pieces
+{
+public:
+    Pieces(QByteArray &bytes, bool jis) : m_bytes(bytes), m_joiner(bytes), m_jis(jis) {}
+
+    // Where the next piece is written; done() says that it is whole.
+    QByteArray &next() { return m_jis ? m_piece : m_bytes; }
+    void done(Jis::Set start = Jis::Set::Ascii, Jis::Set end = Jis::Set::Ascii)
+    {
+        if (!m_jis)
+            return;
+        m_joiner.append(m_piece, start, end);
+        m_piece.clear();
+    }
+    void finish()
+    {
+        if (m_jis)
+            m_joiner.finish();
+    }
+
+private:
+    QByteArray &m_bytes;
+    QByteArray m_piece;
+    Jis::Joiner m_joiner;
+    bool m_jis;
+};
 
 bool isError(UConverterCallbackReason reason)
 {
@@ -206,7 +257,7 @@ DecodedText TextCodec::decode(QByteArrayView bytes, Input input, QList<qint32> *
             return {std::move(*text), {}};
     }
     DecodedText result;
-    Converter converter = openConverter(m_encoding);
+    Converter converter = openReader(m_encoding);
     DecodeContext context{bytes.data(), &result.invalid, keepsInvalidBytes()};
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(converter.get(), onUndecodable, &context, nullptr, nullptr, &status);
@@ -249,7 +300,7 @@ EncodedText TextCodec::encode(QStringView text, const QHash<char32_t, QByteArray
     return Encoder(*this).encode(text, preferred);
 }
 
-TextCodec::Encoder::Encoder(const TextCodec &codec) : m_encoding(codec.encoding()) {}
+TextCodec::Encoder::Encoder(const TextCodec &codec) : m_encoding(codec.encoding()), m_writes(codec.m_writes) {}
 
 TextCodec::Encoder::~Encoder()
 {
@@ -264,7 +315,7 @@ EncodedText TextCodec::Encoder::encode(QStringView text, const QHash<char32_t, Q
         return {encoder.encode(text), {}};
     }
     if (!m_converter)
-        m_converter = openConverter(m_encoding).release();
+        m_converter = openWriter(m_encoding, m_writes).release();
     UConverter *converter = m_converter;
     EncodedText result;
     EncodeContext context{nullptr, 0, &result.unmappable};
@@ -272,11 +323,15 @@ EncodedText TextCodec::Encoder::encode(QStringView text, const QHash<char32_t, Q
     // Each run is flushed, which leaves the converter as new for the next piece.
     ucnv_setFromUCallBack(converter, onUnmappable, &context, nullptr, nullptr, &status);
     result.bytes.reserve(text.size() + text.size() / 2);
+    Pieces pieces(result.bytes, m_encoding == TextEncoding::Iso2022Jp);
+    const bool kanaSet = m_encoding == TextEncoding::Iso2022Jp && m_writes.testFlag(JisExtension::HalfWidthKatakana);
 
     qsizetype runStart = 0;
     auto endRun = [&](qsizetype end, qsizetype next) {
-        if (end > runStart)
-            encodeRun(converter, text.sliced(runStart, end - runStart), context, result.bytes);
+        if (end > runStart) {
+            encodeRun(converter, text.sliced(runStart, end - runStart), context, pieces.next());
+            pieces.done();
+        }
         context.position = next;
         runStart = next;
     };
@@ -285,18 +340,32 @@ EncodedText TextCodec::Encoder::encode(QStringView text, const QHash<char32_t, Q
         const bool maybeEscape = units[i] >= ByteEscape::First && units[i] <= ByteEscape::Last;
         if (maybeEscape && ByteEscape::isAt(text, i)) {
             endRun(i, i + 1);
-            result.bytes.append(char(text[i].unicode() - ByteEscape::First));
+            pieces.next().append(char(text[i].unicode() - ByteEscape::First));
+            pieces.done();
+        } else if (kanaSet && isHalfWidthKatakana(units[i])) {
+            qsizetype end = i + 1;
+            while (end < text.size() && isHalfWidthKatakana(units[end]))
+                ++end;
+            endRun(i, end);
+            QByteArray &kana = pieces.next();
+            kana.append("\x1b(I");
+            for (qsizetype k = i; k < end; ++k)
+                kana.append(char(units[k] - 0xFF61 + 0x21));
+            pieces.done(Jis::Set::Other, Jis::Set::Other);
+            i = end - 1;
         } else if (!preferred.isEmpty() && units[i] >= 0x80) {
             qsizetype width = 1;
             const auto code = preferred.constFind(codePointAt(text, i, &width));
             if (code != preferred.constEnd()) {
                 endRun(i, i + width);
-                result.bytes.append(*code);
+                pieces.next().append(*code);
+                pieces.done();
             }
             i += width - 1;
         }
     }
     endRun(text.size(), text.size());
+    pieces.finish();
     return result;
 }
 
@@ -307,7 +376,7 @@ bool TextCodec::writesBackExactly(QStringView text) const
 
 qsizetype TextCodec::wholeCharacterLength(QByteArrayView bytes) const
 {
-    Converter converter = openConverter(m_encoding);
+    Converter converter = openReader(m_encoding);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
     UChar scratch[4096];

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFlags>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -48,15 +49,24 @@ struct EncodedText
 
 struct UConverter;
 
+// The sets a JIS file may hold beyond ISO-2022-JP's own (ASCII, JIS Roman, JIS X 0208):
+// half-width katakana (ESC ( I) and JIS X 0212 (ESC $ ( D, ISO-2022-JP-1). Reading takes
+// them always; writing uses them only for a file that already does, since strict readers
+// refuse them.
+enum class JisExtension : quint8 { HalfWidthKatakana = 1, JisX0212 = 2 };
+Q_DECLARE_FLAGS(JisExtensions, JisExtension)
+Q_DECLARE_OPERATORS_FOR_FLAGS(JisExtensions)
+
 // Conversion between bytes and text in one encoding, through ICU's converters (code page
 // 932 is ICU's "windows-31j"). Unlike Qt's codecs, each undecodable byte and each character
 // that cannot be encoded is reported with its place.
 class TextCodec
 {
 public:
-    explicit TextCodec(TextEncoding encoding) : m_encoding(encoding) {}
+    explicit TextCodec(TextEncoding encoding, JisExtensions writes = {}) : m_encoding(encoding), m_writes(writes) {}
 
     TextEncoding encoding() const { return m_encoding; }
+    // The converter that writes the encoding (and, but for JIS, reads it).
     static const char *icuName(TextEncoding encoding);
 
     // Whether undecodable bytes are kept as ByteEscape characters. A stateful encoding
@@ -87,7 +97,10 @@ public:
         EncodedText encode(QStringView text, const QHash<char32_t, QByteArray> &preferred = {});
 
     private:
+        void encodeJisPieces(QStringView text, const QHash<char32_t, QByteArray> &preferred, EncodedText &result);
+
         TextEncoding m_encoding;
+        JisExtensions m_writes;
         UConverter *m_converter = nullptr; // opened when first needed
     };
 
@@ -104,4 +117,5 @@ public:
 
 private:
     TextEncoding m_encoding;
+    JisExtensions m_writes;
 };

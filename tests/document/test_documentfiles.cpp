@@ -694,6 +694,27 @@ void DocumentFilesTest::editChangesOnlyItsLine_data()
                                                 << QByteArray("c\\\x1b(B\n") << u"亜"_qs << QByteArray("\x1b$B0!\x1b(B\n\x1b(J");
     QTest::newRow("jis_line_choosing_its_set_after_an_edit") << QByteArray("\x1b(Ja\n") << QByteArray("x\n")
                                                              << QByteArray("\x1b$B0!\x1b(B\n") << u"y"_qs << QByteArray("\x1b(By\n");
+    // Kanji closed with JIS Roman, where 0x5C is ¥ and 0x7E ‾: the edited line ends in Roman as
+    // the next line starts, so no escape sequence goes between (a doubled one read as an error).
+    const QByteArray prices("\n\x1b$B$_$+$s\x1b(J \\80\r\n\x1b$B$V$I$&\x1b(J \\300\r\n");
+    QTest::newRow("jis_roman_yen_ends_the_edited_line") << QByteArray() << QByteArray("\x1b$B$j$s$4\x1b(J \\100\r")
+                                                        << prices << u"りんご ¥1000¥"_qs
+                                                        << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\1000\\\r");
+    QTest::newRow("jis_roman_overline_ends_the_edited_line")
+        << QByteArray() << QByteArray("\x1b$B$j$s$4\x1b(J \\100\r") << prices << u"りんご ¥100‾"_qs
+        << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\100~\r");
+    QTest::newRow("jis_roman_edited_line_before_an_ascii_line") << QByteArray("a\n") << QByteArray("\x1b(J\\1\x1b(B\n")
+                                                                << QByteArray("b\\\n") << u"¥2¥"_qs
+                                                                << QByteArray("\x1b(J\\2\\\n\x1b(B");
+    QTest::newRow("jis_old_kanji_escape_and_roman_overline")
+        << QByteArray("\x1b$@$j$s$4\x1b(J \\1\r\n") << QByteArray("\x1b$@$_$+$s\x1b(J \\2\r")
+        << QByteArray("\n\x1b$@$V$I$&\x1b(J \\3\r\n") << u"みかん‾"_qs << QByteArray("\x1b$B$_$+$s\x1b(J~\r");
+    // Half-width katakana and JIS X 0212 are written in the sets the file has them in.
+    QTest::newRow("jis_halfwidth_katakana") << QByteArray("a\n") << QByteArray("\x1b(I12\x1b(B\n")
+                                            << QByteArray("\x1b$B0!\x1b(B\n") << u"亜ｱｲｳ"_qs
+                                            << QByteArray("\x1b$B0!\x1b(I123\x1b(B\n");
+    QTest::newRow("jis_x_0212") << QByteArray() << QByteArray("\x1b$(D0!\x1b(B\n") << QByteArray("\x1b$B0!\x1b(B\n")
+                                << u"丂亜丂"_qs << QByteArray("\x1b$(D0!\x1b$B0!\x1b$(D0!\x1b(B\n");
     QTest::newRow("utf8_invalid_bytes") << QByteArray("\xEF\xBB\xBF\xC0\xAF\n") << QByteArray("\xE3\x81\x82\n") << QByteArray("\xE3\x81")
                                         << u"い"_qs << QByteArray("\xE3\x81\x84\n");
     QTest::newRow("utf16le") << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QByteArray("b\0\n\0", 4) << QByteArray("d\0", 2)
