@@ -6,6 +6,7 @@
 #include "document/filemessages.h"
 #include "document/filestamp.h"
 #include "document/form1.h"
+#include "document/strictreaders.h"
 #include "document/textfilereader.h"
 #include "document/textfilewriter.h"
 #include "platform/messagebox.h"
@@ -291,7 +292,22 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
     document.setIsChanged(false);
     if (changed)
         Q_EMIT fileFormatChanged(&document);
+    noteStrictReaders(document, bytes->bytes);
     return true;
+}
+
+// Windows-style readers take NEC's and IBM's codes in EUC-JP and JIS, strict ones refuse
+// them: they are written as the user has them, and the user is told once which they are.
+void DocumentFiles::noteStrictReaders(Form1 &document, QByteArrayView written)
+{
+    if (document.toldOfStrictReaders())
+        return;
+    const TextEncoding encoding = document.fileFormat().encoding;
+    const QList<char32_t> refused = refusedByStrictReaders(written, encoding);
+    if (refused.isEmpty())
+        return;
+    document.setToldOfStrictReaders();
+    Q_EMIT savedWithNote(strictReadersNote(encoding, refused));
 }
 
 std::optional<DocumentFiles::SaveBytes> DocumentFiles::bytesToSave(Form1 &document, FileFormat &format)

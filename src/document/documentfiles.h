@@ -63,6 +63,8 @@ public:
 Q_SIGNALS:
     // The document's file format was set by an open or changed by a save.
     void fileFormatChanged(Form1 *document);
+    // Something the user should know about a save that went well, for the status bar.
+    void savedWithNote(const QString &note);
 
 private:
     enum class UnsavableChoice { SaveInUtf8, Replace, Cancel };
@@ -100,6 +102,7 @@ private:
     bool settleMiswritten(Form1 &document, QString &text, qsizetype position, FileFormat &format);
     // Selects the place the user must see, as a save stopped there.
     void showPlace(Form1 &document, qsizetype position, int length);
+    void noteStrictReaders(Form1 &document, QByteArrayView written);
     void showOpenFailure(const QString &path, const TextFileReader &reader);
 
     DocumentWorkspace &m_workspace;

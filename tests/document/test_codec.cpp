@@ -1,6 +1,7 @@
 #include "document/codevariants.h"
 #include "document/encodingdetector.h"
 #include "document/filecontent.h"
+#include "document/strictreaders.h"
 #include "document/textcodec.h"
 #include "fixtures.h"
 
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void mapsBothWays();
     void readsAndWritesEveryJisSet_data();
     void readsAndWritesEveryJisSet();
+    void findsWhatStrictReadersRefuse_data();
+    void findsWhatStrictReadersRefuse();
     void reportsUnmappableCharacters_data();
     void reportsUnmappableCharacters();
     void keepsUndecodableBytes_data();
@@ -132,6 +135,33 @@ void CodecTest::readsAndWritesEveryJisSet()
     const EncodedText encoded = TextCodec(TextEncoding::Iso2022Jp, writes).encode(text);
     QCOMPARE(encoded.bytes, bytes);
     QVERIFY(encoded.unmappable.isEmpty());
+}
+
+void CodecTest::findsWhatStrictReadersRefuse_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refused");
+    using E = TextEncoding;
+    QTest::newRow("euc_jp_kana_and_jis_x_0212_are_strict") << E::EucJp << QByteArray("\x8E\xB1\x8F\xB0\xA1\xA4\xA2") << QString();
+    QTest::newRow("euc_jp_nec_and_ibm_each_once") << E::EucJp << QByteArray("\xAD\xA1" "a\xFC\xF1\xAD\xA1") << u"①ⅰ"_qs;
+    QTest::newRow("euc_jp_code_of_no_character_is_not_listed") << E::EucJp << QByteArray("\x8F\xF3\xF3\xAD\xA1") << u"①"_qs;
+    // The bytes of the kana set, and ASCII after a line break, are no double-byte codes.
+    QTest::newRow("jis_kana_set_is_no_pair") << E::Iso2022Jp << QByteArray("\x1b(I-!\x1b$B-!\x1b(B") << u"①"_qs;
+    QTest::newRow("jis_break_ends_pairs") << E::Iso2022Jp << QByteArray("\x1b$B0!\n-!") << QString();
+    QTest::newRow("jis_old_kanji_escape") << E::Iso2022Jp << QByteArray("\x1b$@-j\x1b(B") << u"㈱"_qs;
+    QTest::newRow("shift_jis_readers_take_them") << E::Cp932 << QByteArray("\x87\x40") << QString();
+}
+
+void CodecTest::findsWhatStrictReadersRefuse()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refused);
+    QString found;
+    for (char32_t character : refusedByStrictReaders(bytes, encoding))
+        found += QString::fromUcs4(&character, 1);
+    QCOMPARE(found, refused);
 }
 
 void CodecTest::reportsUnmappableCharacters_data()
