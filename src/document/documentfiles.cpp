@@ -145,9 +145,13 @@ void DocumentFiles::showContent(Form1 &document, FileContent content)
     document.Text1()->setText(content.text);
     document.setIsChanged(false);
     document.fileFormat() = std::move(content.format);
-    if (document.fileFormat().lossy)
-        m_messages.show(FileMessages::undecodableWarning(document.caption(), document.fileFormat().encoding),
-                        QString(), MessageStyle::Warning);
+    const FileFormat &format = document.fileFormat();
+    if (format.lossy)
+        m_messages.show(FileMessages::undecodableWarning(document.caption(), format.encoding), QString(),
+                        MessageStyle::Warning);
+    else if (format.keptBytes > 0)
+        m_messages.show(FileMessages::keptBytesNotice(document.caption(), format.encoding, format.keptBytes),
+                        QString(), MessageStyle::Information);
     Q_EMIT fileFormatChanged(&document);
 }
 
@@ -281,7 +285,9 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
         return false;
     }
     // The file now holds the whole document as it stands.
-    const bool changed = !sameEncoding(format, document.fileFormat()) || format.mustSaveAs();
+    const bool changed = !sameEncoding(format, document.fileFormat()) || format.mustSaveAs()
+                         || format.keptBytes != bytes->keptBytes;
+    format.keptBytes = bytes->keptBytes;
     format.truncated = false;
     format.lossy = false;
     format.unreadBytes = 0;
@@ -333,7 +339,7 @@ std::optional<DocumentFiles::SaveBytes> DocumentFiles::bytesToSave(Form1 &docume
         }
         encoded = encodeFileContent(text, format);
     }
-    return SaveBytes{std::move(encoded->bytes), std::move(back.source)};
+    return SaveBytes{std::move(encoded->bytes), std::move(back.source), ByteEscape::countIn(text)};
 }
 
 bool DocumentFiles::settleMiswritten(Form1 &document, QString &text, qsizetype position, FileFormat &format)

@@ -73,6 +73,7 @@ private:
     {
         QByteArray bytes;
         std::shared_ptr<const SourceLines> source;
+        qint64 keptBytes; // of the text, written as they were
     };
 
     QString chooseSaveName(CommonFileDialog &dialog, const QString &offeredName);

@@ -115,6 +115,8 @@ FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std:
     }
     if (content.format.lossy)
         content.format.replacedBytes = content.undecodableBytes;
+    else
+        content.format.keptBytes = content.undecodableBytes;
     if (hasCodeVariants(detected.encoding))
         content.format.preferredCodes = findPreferredCodes(body, decoded.text, codec);
     content.text = std::move(decoded.text);

@@ -112,6 +112,15 @@ QString undecodableWarning(const QString &path, TextEncoding encoding)
            + kCrLf + QStringLiteral("元のファイルを失わないよう、上書き保存でも保存先を尋ねます。");
 }
 
+QString keptBytesNotice(const QString &path, TextEncoding encoding, qint64 bytes)
+{
+    return quoted(path) + QStringLiteral("には %1 として読めないバイトが %2 バイトあり、「\uFFFD」で表示しています。")
+                              .arg(encodingDisplayName(encoding))
+                              .arg(bytes)
+           + kCrLf + QStringLiteral("JIS X 0213 の文字など、この文字コードにない文字かもしれません。")
+           + kCrLf + QStringLiteral("保存ではそのバイトをそのまま書き戻します。");
+}
+
 QString saveFailed(const QString &path, const WriteResult &result)
 {
     QString message = quoted(path) + QStringLiteral("に保存できませんでした。") + kCrLf + writeProblem(result) + kCrLf;

@@ -221,6 +221,17 @@ bool ByteEscape::isAt(QStringView text, qsizetype index)
     return index == 0 || !text[index - 1].isHighSurrogate();
 }
 
+qsizetype ByteEscape::countIn(QStringView text)
+{
+    qsizetype count = 0;
+    const char16_t *units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (units[i] >= First && units[i] <= Last && isAt(text, i))
+            ++count;
+    }
+    return count;
+}
+
 char32_t TextCodec::lookAlikeOf(char32_t character)
 {
     // Where the mappings of JIS rows 1 and 2 differ (Microsoft's against the standard's),

@@ -19,6 +19,8 @@ constexpr char16_t Last = 0xDCFF;
 inline QChar of(uchar byte) { return QChar(char16_t(First + byte)); }
 // Whether text[index] is an escape (a lone low surrogate in the escape range).
 bool isAt(QStringView text, qsizetype index);
+// How many escapes text holds.
+qsizetype countIn(QStringView text);
 }
 
 // Bytes that are no character of the encoding, at their offset in the input.

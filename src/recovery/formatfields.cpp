@@ -56,6 +56,7 @@ QJsonObject fileFormatToJson(const FileFormat &format)
         {QStringLiteral("byteOrderMark"), format.byteOrderMark},
         {QStringLiteral("truncated"), format.truncated},
         {QStringLiteral("lossy"), format.lossy},
+        {QStringLiteral("keptBytes"), format.keptBytes},
         {QStringLiteral("preferredCodes"), preferredCodesToJson(format.preferredCodes)},
     };
     if (format.closeCall)
@@ -70,6 +71,7 @@ FileFormat fileFormatFromJson(const QJsonObject &object)
     format.byteOrderMark = object.value(QStringLiteral("byteOrderMark")).toBool();
     format.truncated = object.value(QStringLiteral("truncated")).toBool();
     format.lossy = object.value(QStringLiteral("lossy")).toBool();
+    format.keptBytes = object.value(QStringLiteral("keptBytes")).toInteger();
     format.preferredCodes = preferredCodesFromJson(object.value(QStringLiteral("preferredCodes")).toArray());
     if (object.contains(QStringLiteral("closeCall")))
         format.closeCall = encodingNamed(object.value(QStringLiteral("closeCall")).toString());

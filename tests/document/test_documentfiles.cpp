@@ -88,6 +88,21 @@ QString escaped(QByteArrayView bytes)
     return text;
 }
 
+// Open says so, once, of a file with bytes its encoding cannot read (kept as they are), and
+// says nothing of any other; the notice is taken off, so that later checks see only theirs.
+void takeKeptBytesNotice(FakeMessageBox &messages, const QString &path, QStringView text)
+{
+    if (ByteEscape::countIn(text) == 0) {
+        QVERIFY(messages.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].style, MessageStyle::Information);
+    QVERIFY(messages.shown[0].text.contains(path));
+    QVERIFY(messages.shown[0].text.contains(QStringLiteral("%1 バイト").arg(ByteEscape::countIn(text))));
+    messages.shown.clear();
+}
+
 const QString kDlgQtFilter = QStringLiteral(
     "テキスト文書(*.txt*) (*.txt*);;HTMLファイル(*.html*)(*.htm*) (*.htm*);;"
     "Mizuhane専用ファイル(*.mzh*) (*.mzh*);;すべてのファイル(*.*) (*.*)");
@@ -192,7 +207,7 @@ void DocumentFilesTest::opensAndSavesBackExactly()
     QVERIFY(!document->IsChanged());
     QCOMPARE(encodingDisplayName(document->fileFormat()), encoding);
     QCOMPARE(formats.size(), 1);
-    QVERIFY(desk.messages.shown.isEmpty());
+    takeKeptBytesNotice(desk.messages, path, text);
 
     desk.files.Save(); // unchanged: nothing is written
     QCOMPARE(Desk::read(path), bytes);
@@ -733,8 +748,8 @@ void DocumentFilesTest::editChangesOnlyItsLine()
     Desk &desk = *m_desk;
     const QString path = desk.write(u"lines.txt"_qs, before + line + after);
     Form1 *document = desk.open(path);
-    QVERIFY(desk.messages.shown.isEmpty());
     TextControl *text = text1(document);
+    takeKeptBytesNotice(desk.messages, path, text->Text());
     const TextCodec codec(document->fileFormat().encoding);
     const qsizetype mark = document->fileFormat().byteOrderMark ? codec.encode(u"\uFEFF").bytes.size() : 0;
     const qsizetype start = codec.decode(QByteArrayView(before).sliced(mark)).text.size();
