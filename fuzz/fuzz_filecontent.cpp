@@ -1,6 +1,8 @@
 // Outside bytes read as a file: detection, decoding in every encoding, the promise that
 // writing an unedited text back gives the very bytes that were read, and that an edit of one
-// line changes no byte outside that line's bytes.
+// line changes no byte outside that line's bytes. The same bytes are also read as a JIS file
+// of every set (JIS Roman, half-width katakana, JIS X 0208 old and new, JIS X 0212), which
+// random bytes would seldom reach.
 #include "fuzzinput.h"
 
 #include "document/codevariants.h"
@@ -115,11 +117,13 @@ void checkFileRoundTrip(QByteArrayView bytes)
 }
 
 // Texts a line is replaced with: none, ASCII, kanji, a character JIS cannot hold, one with a
-// look-alike, a kept lead byte (pasted from elsewhere), and another line of the file.
+// look-alike, a kept lead byte (pasted from elsewhere), JIS Roman's ¥ and ‾ at the end, a
+// character of JIS X 0212, and another line of the file.
 QString replacementFor(qsizetype line, QStringView text, const QList<qsizetype> &ends)
 {
-    static const QString kinds[] = {QString(), QStringLiteral("x"), QStringLiteral("亜"), QStringLiteral("ｱ"),
-                                    QStringLiteral("〜"), QString(ByteEscape::of(0x82))};
+    static const QString kinds[] = {QString(),           QStringLiteral("x"),  QStringLiteral("亜"),
+                                    QStringLiteral("ｱ"), QStringLiteral("〜"), QString(ByteEscape::of(0x82)),
+                                    QStringLiteral("1¥"), QStringLiteral("亜‾"), QStringLiteral("丂ｶﾞ")};
     const qsizetype choice = (line + text.size()) % (std::size(kinds) + 1);
     if (choice < qsizetype(std::size(kinds)))
         return kinds[choice];
@@ -183,6 +187,23 @@ void checkOneLineEdits(QByteArrayView bytes)
     }
 }
 
+// The bytes as JIS content: a printable byte stays, every other picks an escape sequence of
+// one of the sets or a line break.
+QByteArray asJisContent(QByteArrayView bytes)
+{
+    static const char *const kTokens[] = {"\x1b(B", "\x1b(J", "\x1b(I", "\x1b$B", "\x1b$@",
+                                          "\x1b$(D", "\r\n", "\n", "\r"};
+    QByteArray content;
+    content.reserve(bytes.size() * 2);
+    for (const char byte : bytes) {
+        if (byte >= 0x21 && byte <= 0x7E)
+            content.append(byte);
+        else
+            content.append(kTokens[uchar(byte) % std::size(kTokens)]);
+    }
+    return content;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -192,5 +213,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkEncoding(encoding, bytes);
     checkFileRoundTrip(bytes);
     checkOneLineEdits(bytes);
+    const QByteArray jis = asJisContent(bytes);
+    checkEncoding(TextEncoding::Iso2022Jp, jis);
+    checkFileRoundTrip(jis);
+    checkOneLineEdits(jis);
     return 0;
 }

@@ -26,7 +26,7 @@ Set after(QByteArrayView bytes, Set start)
     return set;
 }
 
-void Joiner::append(QByteArrayView piece, Set start, Set end)
+void Joiner::append(QByteArrayView piece, Set start, Set end, bool written)
 {
     if (piece.isEmpty())
         return;
@@ -37,6 +37,8 @@ void Joiner::append(QByteArrayView piece, Set start, Set end)
     m_bytes.append(piece);
     m_set = end;
     m_escape = -1;
+    if (!written)
+        return;
     // Only the last three or four bytes can be an escape sequence that ends the piece.
     for (qsizetype length : {3, 4}) {
         const qsizetype at = piece.size() - length;

@@ -38,12 +38,16 @@ class Joiner
 public:
     explicit Joiner(QByteArray &bytes) : m_bytes(bytes) {}
 
-    // Appends piece, written to be read from start on; end is the set in force after it.
-    void append(QByteArrayView piece, Set start, Set end);
+    // Appends piece, to be read from start on; end is the set in force after it. Bytes
+    // written here may end in an escape sequence that gives way to the next piece's; kept
+    // bytes (a line as it was read) stay as they are.
+    void appendWritten(QByteArrayView piece, Set start, Set end) { append(piece, start, end, true); }
+    void appendKept(QByteArrayView piece, Set start, Set end) { append(piece, start, end, false); }
     // Ends in ASCII, as a whole text does.
     void finish() { choose(Set::Ascii); }
 
 private:
+    void append(QByteArrayView piece, Set start, Set end, bool written);
     void choose(Set set);
     void dropTrailingEscape();
 

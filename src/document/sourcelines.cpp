@@ -169,7 +169,7 @@ public:
         const qsizetype start = m_lines.m_starts[line];
         const QByteArrayView bytes(m_lines.m_bytes.constData() + start, m_lines.m_starts[line + 1] - start);
         if (m_lines.m_stateful)
-            m_joiner.append(bytes, m_lines.m_shifts[line], m_lines.m_shifts[line + 1]);
+            m_joiner.appendKept(bytes, m_lines.m_shifts[line], m_lines.m_shifts[line + 1]);
         else
             m_result.bytes.append(bytes);
     }
@@ -180,7 +180,7 @@ public:
             return;
         EncodedText run = m_encoder.encode(text, m_preferred);
         if (m_lines.m_stateful)
-            m_joiner.append(run.bytes, Jis::Set::Ascii, Jis::Set::Ascii); // as the encoder writes
+            m_joiner.appendWritten(run.bytes, Jis::Set::Ascii, Jis::Set::Ascii); // as the encoder writes
         else
             m_result.bytes.append(run.bytes);
         for (UnmappableCharacter &character : run.unmappable) {

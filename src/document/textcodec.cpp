@@ -65,7 +65,7 @@ public:
     {
         if (!m_jis)
             return;
-        m_joiner.append(m_piece, start, end);
+        m_joiner.appendWritten(m_piece, start, end);
         m_piece.clear();
     }
     void finish()
