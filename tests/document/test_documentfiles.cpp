@@ -712,6 +712,9 @@ void DocumentFilesTest::editChangesOnlyItsLine_data()
     // Kanji closed with JIS Roman, where 0x5C is ¥ and 0x7E ‾: the edited line ends in Roman as
     // the next line starts, so no escape sequence goes between (a doubled one read as an error).
     const QByteArray prices("\n\x1b$B$_$+$s\x1b(J \\80\r\n\x1b$B$V$I$&\x1b(J \\300\r\n");
+    QTest::newRow("jis_roman_digit_typed_after_the_price") << QByteArray() << QByteArray("\x1b$B$j$s$4\x1b(J \\100\r")
+                                                           << prices << u"りんご ¥1000"_qs
+                                                           << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\1000\r");
     QTest::newRow("jis_roman_yen_ends_the_edited_line") << QByteArray() << QByteArray("\x1b$B$j$s$4\x1b(J \\100\r")
                                                         << prices << u"りんご ¥1000¥"_qs
                                                         << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\1000\\\r");
