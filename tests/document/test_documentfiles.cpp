@@ -90,8 +90,11 @@ QString escaped(QByteArrayView bytes)
 
 // Open says so, once, of a file with bytes its encoding cannot read (kept as they are), and
 // says nothing of any other; the notice is taken off, so that later checks see only theirs.
-void takeKeptBytesNotice(FakeMessageBox &messages, const QString &path, QStringView text)
+// In Shift_JIS and EUC-JP it names JIS X 0213, whose characters have no place there.
+void takeKeptBytesNotice(FakeMessageBox &messages, const Form1 &document, QStringView text)
 {
+    const QString path = document.caption();
+    const TextEncoding encoding = document.fileFormat().encoding;
     if (ByteEscape::countIn(text) == 0) {
         QVERIFY(messages.shown.isEmpty());
         return;
@@ -100,6 +103,8 @@ void takeKeptBytesNotice(FakeMessageBox &messages, const QString &path, QStringV
     QCOMPARE(messages.shown[0].style, MessageStyle::Information);
     QVERIFY(messages.shown[0].text.contains(path));
     QVERIFY(messages.shown[0].text.contains(QStringLiteral("%1 バイト").arg(ByteEscape::countIn(text))));
+    QCOMPARE(messages.shown[0].text.contains(u"JIS X 0213"_qs),
+             encoding == TextEncoding::Cp932 || encoding == TextEncoding::EucJp);
     messages.shown.clear();
 }
 
@@ -207,7 +212,7 @@ void DocumentFilesTest::opensAndSavesBackExactly()
     QVERIFY(!document->IsChanged());
     QCOMPARE(encodingDisplayName(document->fileFormat()), encoding);
     QCOMPARE(formats.size(), 1);
-    takeKeptBytesNotice(desk.messages, path, text);
+    takeKeptBytesNotice(desk.messages, *document, text);
 
     desk.files.Save(); // unchanged: nothing is written
     QCOMPARE(Desk::read(path), bytes);
@@ -752,7 +757,7 @@ void DocumentFilesTest::editChangesOnlyItsLine()
     const QString path = desk.write(u"lines.txt"_qs, before + line + after);
     Form1 *document = desk.open(path);
     TextControl *text = text1(document);
-    takeKeptBytesNotice(desk.messages, path, text->Text());
+    takeKeptBytesNotice(desk.messages, *document, text->Text());
     const TextCodec codec(document->fileFormat().encoding);
     const qsizetype mark = document->fileFormat().byteOrderMark ? codec.encode(u"\uFEFF").bytes.size() : 0;
     const qsizetype start = codec.decode(QByteArrayView(before).sliced(mark)).text.size();
