@@ -726,6 +726,10 @@ void DocumentFilesTest::editChangesOnlyItsLine_data()
     QTest::newRow("jis_roman_overline_ends_the_edited_line")
         << QByteArray() << QByteArray("\x1b$B$j$s$4\x1b(J \\100\r") << prices << u"りんご ¥100‾"_qs
         << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\100~\r");
+    // With LF breaks the next line chooses its own set: the edited line's closing escape goes.
+    QTest::newRow("jis_roman_yen_before_a_kanji_line") << QByteArray() << QByteArray("\x1b$B$j$s$4\x1b(J \\100\n")
+                                                       << QByteArray("\x1b$B$_$+$s\x1b(J \\80\n") << u"りんご ¥100¥"_qs
+                                                       << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\100\\\n");
     QTest::newRow("jis_roman_edited_line_before_an_ascii_line") << QByteArray("a\n") << QByteArray("\x1b(J\\1\x1b(B\n")
                                                                 << QByteArray("b\\\n") << u"¥2¥"_qs
                                                                 << QByteArray("\x1b(J\\2\\\n\x1b(B");
