@@ -158,7 +158,7 @@ class SourceLines::Writer
 {
 public:
     Writer(const SourceLines &lines, const TextCodec &codec, const QHash<char32_t, QByteArray> &preferred)
-        : m_lines(lines), m_codec(codec.encoding(), lines.m_jisExtensions), m_encoder(m_codec), m_preferred(preferred),
+        : m_lines(lines), m_encoder(TextCodec(codec.encoding(), lines.m_jisExtensions)), m_preferred(preferred),
           m_joiner(m_result.bytes)
     {
         m_result.bytes.reserve(lines.m_bytes.size() + lines.m_bytes.size() / 8 + 16);
@@ -193,7 +193,6 @@ public:
 
 private:
     const SourceLines &m_lines;
-    const TextCodec m_codec;
     TextCodec::Encoder m_encoder;
     const QHash<char32_t, QByteArray> &m_preferred;
     EncodedText m_result;

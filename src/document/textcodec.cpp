@@ -52,6 +52,14 @@ bool isHalfWidthKatakana(char16_t unit)
     return unit >= 0xFF61 && unit <= 0xFF9F;
 }
 
+// Half-width katakana in JIS X 0201's kana set, 0x21 (｡) to 0x5F (ﾟ).
+void appendHalfWidthKatakana(QStringView kana, QByteArray &out)
+{
+    out.append("\x1b(I");
+    for (const QChar unit : kana)
+        out.append(char(unit.unicode() - 0xFF61 + 0x21));
+}
+
 // Where the encoder's pieces go: straight into the bytes, or for JIS through a joiner that
 // fits their escape sequences together (each piece ICU writes starts and ends in ASCII).
 class Pieces
@@ -358,10 +366,7 @@ EncodedText TextCodec::Encoder::encode(QStringView text, const QHash<char32_t, Q
             while (end < text.size() && isHalfWidthKatakana(units[end]))
                 ++end;
             endRun(i, end);
-            QByteArray &kana = pieces.next();
-            kana.append("\x1b(I");
-            for (qsizetype k = i; k < end; ++k)
-                kana.append(char(units[k] - 0xFF61 + 0x21));
+            appendHalfWidthKatakana(text.sliced(i, end - i), pieces.next());
             pieces.done(Jis::Set::Other, Jis::Set::Other);
             i = end - 1;
         } else if (!preferred.isEmpty() && units[i] >= 0x80) {

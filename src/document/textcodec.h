@@ -99,8 +99,6 @@ public:
         EncodedText encode(QStringView text, const QHash<char32_t, QByteArray> &preferred = {});
 
     private:
-        void encodeJisPieces(QStringView text, const QHash<char32_t, QByteArray> &preferred, EncodedText &result);
-
         TextEncoding m_encoding;
         JisExtensions m_writes;
         UConverter *m_converter = nullptr; // opened when first needed
