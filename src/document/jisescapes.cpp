@@ -34,6 +34,7 @@ void Joiner::append(QByteArrayView piece, Set start, Set end, bool written)
         dropTrailingEscape(); // the piece chooses its own set
     else
         choose(start);
+    const qsizetype pieceStart = m_bytes.size();
     m_bytes.append(piece);
     m_set = end;
     m_escape = -1;
@@ -44,10 +45,18 @@ void Joiner::append(QByteArrayView piece, Set start, Set end, bool written)
         const qsizetype at = piece.size() - length;
         if (at >= 0 && escapeLength(piece, at) == length) {
             m_escape = m_bytes.size() - length;
-            m_setBeforeEscape = after(piece.first(at), start);
+            m_escapedPiece = {pieceStart, start};
             break;
         }
     }
+}
+
+Set Joiner::setBeforeEscape() const
+{
+    if (m_escapedPiece.start < 0)
+        return m_setBeforeEscape;
+    const qsizetype from = m_escapedPiece.start;
+    return after(QByteArrayView(m_bytes).sliced(from, m_escape - from), m_escapedPiece.set);
 }
 
 void Joiner::choose(Set set)
@@ -55,7 +64,7 @@ void Joiner::choose(Set set)
     if (set == m_set)
         return;
     if (m_escape >= 0) {
-        const Set before = m_setBeforeEscape;
+        const Set before = setBeforeEscape();
         dropTrailingEscape();
         m_set = before;
         if (set == m_set)
@@ -64,6 +73,7 @@ void Joiner::choose(Set set)
     Q_ASSERT(set != Set::Other); // only ASCII and JIS Roman are chosen from outside
     m_escape = m_bytes.size();
     m_setBeforeEscape = m_set;
+    m_escapedPiece = {};
     m_bytes.append(set == Set::Roman ? "\x1b(J" : "\x1b(B");
     m_set = set;
 }

@@ -50,11 +50,19 @@ private:
     void append(QByteArrayView piece, Set start, Set end, bool written);
     void choose(Set set);
     void dropTrailingEscape();
+    Set setBeforeEscape() const;
 
     QByteArray &m_bytes;
     Set m_set = Set::Ascii;
-    qsizetype m_escape = -1;           // where an escape sequence that ends the bytes starts
-    Set m_setBeforeEscape = Set::Ascii; // the set that one replaced
+    qsizetype m_escape = -1; // where an escape sequence that ends the bytes starts
+    // The set that one replaced: known when the joiner put it, found in the piece it ends
+    // only when needed (a scan of the whole piece, which may be the whole text).
+    Set m_setBeforeEscape = Set::Ascii;
+    struct Piece
+    {
+        qsizetype start = -1;
+        Set set = Set::Ascii;
+    } m_escapedPiece;
 };
 
 } // namespace Jis
