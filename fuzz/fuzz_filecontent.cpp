@@ -8,6 +8,7 @@
 #include "document/codevariants.h"
 #include "document/encodingdetector.h"
 #include "document/filecontent.h"
+#include "document/jisescapes.h"
 #include "document/sourcelines.h"
 #include "document/textcodec.h"
 
@@ -134,6 +135,27 @@ QString replacementFor(qsizetype line, QStringView text, const QList<qsizetype> 
     return copy;
 }
 
+// Whether an escape sequence that starts in bytes[from, to) is followed right away by another.
+bool escapeAfterEscape(QByteArrayView bytes, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        const qsizetype length = Jis::escapeLength(bytes, i);
+        if (length > 0 && i + length < bytes.size() && Jis::escapeLength(bytes, i + length) > 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether line, its break included, is one of the lines of text.
+bool isLineOf(QStringView text, const QList<qsizetype> &ends, QStringView line)
+{
+    for (qsizetype i = 0, start = 0; i < ends.size(); start = ends[i++]) {
+        if (text.sliced(start, ends[i] - start) == line)
+            return true;
+    }
+    return false;
+}
+
 // The first byte of each line of the body (after its byte-order mark), and its end.
 QList<qsizetype> lineStarts(const TextCodec &codec, QByteArrayView body, const QList<qsizetype> &ends)
 {
@@ -174,6 +196,13 @@ void checkOneLineEdits(QByteArrayView bytes)
         FUZZ_CHECK(saved.bytes.startsWith(bytes.first(mark + starts[line])));
         FUZZ_CHECK(written.endsWith(body.sliced(starts[line + 1]).toByteArray() + crlf));
         FUZZ_CHECK(written.size() >= starts[line] + body.size() - starts[line + 1] + crlf.size());
+        // ICU's ISO-2022-JP, as strict readers, takes an escape sequence right after another as
+        // an error (JIS is read here as ISO-2022-JP-1, which does not): an encoded line puts
+        // none. A line of a text the file had takes that line's bytes, whatever they hold.
+        const qsizetype editedEnd = written.size() - (body.size() - starts[line + 1]) - crlf.size();
+        const QStringView editedLine = QStringView(edited).sliced(start, edited.size() - (content.text.size() - ends[line]) - start);
+        if (format.encoding == TextEncoding::Iso2022Jp && !isLineOf(content.text, ends, editedLine))
+            FUZZ_CHECK(!escapeAfterEscape(written, starts[line], editedEnd));
         bool plain = saved.unmappable.isEmpty();
         for (const QChar c : edited)
             plain = plain && TextCodec::lookAlikeOf(c.unicode()) == c.unicode();

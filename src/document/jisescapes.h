@@ -31,8 +31,8 @@ inline Set afterByte(QByteArrayView bytes, qsizetype index, Set set)
 // Puts ISO-2022-JP bytes together from pieces, each written to be read from a known set:
 // an escape sequence goes before a piece that starts in another set than the one in force,
 // and where the bytes so far end with an escape sequence, that one is dropped or replaced
-// rather than followed by another (ICU reads an escape sequence right after another as an
-// error).
+// rather than followed by another (ICU's ISO-2022-JP, as strict readers, takes an escape
+// sequence right after another as an error).
 class Joiner
 {
 public:

@@ -35,7 +35,9 @@ Converter openConverter(const char *name)
     return converter;
 }
 
-// A JIS file is read with every set one may hold.
+// JIS is read as ISO-2022-JP-1, with every set a file may hold. Unlike ICU's ISO-2022-JP it
+// takes an escape sequence right after another, as other readers do; one reader for every
+// JIS text, so that a line left alone reads the same after an edit elsewhere.
 Converter openReader(TextEncoding encoding)
 {
     return openConverter(encoding == TextEncoding::Iso2022Jp ? kJisWithJisX0212 : TextCodec::icuName(encoding));

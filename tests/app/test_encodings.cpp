@@ -288,6 +288,43 @@ private Q_SLOTS:
         QCOMPARE(f.platform.fileDialogs.saveRequests.last().encodingChoice, 1);
     }
 
+    void jisRomanPricesKeepTheirLines_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("firstLine"); // as the save writes it
+        QTest::newRow("digit") << u"0"_qs << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\1000\r");
+        QTest::newRow("yen_sign") << u"¥"_qs << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\100\\\r");
+        QTest::newRow("overline") << u"‾"_qs << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\100~\r");
+    }
+
+    // Old-style JIS closes kanji with JIS Roman, whose 0x5C is ¥: typed at the end of the first
+    // line, the save asks nothing and the other lines keep their bytes.
+    void jisRomanPricesKeepTheirLines()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, firstLine);
+        const QByteArray rest("\n\x1b$B$_$+$s\x1b(J \\80\r\n\x1b$B$V$I$&\x1b(J \\300\r\n");
+        const QString path = m_dir.filePath(u"jis_yen.txt"_qs);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("\x1b$B$j$s$4\x1b(J \\100\r") + rest);
+        file.close();
+        FrameFixture f;
+        open(f, path);
+        QCOMPARE(panel(f), u"JIS"_qs);
+        QCOMPARE(f.text()->Text(), u"りんご ¥100\r\nみかん ¥80\r\nぶどう ¥300\r\n"_qs);
+        f.text()->setSelStart(int(f.text()->Text().indexOf(u'\r')));
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(f.text(), &commit);
+        f.trigger(QStringLiteral("mnuFileSave"));
+        QCOMPARE(f.platform.messages.shown.size(), 0);
+        QVERIFY(!f.active()->IsChanged());
+        const QByteArray saved = bytesOf(path);
+        QVERIFY2(saved.startsWith(firstLine + rest), saved.toHex(' ').constData());
+        QVERIFY(strictlyDecoded(saved, TextEncoding::Iso2022Jp).startsWith(f.text()->Text()));
+    }
+
     void strictReadersAreToldOnce_data()
     {
         QTest::addColumn<QByteArray>("bytes");
