@@ -58,28 +58,44 @@ void scanEucJp(QByteArrayView bytes, RefusedCodes &refused)
     }
 }
 
+// The set a JIS escape sequence chooses, as far as strict readers are concerned.
+enum class JisSet { Single, Kana, JisX0208, JisX0212 };
+
+JisSet jisSetOf(QByteArrayView sequence)
+{
+    if (sequence == "\x1b$B" || sequence == "\x1b$@")
+        return JisSet::JisX0208;
+    if (sequence == "\x1b$(D")
+        return JisSet::JisX0212;
+    return sequence == "\x1b(I" ? JisSet::Kana : JisSet::Single;
+}
+
+// Strict ISO-2022-JP has neither half-width katakana nor JIS X 0212, and refuses them all.
 // In a double-byte set, each pair of bytes is one code, the EUC-JP code less 0x8080.
 void scanJis(QByteArrayView bytes, RefusedCodes &refused)
 {
-    enum class Pairs { None, JisX0208, JisX0212 } pairs = Pairs::None;
+    JisSet set = JisSet::Single;
     for (qsizetype i = 0; i < bytes.size();) {
+        const bool pair = set == JisSet::JisX0208 || set == JisSet::JisX0212;
         if (const qsizetype escape = Jis::escapeLength(bytes, i)) {
-            const QByteArrayView sequence = bytes.sliced(i, escape);
-            pairs = sequence == "\x1b$B" || sequence == "\x1b$@" ? Pairs::JisX0208
-                    : sequence == "\x1b$(D"                      ? Pairs::JisX0212
-                                                                 : Pairs::None;
+            set = jisSetOf(bytes.sliced(i, escape));
             i += escape;
-        } else if (bytes[i] == '\r' || bytes[i] == '\n' || pairs == Pairs::None || i + 1 == bytes.size()) {
-            if (bytes[i] == '\r' || bytes[i] == '\n')
-                pairs = Pairs::None;
+        } else if (bytes[i] == '\r' || bytes[i] == '\n') {
+            set = JisSet::Single;
             ++i;
-        } else {
+        } else if (set == JisSet::Kana) {
+            const char code[] = {'\x8E', char(bytes[i] | 0x80)};
+            refused.add(QByteArrayView(code, 2));
+            ++i;
+        } else if (pair && i + 1 < bytes.size()) {
             const char code[] = {'\x8F', char(bytes[i] | 0x80), char(bytes[i + 1] | 0x80)};
-            if (pairs == Pairs::JisX0212 && !isJisX0212Row(uchar(code[1])))
+            if (set == JisSet::JisX0212)
                 refused.add(QByteArrayView(code, 3));
-            else if (pairs == Pairs::JisX0208 && !isJisX0208Row(uchar(code[1])))
+            else if (!isJisX0208Row(uchar(code[1])))
                 refused.add(QByteArrayView(code + 1, 2));
             i += 2;
+        } else {
+            ++i;
         }
     }
 }
@@ -105,6 +121,6 @@ QString strictReadersNote(TextEncoding encoding, const QList<char32_t> &characte
     QString list = listed.join(u' ');
     if (characters.size() > kListed)
         list += QStringLiteral(" ほか%1文字").arg(characters.size() - kListed);
-    return QStringLiteral("%1 は NEC・IBM の拡張文字などで、%2 を厳密に読むプログラム（iconv、メールソフトなど）では読めません。")
+    return QStringLiteral("%1 は、%2 を厳密に読むプログラム（iconv、メールソフトなど）では読めない文字です。")
         .arg(list, encodingDisplayName(encoding));
 }

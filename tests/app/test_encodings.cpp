@@ -341,6 +341,7 @@ private Q_SLOTS:
         QTest::newRow("euc_jp_ibm_extension_typed") << QByteArray("\xA4\xA2\r\n") << eucJp << u"ⅰ纊"_qs << u"ⅰ 纊"_qs;
         QTest::newRow("jis_row_13") << QByteArray("\x1b$B-!\x1b(B\r\n") << jis << u"x"_qs << u"①"_qs;
         QTest::newRow("jis_row_13_typed") << QByteArray("a\r\n") << jis << u"㈱"_qs << u"㈱"_qs;
+        QTest::newRow("jis_halfwidth_katakana_kept") << QByteArray("\x1b(I12\x1b(B\r\n") << jis << u"x"_qs << u"ｱ ｲ"_qs;
         QTest::newRow("euc_jp_jis_x_0212_is_strict") << QByteArray("\x8F\xB0\xA1\r\n") << eucJp << u"鷗"_qs << QString();
         QTest::newRow("euc_jp_plain") << QByteArray("\xA4\xA2\r\n") << eucJp << u"い"_qs << QString();
         QTest::newRow("shift_jis_takes_nec_codes") << QByteArray("\x87\x40\r\n") << shiftJis << u"㈱"_qs << QString();
@@ -371,7 +372,7 @@ private Q_SLOTS:
             QCOMPARE(statusBar->currentMessage(), QString());
             return;
         }
-        QVERIFY2(statusBar->currentMessage().contains(listed + u" は"_qs), qPrintable(statusBar->currentMessage()));
+        QVERIFY2(statusBar->currentMessage().startsWith(listed + u" は、"_qs), qPrintable(statusBar->currentMessage()));
         QVERIFY(statusBar->currentMessage().contains(encodingDisplayName(f.active()->fileFormat().encoding)));
         // Once per document.
         statusBar->clearMessage();

@@ -147,7 +147,9 @@ void CodecTest::findsWhatStrictReadersRefuse_data()
     QTest::newRow("euc_jp_nec_and_ibm_each_once") << E::EucJp << QByteArray("\xAD\xA1" "a\xFC\xF1\xAD\xA1") << u"①ⅰ"_qs;
     QTest::newRow("euc_jp_code_of_no_character_is_not_listed") << E::EucJp << QByteArray("\x8F\xF3\xF3\xAD\xA1") << u"①"_qs;
     // The bytes of the kana set, and ASCII after a line break, are no double-byte codes.
-    QTest::newRow("jis_kana_set_is_no_pair") << E::Iso2022Jp << QByteArray("\x1b(I-!\x1b$B-!\x1b(B") << u"①"_qs;
+    QTest::newRow("jis_kana_set_is_no_pair") << E::Iso2022Jp << QByteArray("\x1b(I-!\x1b$B-!\x1b(B") << u"ｭ｡①"_qs;
+    // Strict ISO-2022-JP has neither.
+    QTest::newRow("jis_kana_and_jis_x_0212") << E::Iso2022Jp << QByteArray("\x1b(I1\x1b$(D0!\x1b$B0!\x1b(B") << u"ｱ丂"_qs;
     QTest::newRow("jis_break_ends_pairs") << E::Iso2022Jp << QByteArray("\x1b$B0!\n-!") << QString();
     QTest::newRow("jis_old_kanji_escape") << E::Iso2022Jp << QByteArray("\x1b$@-j\x1b(B") << u"㈱"_qs;
     QTest::newRow("shift_jis_readers_take_them") << E::Cp932 << QByteArray("\x87\x40") << QString();
