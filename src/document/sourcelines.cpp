@@ -2,9 +2,11 @@
 
 namespace {
 
+// Qt's string hash does not see NUL units at the end ("a\0" hashes as "a"): the length goes
+// in too, or a line edited down to its text without them would take the old line's bytes.
 size_t hashOf(QStringView line)
 {
-    return qHash(line, size_t(0x6d697a75));
+    return qHashMulti(size_t(0x6d697a75), line, line.size());
 }
 
 QList<size_t> lineHashes(QStringView text, const QList<qsizetype> &ends)

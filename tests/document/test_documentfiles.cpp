@@ -697,6 +697,10 @@ void DocumentFilesTest::editChangesOnlyItsLine_data()
     // The edited line itself takes the codes the file uses most.
     QTest::newRow("shift_jis_edited_line_keeps_the_files_codes")
         << QByteArray() << QByteArray("\xED\x40\n") << QByteArray("\xED\x40\n") << u"纊纊"_qs << QByteArray("\xED\x40\xED\x40\n");
+    // The last line, with NULs at its end (the selection keeps the last one): its text
+    // without some of them is no longer that line.
+    QTest::newRow("shift_jis_trailing_nuls_taken_off") << QByteArray("bc\n") << QByteArray("a\0\0\0", 4) << QByteArray()
+                                                       << u"a"_qs << QByteArray("a\0", 2);
     QTest::newRow("shift_jis_invalid_bytes") << QByteArray("a\x80\n") << QByteArray("b\n") << QByteArray("\xFF\xFD" "c")
                                              << u"日"_qs << QByteArray("\x93\xFA\n");
     QTest::newRow("euc_jp_jis_x_0212_and_invalid_byte") << QByteArray("\x8F\xB0\xA1\xA4\xA2\n") << QByteArray("\xA4\xA2x\n")
