@@ -30,8 +30,10 @@ void Joiner::append(QByteArrayView piece, Set start, Set end, bool written)
 {
     if (piece.isEmpty())
         return;
-    if (escapeLength(piece, 0) > 0)
-        dropTrailingEscape(); // the piece chooses its own set
+    // A piece that starts with an escape sequence (even one cut short, in a kept line)
+    // chooses its own set.
+    if (piece.size() >= 2 && piece[0] == '\x1b' && (piece[1] == '(' || piece[1] == '$'))
+        dropTrailingEscape();
     else
         choose(start);
     const qsizetype pieceStart = m_bytes.size();
