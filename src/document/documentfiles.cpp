@@ -302,8 +302,8 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
     return true;
 }
 
-// Windows-style readers take NEC's and IBM's codes in EUC-JP and JIS, strict ones refuse
-// them: they are written as the user has them, and the user is told once which they are.
+// What strict readers of EUC-JP and JIS refuse (NEC's and IBM's codes, which Windows-style
+// readers take) is written as the user has it, and the user is told once which it is.
 void DocumentFiles::noteStrictReaders(Form1 &document, QByteArrayView written)
 {
     if (document.toldOfStrictReaders())
