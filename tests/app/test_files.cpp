@@ -407,7 +407,9 @@ private Q_SLOTS:
         f.text()->setSelText(QStringLiteral("あ"));
         f.trigger(QStringLiteral("mnuFileSave"));
         QCOMPARE(f.platform.messages.shown.size(), 1);
-        QVERIFY(bytesOf(path).endsWith(bytes.mid(bytes.indexOf('\n') + 1) + "\r\n"));
+        const QByteArray keptLine = bytes.mid(bytes.indexOf('\n') + 1);
+        QCOMPARE(bytesOf(path).size(), 2 + 2 + keptLine.size()); // あ in two bytes, its break, the kept line
+        QVERIFY(bytesOf(path).endsWith("\r\n" + keptLine));
         QVERIFY(!f.active()->IsChanged());
         QVERIFY(incompletePanel(f.frame)->isVisible());
 

@@ -779,8 +779,8 @@ void DocumentFilesTest::editChangesOnlyItsLine_data()
     QTest::newRow("shift_jis_edited_line_keeps_the_files_codes")
         << QByteArray() << QByteArray("\xED\x40\n") << QByteArray("\xED\x40\n") << u"纊纊"_qs << QByteArray("\xED\x40\xED\x40\n") << QByteArray();
     // The last line, with NULs at its end (the selection keeps the last one): its text
-    // without some of them is no longer that line.
-    QTest::newRow("shift_jis_trailing_nuls_taken_off") << QByteArray("bc\n") << QByteArray("a\0\0\0", 4) << QByteArray()
+    // without some of them is no longer that line. (An odd length: no reading as UTF-16.)
+    QTest::newRow("shift_jis_trailing_nuls_taken_off") << QByteArray("bcd\n") << QByteArray("a\0\0\0", 4) << QByteArray()
                                                        << u"a"_qs << QByteArray("a\0", 2) << QByteArray("\n");
     QTest::newRow("shift_jis_invalid_bytes") << QByteArray("a\x80\n") << QByteArray("b\n") << QByteArray("\xFF\xFD" "c")
                                              << u"日"_qs << QByteArray("\x93\xFA\n") << QByteArray("\n");
