@@ -593,7 +593,7 @@ void TextControl::placeTop(VisualRow row)
     m_numberMargin->update();
 }
 
-// Page Up and Down of a wrapping view move it by rows.
+// Page Up and Down and a selection dragged past the view move it by rows where lines wrap.
 void TextControl::scrollRows(qsizetype rows)
 {
     if (!wraps()) {
@@ -1003,9 +1003,9 @@ void TextControl::timerEvent(QTimerEvent *event)
         const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
         const QRect inside = viewport()->rect();
         if (point.y() < inside.top())
-            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            scrollRows(-1);
         else if (point.y() > inside.bottom())
-            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            scrollRows(1);
         moveCaret(positionAt(point), true);
     } else {
         QAbstractScrollArea::timerEvent(event);
