@@ -565,7 +565,15 @@ TextControl::CaretTarget TextControl::targetInRow(VisualRow row, qreal x) const
     return {m_buffer.lineStart(row.line) + column, x, column == end && !m_rows.isLastRow(row.line, row.row)};
 }
 
-// A click past a row that goes on in the next one puts the caret before its last character.
+TextControl::CaretTarget TextControl::caretTargetAt(const QPoint &viewportPoint) const
+{
+    if (wraps())
+        return targetInRow(rowAt(viewportPoint.y()), viewportPoint.x() - textLeft());
+    return {positionAt(viewportPoint)};
+}
+
+// Past a row that goes on in the next one, the position before its last character: the
+// one that stands on the row without the caret's place at its end.
 qsizetype TextControl::positionInRow(VisualRow row, qreal x) const
 {
     const CaretTarget target = targetInRow(row, x);

@@ -213,6 +213,7 @@ private:
     qreal rowX(VisualRow row) const; // where the row starts in its line's layout
     CaretTarget targetInRow(VisualRow row, qreal x) const;
     qsizetype positionInRow(VisualRow row, qreal x) const;
+    CaretTarget caretTargetAt(const QPoint &viewportPoint) const; // a click's
     VisualRow rowAt(int viewportY) const;
     void placeTop(VisualRow row);
     void standAtRowEnd();

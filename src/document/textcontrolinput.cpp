@@ -372,7 +372,8 @@ void TextControl::mousePressEvent(QMouseEvent *event)
         return;
     if (m_layouts.hasPreedit())
         QGuiApplication::inputMethod()->commit();
-    const qsizetype position = positionAt(event->position().toPoint());
+    const CaretTarget target = caretTargetAt(event->position().toPoint());
+    const qsizetype position = target.position;
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     m_pressPoint = event->position().toPoint();
     // Inside the selection a press may start a drag; a click there still places the caret.
@@ -381,6 +382,8 @@ void TextControl::mousePressEvent(QMouseEvent *event)
         return;
     m_selectingWithMouse = true;
     moveCaret(position, extend);
+    if (target.endOfRow)
+        standAtRowEnd();
 }
 
 void TextControl::mouseMoveEvent(QMouseEvent *event)

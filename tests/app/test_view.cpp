@@ -309,6 +309,10 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_End);
         QTest::keyClicks(text, u"x"_qs);
         QCOMPARE(text->Text(), kKana.left(15) + u"x"_qs + kKana.mid(15));
+        // A click right of the first row's end.
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(text->viewport()->width() - 2, rowHeight(text) / 2));
+        QCOMPARE(text->caretPosition(), 5);
+        QCOMPARE(text->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().y() / rowHeight(text), 0);
     }
 
     void clickOnAWrappedRow_data()
