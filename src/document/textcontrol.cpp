@@ -238,7 +238,7 @@ void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, E
     m_history.bound(m_buffer.size());
     m_anchor = m_caret = m_buffer.validPosition(from + text.size());
     announceCaret(anchor, caret);
-    afterTextChange(Edit{lines, before});
+    afterTextChange(Edit{lines, before, from});
 }
 
 // The break counts follow each edit from the text around it: one character either side
@@ -306,7 +306,8 @@ void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
     std::optional<Edit> repainted;
     m_rows.clear();
     if (spans.size() == 1)
-        repainted = Edit{m_layouts.textReplaced(m_buffer.lastChange(), spans.front().position, inverse.removed, entry.edit.removed), before};
+        repainted = Edit{m_layouts.textReplaced(m_buffer.lastChange(), spans.front().position, inverse.removed, entry.edit.removed), before,
+                          spans.front().position};
     else
         m_layouts.clear(); // as for the whole-text write it takes back, all is drawn again
     EditHistory::Entry opposite{std::move(inverse), oldAnchor, oldCaret, EditHistory::Kind::Other};
@@ -367,7 +368,7 @@ void TextControl::afterTextChange(std::optional<Edit> edit)
     m_wantedX = -1;
     ensureCaretVisible(); // first: what is repainted is placed where the view now stands
     if (edit) {
-        repaintEdit(edit->lines, edit->selectedBefore);
+        repaintEdit(*edit);
     } else {
         viewport()->update();
         m_numberMargin->update();
@@ -841,22 +842,57 @@ void TextControl::repaintLines(qsizetype first, qsizetype last)
 
 void TextControl::repaintRange(qsizetype from, qsizetype to)
 {
-    if (from != to)
+    if (from != to && wraps())
+        repaintRowsBetween(from, to);
+    else if (from != to)
         repaintLines(m_buffer.lineOf(from), m_buffer.lineOf(to));
 }
 
 // The rows the edit rewrote (all below it when lines came or went), where the selection
 // and the caret were before it, and the selection an undo brings back.
-void TextControl::repaintEdit(const TextBuffer::LinesChanged &change, LineSpan before)
+void TextControl::repaintEdit(const Edit &edit)
 {
+    const TextBuffer::LinesChanged &change = edit.lines;
+    const LineSpan before = edit.selectedBefore;
+    if (wraps()) {
+        // Every row from the one before the edit on may have moved; the rows above it in
+        // its line did not (the line before is not measured for it).
+        VisualRow from = rowOfPosition(edit.position);
+        from.row = std::max<qsizetype>(0, from.row - 1);
+        repaintRowsFrom(from);
+        m_numberMargin->update();
+        if (before.first < change.firstLine)
+            repaintLines(before.first, std::min(before.last, change.firstLine - 1));
+        if (hasSelection())
+            repaintRowsBetween(selectionStart(), selectionEnd());
+        return;
+    }
     const bool linesMoved = change.newLines != change.oldLines;
-    // In a wrapping view an edit may move the rows below it.
-    repaintLines(change.firstLine, linesMoved || wraps() ? m_buffer.lineCount() : change.firstLine + change.newLines - 1);
-    if (linesMoved || wraps())
+    repaintLines(change.firstLine, linesMoved ? m_buffer.lineCount() : change.firstLine + change.newLines - 1);
+    if (linesMoved)
         m_numberMargin->update();
     repaintLines(before.first, before.last);
     const LineSpan after = selectedLines();
     repaintLines(after.first, after.last);
+}
+
+void TextControl::repaintRowsFrom(VisualRow row)
+{
+    const qsizetype below = std::max<qsizetype>(0, rowsFromTop(row, visibleLines() + 1));
+    const int top = int(qreal(below) * m_layouts.lineHeight());
+    if (top < viewport()->height())
+        viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+}
+
+void TextControl::repaintRowsBetween(qsizetype from, qsizetype to)
+{
+    const qsizetype cap = visibleLines() + 1;
+    const qsizetype first = std::max<qsizetype>(0, rowsFromTop(rowOfPosition(from), cap));
+    const qsizetype last = rowsFromTop(rowOfPosition(to), cap);
+    if (last < 0 || first > visibleLines())
+        return;
+    const qreal height = m_layouts.lineHeight();
+    viewport()->update(QRectF(0, qreal(first) * height, viewport()->width(), qreal(last - first + 1) * height).toAlignedRect());
 }
 
 // What changed lies between the two selections' starts and between their ends.

@@ -157,6 +157,7 @@ private:
     {
         TextBuffer::LinesChanged lines; // the lines it rewrote
         LineSpan selectedBefore; // the lines of the selection it replaced
+        qsizetype position = 0; // where it began
     };
     // None for a whole-text write.
     void afterTextChange(std::optional<Edit> edit);
@@ -239,7 +240,9 @@ private:
     void forRowsInView(Visit visit) const;
     void repaintLines(qsizetype first, qsizetype last);
     void repaintRange(qsizetype from, qsizetype to);
-    void repaintEdit(const TextBuffer::LinesChanged &change, LineSpan before);
+    void repaintEdit(const Edit &edit);
+    void repaintRowsFrom(VisualRow row);
+    void repaintRowsBetween(qsizetype from, qsizetype to);
     void repaintSelectionChange(qsizetype oldAnchor, qsizetype oldCaret);
     void repaintCaretAt(qsizetype position);
     void updateScrollBars();
