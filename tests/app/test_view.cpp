@@ -401,6 +401,44 @@ private Q_SLOTS:
         QCOMPARE(rowOf(text, 19), 3);
     }
 
+    // After each edit the rows are those of the same text wrapped afresh.
+    void rowsAfterEditsAreTheFreshRows_data()
+    {
+        QTest::addColumn<QList<int>>("places");
+        QTest::addColumn<QStringList>("typed"); // "\b" is a Backspace
+        QTest::newRow("closing_marks_along_a_row") << QList<int>{4, 5, 9, 10, 14}
+                                                   << QStringList{u"」"_qs, u"。"_qs, u"ー"_qs, u"っ"_qs, u"、"_qs};
+        QTest::newRow("opening_brackets_and_backspaces") << QList<int>{3, 4, 9, 9, 2}
+                                                         << QStringList{u"「"_qs, u"\b"_qs, u"（"_qs, u"\b"_qs, u"\b"_qs};
+        QTest::newRow("a_break_typed_and_taken_back") << QList<int>{7, 8, 3} << QStringList{u"\r"_qs, u"\b"_qs, u"ゃ"_qs};
+        QTest::newRow("latin_words") << QList<int>{0, 6, 12} << QStringList{u"ab "_qs, u"word "_qs, u"x"_qs};
+    }
+    void rowsAfterEditsAreTheFreshRows()
+    {
+        QFETCH(QList<int>, places);
+        QFETCH(QStringList, typed);
+        FrameFixture f;
+        TextControl *text = wrapped(f, kKana);
+        QCOMPARE(rowOf(text, 19), 3); // rows found before the edits
+        for (qsizetype step = 0; step < places.size(); ++step) {
+            text->setSelStart(places[step]);
+            if (typed[step] == u"\b"_qs) {
+                QTest::keyClick(text, Qt::Key_Backspace);
+            } else if (typed[step] == u"\r"_qs) {
+                QTest::keyClick(text, Qt::Key_Return);
+            } else {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed[step]);
+                QApplication::sendEvent(text, &press);
+            }
+            TextControl fresh;
+            fresh.resize(text->size());
+            fresh.setText(text->Text());
+            fresh.setWrapping(true, 10);
+            for (int position = 0; position <= text->textLength(); ++position)
+                QVERIFY2(rowOf(text, position) == rowOf(&fresh, position), qPrintable(QString::number(position)));
+        }
+    }
+
     // The input method's composition and the rectangles it and a screen reader ask for
     // stand on the row of the caret.
     void preeditOnAWrappedRow()
