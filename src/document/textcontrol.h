@@ -254,6 +254,8 @@ private:
     QPoint caretPopupPoint() const;
     bool acceptsDrop(const QMimeData *source) const;
 
+    static constexpr qreal kMargin = 4; // between the frame and the text, as Qt's own editors keep
+
     TextBuffer m_buffer;
     LineBreaks::Counts m_breaks; // of m_buffer, for the document's own break
     mutable CharacterTally m_characters; // of m_buffer
@@ -286,3 +288,14 @@ private:
     QBasicTimer m_dragScroll;
     LineNumberMargin *m_numberMargin;
 };
+
+template <typename Visit>
+void TextControl::forRowsInView(Visit visit) const
+{
+    const qreal height = m_layouts.lineHeight();
+    VisualRow row = m_top;
+    for (qsizetype k = 0; k <= visibleLines(); ++k) {
+        if (!visit(row, qreal(k) * height) || !nextRow(row))
+            return;
+    }
+}
