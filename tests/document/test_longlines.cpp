@@ -253,6 +253,9 @@ private Q_SLOTS:
             QTest::addRow("hebrew_%d_with_digits_and_kana", units) << "かな" + hebrew(units) + "カナ。" + hebrew(units / 2) << 256;
             QTest::addRow("arabic_%d_small_chunks", units) << "今日は" + arabicRun + "abc" + arabicRun << 16;
         }
+        // Found only as the caret goes further than the first view, and longer than the
+        // reach of a chunk's cut, so that it spans chunks.
+        QTest::newRow("japanese_600_then_arabic_1200") << run(QStringLiteral("今日は朝から雨。"), 600) + arabic(1200) + "終わり" << 256;
     }
     void rightToLeftInWholeLineOrder()
     {
