@@ -712,10 +712,17 @@ qsizetype LineChunks::columnAt(qreal x)
 
 // Moves
 
-// As shown, so that moves step over the clusters drawn.
-QString LineChunks::windowText(qsizetype from, qsizetype to) const
+// The chunks of ranks [first, last] as shown, so that moves step over the clusters drawn,
+// widened to edges that no cluster spans: a run's edge in a line in visual order may not be one.
+LineChunks::Window LineChunks::window(size_t first, size_t last) const
 {
-    return displayText(text().mid(from, to - from));
+    const QStringView line = text();
+    while (first > 0 && !isSafeEdge(line, m_chunks[logical(first)].start))
+        --first;
+    while (last + 1 < m_chunks.size() && !isSafeEdge(line, end(logical(last))))
+        ++last;
+    const qsizetype from = m_chunks[logical(first)].start;
+    return {from, displayText(line.sliced(from, end(logical(last)) - from))};
 }
 
 // A move looks at the caret's chunk and the neighbour it moves into, from the line's
@@ -723,17 +730,15 @@ QString LineChunks::windowText(qsizetype from, qsizetype to) const
 qsizetype LineChunks::nextColumn(qsizetype column) const
 {
     const size_t n = rankContaining(column);
-    const qsizetype from = m_chunks[logical(n)].start;
-    const QTextLayout moves(windowText(from, end(logical(std::min(n + 1, m_chunks.size() - 1)))));
-    return from + moves.nextCursorPosition(int(column - from));
+    const Window moves = window(n, std::min(n + 1, m_chunks.size() - 1));
+    return moves.from + QTextLayout(moves.text).nextCursorPosition(int(column - moves.from));
 }
 
 qsizetype LineChunks::previousColumn(qsizetype column) const
 {
     const size_t n = column > 0 ? rankContaining(column - 1) : 0;
-    const qsizetype from = m_chunks[logical(n > 0 ? n - 1 : 0)].start;
-    const QTextLayout moves(windowText(from, end(logical(n))));
-    return from + moves.previousCursorPosition(int(column - from));
+    const Window moves = window(n > 0 ? n - 1 : 0, n);
+    return moves.from + QTextLayout(moves.text).previousCursorPosition(int(column - moves.from));
 }
 
 // Drawing

@@ -175,7 +175,12 @@ private:
     void measure(size_t k);
     int toLayoutColumn(size_t k, qsizetype column) const;
     qsizetype fromLayoutColumn(size_t k, int layoutColumn) const;
-    QString windowText(qsizetype from, qsizetype to) const;
+    struct Window
+    {
+        qsizetype from;
+        QString text;
+    };
+    Window window(size_t first, size_t last) const;
 
     ChunkStyle &m_style;
     const TextBuffer &m_buffer;

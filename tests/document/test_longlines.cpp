@@ -209,6 +209,17 @@ private Q_SLOTS:
 
     // Word moves stop where the whole line's words start, however long the line and its
     // runs, at the control's own chunk size and at small chunks.
+    // Where a line in visual order has a run's edge between joiners, the caret still
+    // steps as the whole line does (found by fuzzing).
+    void clusterStepsAcrossARunsEdge()
+    {
+        const QString text = QStringLiteral("\u05d0\u05d0\u05d0\u05d0\u05d0\u2235\u0d30\uff00\u200d\u200d\u200d");
+        load(text, 3);
+        const WholeLine whole(text, control()->font());
+        QCOMPARE(walk(Qt::Key_Right, Qt::NoModifier), whole.walk(QTextLayout::SkipCharacters, true));
+        QCOMPARE(walk(Qt::Key_Left, Qt::NoModifier), whole.walk(QTextLayout::SkipCharacters, false));
+    }
+
     void wordStepsAcrossEdges_data()
     {
         QTest::addColumn<QString>("text");
