@@ -103,6 +103,8 @@ public:
     qsizetype columnAt(qreal x);
     // How far the line is known to reach; the whole width once every chunk was measured.
     qreal knownWidth() const { return m_x[m_xValid - 1]; }
+    // Whether the line has right-to-left text, its chunks kept in visual order.
+    bool inVisualOrder() const { return !m_logical.empty(); }
 
     // Grapheme cluster boundaries, as the layouts step over them.
     qsizetype nextColumn(qsizetype column) const;

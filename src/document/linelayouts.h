@@ -41,6 +41,7 @@ public:
     // The next and previous grapheme cluster boundaries.
     qsizetype nextColumn(qsizetype line, qsizetype column);
     qsizetype previousColumn(qsizetype line, qsizetype column);
+    bool inVisualOrder(qsizetype line) { return chunks(line).inVisualOrder(); }
     // Draws the part of the line in [paint.fromX, paint.toX); gives the x where the line
     // ends when that is in the part, or -1.
     qreal draw(QPainter &painter, qsizetype line, const LineChunks::Paint &paint);

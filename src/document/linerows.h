@@ -3,6 +3,7 @@
 #include "document/linechunks.h"
 #include "document/textbuffer.h"
 
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,11 +16,16 @@
 // to the one asked for.
 //
 // Columns count UTF-16 units from the line's start. A column on the edge between two
-// rows begins the later one.
+// rows begins the later one. A line the caller keeps whole (one with right-to-left text,
+// whose x does not grow with its columns) is one row.
 class LineRows
 {
 public:
-    LineRows(const TextBuffer &buffer, const ChunkStyle &style) : m_buffer(buffer), m_style(style) {}
+    using KeepsWhole = std::function<bool(qsizetype line)>;
+    LineRows(const TextBuffer &buffer, const ChunkStyle &style, KeepsWhole keepsWhole)
+        : m_buffer(buffer), m_style(style), m_keepsWhole(std::move(keepsWhole))
+    {
+    }
 
     // At most this wide; none (0) leaves every line one row.
     void setWidth(qreal width);
@@ -50,6 +56,7 @@ private:
 
     const TextBuffer &m_buffer;
     const ChunkStyle &m_style;
+    KeepsWhole m_keepsWhole;
     qreal m_width = 0;
     std::unordered_map<qsizetype, Rows> m_lines;
 };

@@ -30,7 +30,8 @@ QFont TextControl::documentFont()
 }
 
 TextControl::TextControl(QWidget *parent)
-    : QAbstractScrollArea(parent), m_layouts(m_buffer), m_rows(m_buffer, m_layouts.style()),
+    : QAbstractScrollArea(parent), m_layouts(m_buffer),
+      m_rows(m_buffer, m_layouts.style(), [this](qsizetype line) { return m_layouts.inVisualOrder(line); }),
       m_numberMargin(new LineNumberMargin(this, [this](QPainter &painter, const QRect &area) { paintLineNumbers(painter, area); }))
 {
     installTextControlAccessibility();

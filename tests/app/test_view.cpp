@@ -439,6 +439,25 @@ private Q_SLOTS:
         }
     }
 
+    // A line with right-to-left text is kept whole: its x does not grow with its columns,
+    // so no row of it could be cut at the width. Typing such text into a wrapped line
+    // makes it whole, deleting it wraps the line again.
+    void rightToLeftLinesStayWhole()
+    {
+        FrameFixture f;
+        TextControl *text = wrapped(f, kKana + u"\r\n"_qs + kKana);
+        QCOMPARE(rowOf(text, 19), 3);
+        text->setSelStart(2);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, u"שלום"_qs);
+        QApplication::sendEvent(text, &press);
+        QCOMPARE(rowOf(text, 23), 0); // the first line's end
+        QCOMPARE(rowOf(text, 26), 1); // the second line is still wrapped
+        QCOMPARE(rowOf(text, 26 + 19), 4);
+        text->undo();
+        QCOMPARE(text->Text(), kKana + u"\r\n"_qs + kKana);
+        QCOMPARE(rowOf(text, 19), 3);
+    }
+
     // The input method's composition and the rectangles it and a screen reader ask for
     // stand on the row of the caret.
     void preeditOnAWrappedRow()
