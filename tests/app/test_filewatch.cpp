@@ -230,6 +230,23 @@ private Q_SLOTS:
         QVERIFY(barText(document).startsWith(u"「saved-as.txt」"_qs));
     }
 
+    // Its file gone, the text lives only in the document: closing it asks to save it, also
+    // before the bar is answered.
+    void documentOfDeletedFileAsksBeforeItCloses()
+    {
+        FrameFixture f;
+        Form1 *document = openFile(f, u"deleted-then-closed.txt"_qs);
+        changeUnderneath(document->caption(), Change::Deleted);
+        QTRY_VERIFY(barOf(document)->isVisible());
+
+        f.platform.messages.answers.enqueue(MessageAnswer::Cancel);
+        f.trigger(u"FileUnload"_qs);
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        QCOMPARE(f.platform.messages.shown.first().title, u"保存確認"_qs);
+        QCOMPARE(f.active(), document);
+        QCOMPARE(f.text()->Text(), QString::fromUtf8(kOriginal));
+    }
+
     void wholeNoticeShowsInAWindowOfItsFirstSize_data()
     {
         QTest::addColumn<Change>("change");
@@ -273,8 +290,13 @@ private Q_SLOTS:
         writeBytes(path, kNew);
         // Replaced, or changed where the system gave the new file the old one's inode.
         QTRY_VERIFY(!barText(document).contains(u"削除"_qs));
+        // The old text was left only in the document: reading the new file asks first.
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes);
         QTest::mouseClick(barButton(document, "cmdReload"), Qt::LeftButton);
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        QCOMPARE(f.platform.messages.shown.first().title, u"読み込み直し"_qs);
         QCOMPARE(f.text()->Text(), QString::fromUtf8(kNew));
+        QVERIFY(!document->IsChanged());
         writeBytes(path, kOriginal);
         QTRY_VERIFY(barOf(document)->isVisible());
         QVERIFY(barText(document).contains(u"変更されました"_qs));
