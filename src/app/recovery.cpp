@@ -42,9 +42,8 @@ void Recovery::restore(const RecoveredFile &file)
 {
     const RecoveryRecord &record = *file.record;
     RestoredFormat restored = restoredFormat(record);
-    Form1 *document = m_frame.createDocument();
     // An untitled document gets a number of this run, so that no two share a caption.
-    document->setCaption(record.path.isEmpty() ? m_frame.nextUntitledCaption() : record.caption);
+    Form1 *document = m_frame.createDocument(record.path.isEmpty() ? m_frame.nextUntitledCaption() : record.caption);
     document->Text1()->setText(record.text);
     document->fileFormat() = std::move(restored.format);
     document->setIsChanged(true);
