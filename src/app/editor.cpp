@@ -49,10 +49,6 @@ void Editor::wireFiles()
     commands.add(QStringLiteral("FileUnload"), [this] { m_files.Close(); });
     m_frame.setUnsavedChangesStep([this](Form1 &document) { return m_files.confirmClose(document); });
     m_frame.setFileDropped([this](const QString &path) { m_files.openPath(path); });
-    QObject::connect(&m_files, &DocumentFiles::fileFormatChanged, &m_frame, [this](Form1 *document) {
-        if (document == m_frame.activeDocument())
-            m_frame.showFormat(document->fileFormat());
-    });
     wireEncodingChoices();
 }
 

@@ -199,6 +199,10 @@ Form1 *frmMDI::loadDocument()
     m_availability.documentLoaded();
     document->setIsChanged(false);
     connect(document->Text1(), &TextControl::popupRequested, this, &frmMDI::showPopup);
+    connect(&document->document(), &TextDocument::fileFormatChanged, this, [this, document] {
+        if (document == activeDocument())
+            showFormat(document->fileFormat());
+    });
     document->Text1()->setClipboard(&m_platform.clipboard);
     // A closed large file leaves tens of megabytes of freed blocks in the heap.
     connect(document, &QObject::destroyed, this, [] { QTimer::singleShot(0, returnFreedMemory); });
@@ -340,7 +344,7 @@ Availability::Snapshot frmMDI::snapshot() const
     state.clipboardHasText = m_platform.clipboard.hasText();
     if (const Form1 *document = activeDocument()) {
         state.hasSelection = !document->Text1()->SelText().isEmpty();
-        state.canUndo = document->Text1()->canUndo();
+        state.canUndo = document->document().canUndo();
     }
     return state;
 }

@@ -35,10 +35,9 @@ void Recovery::restore(const RecoveredFile &file)
     const RecoveryRecord &record = *file.record;
     Form1 *document = m_frame.createDocument();
     document->setCaption(record.caption);
-    document->Text1()->setText(record.text);
-    document->fileFormat() = record.format;
+    document->document().assign(record.text);
+    document->setFileFormat(record.format);
     document->setIsChanged(true);
-    m_frame.showFormat(record.format);
     const QString adopted = m_session.adopt(file);
     if (!adopted.isEmpty())
         m_autosaver.watchRestored(*document, adopted);

@@ -143,7 +143,7 @@ void DocumentFiles::showContent(Form1 &document, FileContent content)
 {
     document.Text1()->setText(content.text);
     document.setIsChanged(false);
-    document.fileFormat() = std::move(content.format);
+    document.setFileFormat(std::move(content.format));
     if (document.fileFormat().lossy)
         m_messages.show(FileMessages::undecodableWarning(document.caption(), document.fileFormat().encoding),
                         QString(), MessageStyle::Warning);
@@ -198,11 +198,11 @@ bool DocumentFiles::saveAs(Form1 &document, CommonFileDialog &dialog, const QStr
         return false;
     const QList<EncodingChoice> &choices = EncodingChoices::writing();
     const int chosen = qBound(0, dialog.EncodingChoice(), int(choices.size()) - 1);
-    document.fileFormat() = EncodingChoices::convertedFormat(previous, choices[chosen]);
+    document.setFileFormat(EncodingChoices::convertedFormat(previous, choices[chosen]));
     // A failed write leaves the caption naming the file the document really belongs to,
     // and the format that file has.
     if (!SaveProc(document, name)) {
-        document.fileFormat() = previous;
+        document.setFileFormat(previous);
         return false;
     }
     document.setCaption(name);
@@ -287,7 +287,7 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
     format.replacedBytes = 0;
     format.source = bytes->source;
     format.stamp = FileStamp::of(path);
-    document.fileFormat() = std::move(format);
+    document.setFileFormat(std::move(format));
     document.setIsChanged(false);
     if (changed)
         Q_EMIT fileFormatChanged(&document);
@@ -296,7 +296,7 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
 
 std::optional<DocumentFiles::SaveBytes> DocumentFiles::bytesToSave(Form1 &document, FileFormat &format)
 {
-    QString text = document.Text1()->Text();
+    QString text = document.document().text();
     std::optional<EncodedText> encoded = encodeWithUnsavable(document, text, format);
     if (!encoded)
         return std::nullopt;

@@ -9,21 +9,13 @@ const QString kUntitledPrefix = QStringLiteral("無題");
 }
 
 Form1::Form1(DocumentHost &host, QWidget *parent)
-    : QMdiSubWindow(parent), m_host(host), m_text(new TextControl(this))
+    : QMdiSubWindow(parent), m_host(host), m_text(new TextControl(m_document, this))
 {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
     setCaption(untitledCaption(0));
     setWidget(m_text);
-    connect(m_text, &TextControl::Change, this, [this] { setIsChanged(true); });
-}
-
-void Form1::setIsChanged(bool changed)
-{
-    if (changed == m_changed)
-        return;
-    m_changed = changed;
-    Q_EMIT isChangedChanged(changed);
+    connect(&m_document, &TextDocument::changedChanged, this, &Form1::isChangedChanged);
 }
 
 void Form1::setCaption(const QString &caption)

@@ -31,8 +31,16 @@ QFont TextControl::documentFont()
     return font;
 }
 
-TextControl::TextControl(QWidget *parent) : QAbstractScrollArea(parent), m_layouts(m_buffer)
+TextControl::TextControl(QWidget *parent) : TextControl(*new TextDocument, parent)
 {
+    m_document.setParent(this);
+}
+
+TextControl::TextControl(TextDocument &document, QWidget *parent)
+    : QAbstractScrollArea(parent), m_document(document), m_buffer(document.buffer()), m_layouts(m_buffer)
+{
+    connect(&m_document, &TextDocument::textAboutToChange, this, &TextControl::textAboutToChange);
+    connect(&m_document, &TextDocument::textChanged, this, &TextControl::textChanged);
     installTextControlAccessibility();
     setObjectName(QStringLiteral("Text1"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -53,37 +61,18 @@ TextControl::~TextControl() = default;
 
 QString TextControl::Text() const
 {
-    return m_buffer.text();
+    return m_document.text();
 }
 
 QString TextControl::textMid(int position, int length) const
 {
-    // As QString::mid: a negative length reads to the end.
-    const qsizetype from = std::clamp<qsizetype>(position, 0, m_buffer.size());
-    const qsizetype rest = m_buffer.size() - from;
-    return m_buffer.mid(from, length < 0 ? rest : std::min<qsizetype>(length, rest));
+    return m_document.mid(position, length);
 }
 
 void TextControl::setText(const QString &text)
 {
     endComposition();
-    // Filling an empty document (a file just read) is nothing the user can undo.
-    const bool undoable = m_buffer.size() > 0;
-    const qsizetype anchor = m_anchor, caret = m_caret;
-    TextEdit edit = m_buffer.assign(text);
-    m_breaks = {};
-    m_breaks.add(m_buffer.text());
-    notifyAssistiveTechnology(edit);
-    m_layouts.clear(); // the widest line is measured again
-
-    if (!undoable)
-        m_history.clear();
-    else if (!edit.isEmpty())
-        m_history.record(std::move(edit), EditHistory::Kind::Other, anchor, caret);
-    m_history.closeEntry();
-    m_history.bound(m_buffer.size());
-    m_anchor = m_caret = 0;
-    afterTextChange(std::nullopt);
+    m_document.assign(text, selection());
 }
 
 QString TextControl::SelText() const
@@ -104,7 +93,7 @@ void TextControl::insertText(const QString &text)
 
 QStringView TextControl::lineBreak() const
 {
-    return m_breaks.dominant();
+    return m_document.lineBreak();
 }
 
 int TextControl::SelStart() const
@@ -138,19 +127,19 @@ void TextControl::SetFocus()
 
 bool TextControl::canUndo() const
 {
-    return m_history.canUndo();
+    return m_document.canUndo();
 }
 
 void TextControl::undo()
 {
-    if (m_history.canUndo())
-        applyHistoryEntry(m_history.takeUndo(), true);
+    endComposition();
+    m_document.undo(selection());
 }
 
 void TextControl::redo()
 {
-    if (m_history.canRedo())
-        applyHistoryEntry(m_history.takeRedo(), false);
+    endComposition();
+    m_document.redo(selection());
 }
 
 QFont TextControl::Font() const
@@ -191,71 +180,30 @@ qsizetype TextControl::lineChunkSize() const
 
 void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind)
 {
-    const qsizetype anchor = m_anchor, caret = m_caret;
-    const LineSpan before = selectedLines();
-    TextEdit edit = replaceInBuffer(from, to - from, text);
-    notifyAssistiveTechnology(edit);
-    const TextBuffer::LinesChanged lines = m_layouts.textReplaced(m_buffer.lastChange(), from, edit.removed, text);
-    m_history.record(std::move(edit), kind, anchor, caret);
-    m_history.bound(m_buffer.size());
-    m_anchor = m_caret = m_buffer.validPosition(from + text.size());
-    afterTextChange(Edit{lines, before});
+    m_document.replace(from, to, text, kind, selection());
 }
 
-// The break counts follow each edit from the text around it: one character either side
-// takes in a CR LF that the edit splits or makes.
-TextEdit TextControl::replaceInBuffer(qsizetype position, qsizetype removed, QStringView inserted)
+void TextControl::textAboutToChange()
 {
-    m_breaks.add(aroundEdit(position, removed), -1);
-    TextEdit edit = m_buffer.replace(position, removed, inserted);
-    m_breaks.add(aroundEdit(position, inserted.size()));
-    return edit;
+    m_selectedBeforeChange = selectedLines();
 }
 
-// An edit of many spans (a whole-text write) is taken back whole, and the breaks are
-// counted again as after a write.
-TextEdit TextControl::revertInBuffer(const TextEdit &edit)
+// Every write, from this control or not, takes the selection it leaves; a whole-text write
+// lays every line out again.
+void TextControl::textChanged(const TextDocument::Change &change)
 {
-    if (edit.spans.size() == 1)
-        return replaceInBuffer(edit.spans.front().position, edit.spans.front().inserted, edit.removed);
-    TextEdit inverse = m_buffer.revert(edit);
-    m_breaks = {};
-    m_breaks.add(m_buffer.text());
-    return inverse;
-}
-
-// A copy of the part, not a view of text(): that would close the gap at every keystroke.
-QString TextControl::aroundEdit(qsizetype position, qsizetype length) const
-{
-    const qsizetype from = std::max<qsizetype>(position - 1, 0);
-    const qsizetype to = std::min(position + length + 1, m_buffer.size());
-    return m_buffer.mid(from, to - from);
-}
-
-void TextControl::applyHistoryEntry(EditHistory::Entry entry, bool undoing)
-{
-    endComposition();
-    const LineSpan before = selectedLines();
-    // A redone whole-text write leaves the caret at the top, as the write did.
-    const std::vector<TextEdit::Span> &spans = entry.edit.spans;
-    const qsizetype redoneEnd = spans.size() == 1 ? spans.front().position + spans.front().removed : 0;
-    TextEdit inverse = revertInBuffer(entry.edit);
-    notifyAssistiveTechnology(inverse);
+    notifyAssistiveTechnology(change.edit);
     std::optional<Edit> repainted;
-    if (spans.size() == 1)
-        repainted = Edit{m_layouts.textReplaced(m_buffer.lastChange(), spans.front().position, inverse.removed, entry.edit.removed), before};
-    else
-        m_layouts.clear(); // as for the whole-text write it takes back, all is drawn again
-    EditHistory::Entry opposite{std::move(inverse), m_anchor, m_caret, EditHistory::Kind::Other};
-    if (undoing) {
-        m_history.pushRedo(std::move(opposite));
-        m_anchor = m_buffer.validPosition(entry.anchor);
-        m_caret = m_buffer.validPosition(entry.caret);
+    if (change.whole) {
+        endComposition();
+        m_layouts.clear(); // the widest line is measured again
     } else {
-        m_history.pushUndo(std::move(opposite));
-        m_anchor = m_caret = m_buffer.validPosition(redoneEnd);
+        repainted = Edit{m_layouts.textReplaced(change.lines, change.edit.spans.front().position, change.edit.removed,
+                                                change.inserted),
+                         m_selectedBeforeChange};
     }
-    m_history.bound(m_buffer.size());
+    m_anchor = change.selection.anchor;
+    m_caret = change.selection.caret;
     afterTextChange(repainted);
 }
 
@@ -335,7 +283,7 @@ void TextControl::deleteForward(bool word)
 
 void TextControl::setSelection(qsizetype anchor, qsizetype caret)
 {
-    m_history.closeEntry();
+    m_document.closeEditStep();
     m_wantedX = -1;
     const qsizetype oldAnchor = m_anchor, oldCaret = m_caret;
     m_anchor = anchor;

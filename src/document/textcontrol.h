@@ -1,9 +1,7 @@
 #pragma once
 
-#include "document/edithistory.h"
-#include "document/linebreaks.h"
 #include "document/linelayouts.h"
-#include "document/textbuffer.h"
+#include "document/textdocument.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -15,7 +13,8 @@
 class ClipboardService;
 class QPainter;
 
-// The document's multi-line edit control (objectName "Text1").
+// The document's multi-line edit control (objectName "Text1"): a view of a TextDocument
+// and the input that edits it.
 //
 // Text() is the whole content with the line breaks as they came: each line keeps its
 // own break (CR LF, LF alone or CR alone) through reads and writes; breaks typed,
@@ -30,13 +29,17 @@ class TextControl : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
+    // Over a document of its own.
     explicit TextControl(QWidget *parent = nullptr);
+    explicit TextControl(TextDocument &document, QWidget *parent = nullptr);
     ~TextControl() override;
+
+    TextDocument &document() const { return m_document; }
 
     QString Text() const;
     void setText(const QString &text);
     // Of the text, without making the whole of it.
-    int textLength() const { return int(m_buffer.size()); }
+    int textLength() const { return int(m_document.length()); }
     QString textMid(int position, int length) const;
 
     QString SelText() const;
@@ -48,8 +51,8 @@ public:
     // The break most lines end with; CR LF for a document without breaks.
     QStringView lineBreak() const;
     // Writes between the two, each where the one before ended, undo in one step.
-    void beginEditBlock() { m_history.beginGroup(); }
-    void endEditBlock() { m_history.endGroup(); }
+    void beginEditBlock() { m_document.beginEditBlock(); }
+    void endEditBlock() { m_document.endEditBlock(); }
 
     int SelStart() const;
     void setSelStart(int start); // collapses the selection to a caret at start
@@ -119,9 +122,9 @@ private:
         qsizetype first, last;
     };
     LineSpan selectedLines() const;
-    TextEdit replaceInBuffer(qsizetype position, qsizetype removed, QStringView inserted);
-    TextEdit revertInBuffer(const TextEdit &edit);
-    QString aroundEdit(qsizetype position, qsizetype length) const;
+    TextDocument::Selection selection() const { return {m_anchor, m_caret}; }
+    void textAboutToChange();
+    void textChanged(const TextDocument::Change &change);
     struct Edit
     {
         TextBuffer::LinesChanged lines; // the lines it rewrote
@@ -130,7 +133,6 @@ private:
     // None for a whole-text write.
     void afterTextChange(std::optional<Edit> edit);
     void notifyAssistiveTechnology(const TextEdit &edit);
-    void applyHistoryEntry(EditHistory::Entry entry, bool undoing);
     void deleteBack(bool word);
     void deleteForward(bool word);
     void commitInput(const QInputMethodEvent &event);
@@ -186,10 +188,10 @@ private:
     void requestPopup(const QPoint &globalPos);
     bool acceptsDrop(const QMimeData *source) const;
 
-    TextBuffer m_buffer;
-    LineBreaks::Counts m_breaks; // of m_buffer, for the document's own break
-    EditHistory m_history;
+    TextDocument &m_document;
+    const TextBuffer &m_buffer; // of m_document
     mutable LineLayouts m_layouts;
+    LineSpan m_selectedBeforeChange{0, 0};
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;
     qreal m_wantedX = -1; // kept through Up and Down, so the caret keeps its column

@@ -504,7 +504,7 @@ void TextControl::dropMoving(qsizetype position, const QString &text)
     const qsizetype from = selectionStart(), to = selectionEnd();
     if (position >= from && position <= to)
         return setSelection(position, position);
-    m_history.closeEntry();
+    m_document.closeEditStep();
     if (position < from) {
         replaceRange(position, to, text + m_buffer.mid(position, from - position), EditHistory::Kind::Other);
         setSelection(position, position + text.size());

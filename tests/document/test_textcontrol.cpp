@@ -275,6 +275,39 @@ private Q_SLOTS:
         QVERIFY(m_workspace.activeDocument()->IsChanged());
     }
 
+    // A write to the document from outside the control (a file read, a restored text) is
+    // shown as one of its own: text, caret, the lines drawn, Change.
+    void controlShowsWritesToItsDocument_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("replace") << false << 4;
+        QTest::newRow("assign") << true << 0;
+    }
+    void controlShowsWritesToItsDocument()
+    {
+        QFETCH(bool, whole);
+        control()->setText(QStringLiteral("一行目\r\n二行目"));
+        control()->setSelStart(8);
+        QSignalSpy changes(control(), &TextControl::Change);
+        TextDocument &document = m_workspace.activeDocument()->document();
+        if (whole)
+            document.assign(QStringLiteral("新しい\r\n文章"));
+        else
+            document.replace(3, 5, u"。", EditHistory::Kind::Other, {8, 8});
+        QCOMPARE(control()->Text(), document.text());
+        QCOMPARE(changes.count(), 1);
+        QTEST(control()->SelStart(), "caret");
+        QCOMPARE(control()->SelLength(), 0);
+        // The caret is drawn where a control given the new text puts it.
+        const QRect caret = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        TextControl fresh;
+        fresh.resize(control()->size());
+        fresh.setText(document.text());
+        fresh.setSelStart(control()->SelStart());
+        QCOMPARE(fresh.inputMethodQuery(Qt::ImCursorRectangle).toRect(), caret);
+    }
+
     void undoRestoresAndReportsAvailability()
     {
         control()->setText(QStringLiteral("abc"));
