@@ -8,10 +8,10 @@ cd "$(dirname "$0")"
 # Build and test tools, libraries, and what the tests look at.
 PACKAGES=(
   cmake ninja-build g++ pkg-config           # build
-  qt6-base-dev libx11-dev libgl-dev          # Qt 6 Widgets and PrintSupport, X11 lock lights
+  qt6-base-dev libx11-dev libgl-dev          # Qt 6 Widgets, PrintSupport and DBus, X11 lock lights
   libicu-dev                                 # Shift_JIS and the other Japanese encodings
   libcups2-dev                               # hands a finished print job to CUPS
-  zlib1g-dev                                 # CRC-32 of recovery files, at the speed of the disk
+  zlib1g-dev                                 # CRC-32 of recovery files and of saves in place, at the speed of the disk
   qt6-translations-l10n                      # Qt's own dialogs in Japanese
   fonts-noto-cjk                             # a Japanese font with a 1:2 monospace face
   fonts-liberation2                          # Liberation Serif: Times New Roman's metrics, for the version dialog
@@ -28,6 +28,7 @@ TEST_PACKAGES=(
   util-linux                                 # unshare/setpriv: saves on a small tmpfs, as another user
   cups                                       # a private cupsd, lpadmin and lpstat for the print-queue tests
   xvfb xauth                                 # xvfb-run: a private X server for the drag-and-drop tests
+  dbus-daemon                                # a private session bus for the one-frame-per-session test
 )
 
 missing_packages() {
@@ -53,10 +54,14 @@ install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 }
 
+# build <folder> [cmake options...] [-- <targets>...]: every target when none is named.
 build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > /dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  local options=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  [ "${1:-}" = "--" ] && shift && targets=("$@")
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" > /dev/null
+  cmake --build "$dir" -j"$(nproc)" ${targets[@]+--target "${targets[@]}"}
 }
 
 case "${1:-}" in
@@ -64,16 +69,21 @@ run)
   packages=("${PACKAGES[@]}")
   [ "${2:-}" = "--with-input-method" ] && packages+=("${INPUT_METHOD_PACKAGES[@]}")
   install_packages "${packages[@]}"
-  build build
+  # Only the editor: the tests and benchmarks are built by "./mizuhane.sh test".
+  echo "Building the editor (build/src/mizuhane) on $(nproc) cores; the first build takes a few minutes..."
+  build build -- mizuhane
+  echo "Starting build/src/mizuhane"
   exec ./build/src/mizuhane
   ;;
 test)
   install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  echo "Building the editor, the tests and the benchmarks in build/..."
   build build
   export QT_QPA_PLATFORM=offscreen
   ctest --test-dir build --output-on-failure -j"$(nproc)"
   # The same suite, corpus replays of the fuzz targets included, under AddressSanitizer
   # and UndefinedBehaviorSanitizer.
+  echo "Building the editor and the tests with AddressSanitizer in build-asan/..."
   build build-asan -DMIZUHANE_SANITIZE=ON -DMIZUHANE_BENCHMARKS=OFF
   UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
   ;;

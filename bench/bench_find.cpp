@@ -5,6 +5,7 @@
 #include "document/form1.h"
 #include "editing/find.h"
 #include "editing/form3.h"
+#include "editing/regexsearch.h"
 #include "editing/replaceall.h"
 #include "platform/testing/fakes.h"
 
@@ -94,6 +95,26 @@ void BM_ReplaceAll(benchmark::State &state)
     setBytes(state, source.size());
 }
 BENCHMARK(BM_ReplaceAll)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Replace all with the 正規表現 box checked, on the string alone: a literal pattern (which
+// must keep ReplaceAll's speed, BM_ReplaceAll/1 beside it), and the same occurrences found
+// by the regular-expression engine with a group in the replacement.
+void BM_RegexReplaceAll(benchmark::State &state)
+{
+    const bool literal = state.range(0) == 0;
+    RegexSearch search(literal ? kWord : u"鰻(丼)"_qs, CompareMode::Text);
+    const ReplacementTemplate replacement(literal ? kReplacement : u"天$1"_qs, search);
+    qint32 count = 0;
+    for (auto _ : state) {
+        QString text = fullText();
+        count = search.replaceAll(text, replacement).count;
+        benchmark::DoNotOptimize(text.size());
+    }
+    if (count != kFullOccurrences)
+        state.SkipWithError("unexpected count");
+    setBytes(state, fullText().size());
+}
+BENCHMARK(BM_RegexReplaceAll)->ArgName("groups")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What a Qt developer writes first: QString::replace, exact, every occurrence.
 void BM_ReplaceAllQString(benchmark::State &state)
@@ -217,10 +238,12 @@ struct ReplaceDialog
     }
 };
 
-// Replace all pressed in the dialog: read the text, ReplaceAll, write it back.
+// Replace all pressed in the dialog: read the text, ReplaceAll, write it back. With the
+// argument 1, the 正規表現 box is checked, the word the pattern.
 void BM_ReplaceAllThroughDialog(benchmark::State &state)
 {
     ReplaceDialog replacing;
+    replacing.dialog.findChild<QCheckBox *>(u"ChkRegex"_qs)->setChecked(state.range(0) != 0);
     QPushButton *replaceAll = replacing.replaceAll;
     TextControl &control = replacing.control;
     for (auto _ : state) {
@@ -234,7 +257,7 @@ void BM_ReplaceAllThroughDialog(benchmark::State &state)
         state.SkipWithError("unexpected count");
     setBytes(state, fullText().size());
 }
-BENCHMARK(BM_ReplaceAllThroughDialog)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllThroughDialog)->ArgName("regex")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The baseline: what a plain Qt editor does, each occurrence found in the document and
 // replaced through a cursor, all in one undoable step.

@@ -18,7 +18,8 @@ endfunction()
 # mizuhane_test(<name> [X11] SOURCES <files>... LIBS <libs>...)
 # A QtTest executable run headless, with its own empty configuration folder so that
 # QSettings and QFileDialog never touch the user's files, and a CUPS server address that
-# leads nowhere, so that no test reaches the machine's printers.
+# leads nowhere, so that no test reaches the machine's printers, and likewise a session bus
+# address, so that no editor a test starts serves on the desktop's bus.
 function(mizuhane_test name)
   # X11: the test needs a real window system (drag and drop, the primary selection); it
   # runs under a private Xvfb that xvfb-run starts and stops, never the machine's display.
@@ -37,7 +38,7 @@ function(mizuhane_test name)
   file(MAKE_DIRECTORY ${home}/config)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=${platform};XDG_CONFIG_HOME=${home}/config;HOME=${home};CUPS_SERVER=${home}/no-cups.sock;QTEST_FUNCTION_TIMEOUT=60000;MIZUHANE_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};XDG_CONFIG_HOME=${home}/config;HOME=${home};CUPS_SERVER=${home}/no-cups.sock;DBUS_SESSION_BUS_ADDRESS=unix:path=${home}/no-bus.sock;QTEST_FUNCTION_TIMEOUT=60000;MIZUHANE_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
   if(ARG_X11)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
                  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-x11.supp")

@@ -68,7 +68,7 @@ void checkLosslessRoundTrip(const TextCodec &codec, QByteArrayView bytes, const 
     for (const InvalidBytes &invalid : decoded.invalid)
         invalidBytes += invalid.length;
     FUZZ_CHECK(escapeCount(decoded.text) == invalidBytes);
-    const auto preferred = findPreferredCodes(bytes, decoded.text, codec);
+    const auto preferred = findPreferredCodes(bytes, codec);
     const EncodedText encoded = codec.encode(decoded.text, preferred);
     FUZZ_CHECK(encoded.unmappable.isEmpty());
     if (oneCodePerCharacter(codec, bytes))
@@ -94,7 +94,7 @@ void checkEncoding(TextEncoding encoding, QByteArrayView bytes)
 }
 
 // What Open and Save do with a whole file: unless reading replaced bytes, the save of the
-// unedited text is the file's bytes followed by the one line break a save adds, in every
+// unedited text is the file's bytes (and a final break where it had none), in every
 // encoding: JIS with its own escape sequences, mixed codes each as they were.
 void checkFileRoundTrip(QByteArrayView bytes)
 {
@@ -105,7 +105,7 @@ void checkFileRoundTrip(QByteArrayView bytes)
     const EncodedText saved = encodeFileContent(content.text, content.format);
     const TextCodec codec(content.format.encoding);
     FUZZ_CHECK(saved.unmappable.isEmpty());
-    FUZZ_CHECK(saved.bytes == bytes.toByteArray() + codec.encode(u"\r\n").bytes);
+    FUZZ_CHECK(saved.bytes == bytes.toByteArray() + codec.encode(finalBreak(content.text)).bytes);
     FUZZ_CHECK(readBack(content.text, saved, content.format).misread < 0);
     const FileContent firstPart = decodeFileContent(bytes, TextCodec::Input::Truncated);
     FUZZ_CHECK(firstPart.format.truncated);
@@ -157,7 +157,6 @@ void checkOneLineEdits(QByteArrayView bytes)
     const QByteArrayView body = bytes.sliced(mark);
     const QList<qsizetype> ends = lineEnds(content.text);
     const QList<qsizetype> starts = lineStarts(codec, body, ends);
-    const QByteArray crlf = codec.encode(u"\r\n").bytes;
     for (qsizetype line = 0; line < qMin<qsizetype>(ends.size(), 4); ++line) {
         const qsizetype start = line == 0 ? 0 : ends[line - 1];
         qsizetype end = ends[line];
@@ -167,15 +166,16 @@ void checkOneLineEdits(QByteArrayView bytes)
         edited.replace(start, end - start, replacementFor(line, content.text, ends));
         const EncodedText saved = encodeFileContent(edited, format);
         const QByteArrayView written = QByteArrayView(saved.bytes).sliced(mark);
+        const QByteArray ending = codec.encode(finalBreak(edited)).bytes;
         FUZZ_CHECK(saved.bytes.startsWith(bytes.first(mark + starts[line])));
-        FUZZ_CHECK(written.endsWith(body.sliced(starts[line + 1]).toByteArray() + crlf));
-        FUZZ_CHECK(written.size() >= starts[line] + body.size() - starts[line + 1] + crlf.size());
+        FUZZ_CHECK(written.endsWith(body.sliced(starts[line + 1]).toByteArray() + ending));
+        FUZZ_CHECK(written.size() >= starts[line] + body.size() - starts[line + 1] + ending.size());
         bool plain = saved.unmappable.isEmpty();
         for (const QChar c : edited)
             plain = plain && TextCodec::lookAlikeOf(c.unicode()) == c.unicode();
         const ReadBack back = readBack(edited, saved, format);
         if (plain)
-            FUZZ_CHECK((back.misread < 0) == (codec.decode(written).text == edited + QStringLiteral("\r\n")));
+            FUZZ_CHECK((back.misread < 0) == (codec.decode(written).text == edited + finalBreak(edited).toString()));
         // Without kept or replaced bytes nothing can join: the lines read and the line encoded
         // fit together.
         if (plain && escapeCount(edited) == 0 && !format.lossy)

@@ -60,7 +60,7 @@ void checkSame(const FindMatch &found, const FindMatch &expected)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("aAａかカｶﾞガ\u3099"));
+    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("aAａかカｶﾞガ\u3099゛ßsS〜～"));
     TextFinder finder;
     QString texts[2];
     while (!input.atEnd()) {

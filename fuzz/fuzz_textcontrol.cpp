@@ -169,8 +169,9 @@ QString caretLine(const TextControl &control, int &start)
     return line;
 }
 
-// Right-to-left text is ordered within each chunk, so its x can differ from the whole
-// line's; logical moves do not.
+// Right-to-left text is drawn in the whole line's order, but a caret beside a change of
+// direction stands at another run's end and faces chosen apart round apart there, so its
+// x is checked by the long-line tests; logical moves are exact.
 bool isLeftToRight(const QString &line)
 {
     return std::none_of(line.begin(), line.end(), [](QChar c) {
@@ -289,7 +290,7 @@ extern "C" void fuzzReplayFinished()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029😀\t\u0301\u200d🇯"));
+    const QString alphabet = fewOrJapaneseAlphabet(input, QStringLiteral("a\r\n\r\n\r\n\u2029😀\t\u0301\u200d🇯\u0628\u05d0"));
     TextBuffer buffer(1 + input.below(4)); // small blocks, so that edits split and empty them
     TextControl control;
     control.resize(200, 100);

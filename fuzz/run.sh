@@ -12,7 +12,7 @@ if [ "${1:-}" = "--merge" ]; then merge=1; shift; fi
 seconds=600
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(filecontent encode textcontrol replaceall find conversions pagelayout)
+[ ${#targets[@]} -eq 0 ] && targets=(filecontent encode textcontrol replaceall find regex conversions pagelayout)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DMIZUHANE_FUZZERS=ON -DMIZUHANE_BENCHMARKS=OFF > /dev/null
 cmake --build "$build" --target fuzzers -j"$(nproc)"

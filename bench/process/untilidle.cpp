@@ -3,9 +3,8 @@
 //   bench_untilidle <pid> [quiet milliseconds, default 1500]
 // prints "<milliseconds>". CPU time is read per thread from /proc in nanoseconds, so the
 // figure is not rounded to the kernel's 10 ms ticks. A caret blinking or a timer ticking
-// uses far less than a quarter and does not count as work. The quiet time is shorter
-// than the pause after which Mizuhane writes a recovery file: that write is background
-// work on a thread of its own, which nobody waits for.
+// uses far less than a quarter and does not count as work, and neither does the thread
+// named "recovery" that writes Mizuhane's recovery files: background work nobody waits for.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,17 @@
 
 namespace {
 
+bool isRecoveryThread(const std::string &task)
+{
+    char name[32] = {};
+    FILE *file = std::fopen((task + "/comm").c_str(), "r");
+    if (!file)
+        return false;
+    const bool read = std::fgets(name, sizeof name, file) != nullptr;
+    std::fclose(file);
+    return read && std::string(name) == "recovery\n";
+}
+
 // Nanoseconds the process's threads have run so far; -1 once it is gone.
 long long cpuNanoseconds(int pid)
 {
@@ -25,7 +35,7 @@ long long cpuNanoseconds(int pid)
         return -1;
     long long total = 0;
     while (const dirent *entry = readdir(dir)) {
-        if (entry->d_name[0] == '.')
+        if (entry->d_name[0] == '.' || isRecoveryThread(tasks + "/" + entry->d_name))
             continue;
         if (FILE *file = std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "r")) {
             long long ran = 0;

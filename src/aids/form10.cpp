@@ -21,6 +21,9 @@ QComboBox *selectionList(const QStringList &rows, const QString &objectName, QWi
     list->setEditable(false);
     list->addItems(rows);
     list->setMaxVisibleItems(20);
+    // Styles that drop a list as a menu (Fusion) ignore the count and fill the screen's
+    // height with the 65 rows; a list view popup keeps to it.
+    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     list->setCurrentIndex(-1);
     return list;
 }

@@ -94,6 +94,6 @@ void Form6::registerPhrases()
     QStringList phrases;
     for (const QLineEdit *box : std::as_const(m_boxes))
         phrases.append(box->text());
-    m_book.setPhrases(phrases);
+    m_book.registerPhrases(phrases);
     close();
 }

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 Form7::Form7(DocumentWorkspace &workspace, QWidget *owner) : QDialog(owner), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("Form7"));
@@ -19,6 +21,8 @@ Form7::Form7(DocumentWorkspace &workspace, QWidget *owner) : QDialog(owner), m_w
     setModal(false);
     auto *form = new QFormLayout(this);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // The style's spacing leaves ソフト名称 and バージョン touching their fields.
+    form->setHorizontalSpacing(std::max(form->horizontalSpacing(), fontMetrics().horizontalAdvance(u'あ')));
     addRows(*form);
     addButtons(*form);
     DialogFrame::makeFixed(*this, DialogFrame::CloseBox::Hidden);
@@ -42,6 +46,7 @@ void Form7::addRows(QFormLayout &form)
     m_memory->setEditable(true);
     m_memory->setInsertPolicy(QComboBox::NoInsert);
     m_memory->setCompleter(nullptr); // a completion would turn a typed "メモリ1" into a row
+    m_memory->lineEdit()->setAccessibleName(m_memory->accessibleName()); // a screen reader lands in the field
 
     m_notes = addText(form, QStringLiteral("その他："), 5);
     m_copyright = addText(form, QStringLiteral("著作権"), 6);

@@ -42,6 +42,12 @@ void PhraseBook::setPhrases(const QStringList &phrases)
     Q_EMIT phrasesChanged();
 }
 
+void PhraseBook::registerPhrases(const QStringList &phrases)
+{
+    setPhrases(phrases);
+    Q_EMIT phrasesRegistered();
+}
+
 void PhraseBook::LoadPhrases(const SettingsStore &store)
 {
     QStringList read;
@@ -52,8 +58,10 @@ void PhraseBook::LoadPhrases(const SettingsStore &store)
 
 void PhraseBook::SavePhrases(SettingsStore &store) const
 {
+    SettingsValues values;
     for (int slot = 1; slot <= SlotCount; ++slot)
-        store.write(application, section, settingsKey(slot), phrase(slot));
+        values.append({settingsKey(slot), phrase(slot)});
+    store.write(application, section, values);
 }
 
 QString menuCaption(const QString &phrase)

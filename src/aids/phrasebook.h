@@ -23,11 +23,13 @@ public:
     QStringList phrases() const { return m_phrases; }
     // Sets all ten slots at once; missing entries stay as they were, extra ones are ignored.
     void setPhrases(const QStringList &phrases);
+    // What 登録 of the registration dialog does: sets them, and says they were registered.
+    void registerPhrases(const QStringList &phrases);
 
     // Reads keys T1..T10 of section "Tanbun" of application "Mizuhane"; a missing key
     // gives "なし".
     void LoadPhrases(const SettingsStore &store);
-    // Writes all ten keys, also those of slots never registered.
+    // Writes all ten keys in one change set, also those of slots never registered.
     void SavePhrases(SettingsStore &store) const;
 
     static QString unregistered();
@@ -35,6 +37,8 @@ public:
 
 Q_SIGNALS:
     void phrasesChanged();
+    // After phrasesChanged, for phrases the user registered: they are to be kept.
+    void phrasesRegistered();
 
 private:
     QStringList m_phrases;

@@ -1,7 +1,9 @@
 #include "app/application.h"
 
 #include "app/qtplatform.h"
+#include "app/startupnotice.h"
 #include "app/translations.h"
+#include "document/filenames.h"
 #include "platform/freedmemory.h"
 
 #include <QApplication>
@@ -22,16 +24,25 @@ QIcon programIcon()
 }
 }
 
+QStringList commandLineFiles(int argc, char *argv[])
+{
+    QStringList files;
+    for (int i = 1; i < argc; ++i)
+        files.append(FileNames::fromNative(QByteArray(argv[i])));
+    return files;
+}
+
 void startFrame(frmMDI &frame, Editor &editor, const QStringList &files)
 {
     frame.show();
     frame.createDocument();
+    editor.files().settleInterruptedSaves();
     for (const QString &file : files)
         editor.files().openPath(file);
 }
 
 MizuhaneInstance::MizuhaneInstance(PlatformServices &platform)
-    : m_frame(platform), m_editor(m_frame), m_recovery(m_frame)
+    : m_frame(platform), m_editor(m_frame), m_recovery(m_frame), m_sessionFrame(m_frame, m_editor)
 {
     QObject::connect(&m_signals, &TerminationSignals::received, &m_frame, [this] { terminate(); });
 }
@@ -39,6 +50,7 @@ MizuhaneInstance::MizuhaneInstance(PlatformServices &platform)
 void MizuhaneInstance::start(const QStringList &files)
 {
     startFrame(m_frame, m_editor, files);
+    m_sessionFrame.serve();
     // Once the event loop runs, so that the frame and its documents are on screen below
     // the dialog.
     QTimer::singleShot(0, &m_recovery, &Recovery::offerRecovered);
@@ -54,6 +66,7 @@ void MizuhaneInstance::terminate()
 
 void MizuhaneInstance::end()
 {
+    m_sessionFrame.stopServing(); // before the wait for the last recovery write
     if (!m_terminated)
         m_recovery.end();
 }
@@ -67,6 +80,16 @@ int runMizuhane(int argc, char *argv[])
     QApplication::setWindowIcon(programIcon());
     installJapaneseTranslations(app);
 
+    // The desktop entry passes the files chosen in a file manager (Exec=mizuhane %F); a frame
+    // already running in the session takes them, and this process ends before it has made a
+    // window or touched the recovery folder. Their names are taken as bytes:
+    // QApplication::arguments() loses those that are not UTF-8.
+    const StartRequest request = StartRequest::parse(commandLineFiles(argc, argv));
+    if (!request.newWindow && SessionFrame::handOff(request.files)) {
+        endStartupNotice();
+        return 0;
+    }
+
     QtPlatform platform;
     MizuhaneInstance instance(platform.services());
     frmMDI &frame = instance.frame();
@@ -75,8 +98,7 @@ int runMizuhane(int argc, char *argv[])
         if (!frame.shutdown())
             manager.cancel();
     });
-    // The desktop entry passes the files chosen in a file manager (Exec=mizuhane %F).
-    instance.start(QApplication::arguments().mid(1));
+    instance.start(request.files);
     // Start-up parses font and icon tables and then drops them; their pages go back as
     // soon as the event loop runs.
     QTimer::singleShot(0, &frame, returnFreedMemory);

@@ -3,6 +3,7 @@
 #include "app/editor.h"
 #include "app/frmmdi.h"
 #include "app/recovery.h"
+#include "app/sessionframe.h"
 #include "platform/terminationsignals.h"
 
 #include <QStringList>
@@ -14,6 +15,8 @@ int runMizuhane(int argc, char *argv[]);
 
 // Shows the frame with its first document "無題0", then opens each file named, as Open
 // would after its dialog (the same questions and messages); the last one opened is active.
+// The files named after the program on its command line, by the bytes of their names.
+QStringList commandLineFiles(int argc, char *argv[]);
 void startFrame(frmMDI &frame, Editor &editor, const QStringList &files);
 
 // A running editor over the given platform: the frame, every command and the recovery
@@ -27,8 +30,8 @@ public:
     Editor &editor() { return m_editor; }
     Recovery &recovery() { return m_recovery; }
 
-    // Starts the frame as startFrame() does, then offers what an editor that is gone left
-    // unsaved.
+    // Starts the frame as startFrame() does, serves it to later starts in the desktop
+    // session, then offers what an editor that is gone left unsaved.
     void start(const QStringList &files = QStringList());
     // After the event loop: the normal end, once the frame has closed, or the end after
     // a termination signal.
@@ -45,4 +48,5 @@ private:
     Recovery m_recovery;
     TerminationSignals m_signals;
     bool m_terminated = false;
+    SessionFrame m_sessionFrame;
 };

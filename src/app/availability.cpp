@@ -56,6 +56,7 @@ void Availability::applyEditMenuRule(const Snapshot &state)
         setEnabled(QLatin1String(name), state.hasSelection);
     setEnabled(QStringLiteral("EditPaste"), state.clipboardHasText);
     setEnabled(QStringLiteral("EditUndo"), state.canUndo);
+    setEnabled(QStringLiteral("EditRedo"), state.canRedo);
 }
 
 void Availability::applyPopupRule(const Snapshot &state)
@@ -63,6 +64,7 @@ void Availability::applyPopupRule(const Snapshot &state)
     for (const char *name : {"H", "i", "Delete"})
         setEnabled(QLatin1String(name), state.hasSelection);
     setEnabled(QStringLiteral("j"), state.clipboardHasText);
+    setEnabled(QStringLiteral("G"), state.canRedo);
 }
 
 void Availability::applyReopenRule(bool documentHasFile)

@@ -18,6 +18,7 @@ public:
         bool hasSelection = false;
         bool clipboardHasText = false;
         bool canUndo = false;
+        bool canRedo = false;
     };
 
     Availability(MenuBuilder &menus, Toolbar &toolbar) : m_menus(menus), m_toolbar(toolbar) {}

@@ -18,13 +18,18 @@
 #include "editing/conversions.h"
 #include "editing/form2.h"
 #include "editing/form3.h"
+#include "platform/messagebox.h"
 #include "platform/services.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QMenu>
 
 Editor::Editor(frmMDI &frame)
     : m_frame(frame),
       m_files(frame, frame.platform().messages, frame.platform().fileDialogs),
+      m_watch(m_files),
+      m_recent(frame.platform().settings),
       m_edit(frame, frame.platform().clipboard),
       m_print(frame, frame.platform().printDialogs, frame.platform().printers, frame.platform().messages,
               frame.platform().clock, &frame)
@@ -49,7 +54,53 @@ void Editor::wireFiles()
     commands.add(QStringLiteral("FileUnload"), [this] { m_files.Close(); });
     m_frame.setUnsavedChangesStep([this](Form1 &document) { return m_files.confirmClose(document); });
     m_frame.setFileDropped([this](const QString &path) { m_files.openPath(path); });
+    QObject::connect(&m_files, &DocumentFiles::fileReadOrWritten, &m_watch,
+                     [this](Form1 *document, const QString &path) { m_watch.track(*document, path); });
     wireEncodingChoices();
+    wireRecentFiles();
+}
+
+void Editor::wireRecentFiles()
+{
+    for (int number = 1; number <= RecentFiles::Count; ++number)
+        m_frame.commands().add(MenuTree::recentFileCommand(number), [this, number] { openRecent(number); });
+    QObject::connect(&m_files, &DocumentFiles::fileReadOrWritten, &m_frame,
+                     [this](Form1 *, const QString &path) {
+                         m_recent.add(path);
+                         showRecentFiles();
+                     });
+    // Read on each opening: another editor may have opened files since.
+    QObject::connect(m_frame.menu(QStringLiteral("mnuFile")), &QMenu::aboutToShow, &m_frame,
+                     [this] { showRecentFiles(); });
+    showRecentFiles();
+}
+
+void Editor::showRecentFiles()
+{
+    const QStringList paths = m_recent.paths();
+    for (int number = 1; number <= RecentFiles::Count; ++number) {
+        QAction *entry = m_frame.action(MenuTree::recentFileCommand(number));
+        const bool listed = number <= paths.size();
+        entry->setText(listed ? RecentFiles::menuCaption(number, paths[number - 1]) : RecentFiles::accessNumber(number));
+        entry->setVisible(listed);
+    }
+    m_frame.action(QStringLiteral("mnuFileRecent"))->setEnabled(!paths.isEmpty());
+}
+
+void Editor::openRecent(int number)
+{
+    const QStringList paths = m_recent.paths();
+    if (number > paths.size())
+        return;
+    const QString path = paths[number - 1];
+    if (!QFileInfo::exists(path)) {
+        m_recent.remove(path);
+        showRecentFiles();
+        m_frame.platform().messages.show(QStringLiteral("「%1」が見つかりません。最近使ったファイルの一覧から外しました。").arg(path),
+                                         QString(), MessageStyle::Warning);
+        return;
+    }
+    m_files.openPath(path);
 }
 
 void Editor::wireEncodingChoices()
@@ -68,6 +119,7 @@ void Editor::wireEditing()
 {
     CommandRouter &commands = m_frame.commands();
     commands.add(QStringLiteral("EditUndo"), [this] { m_edit.undo(); });
+    commands.add(QStringLiteral("EditRedo"), [this] { m_edit.redo(); });
     commands.add(QStringLiteral("Editcut"), [this] { m_edit.cut(); });
     commands.add(QStringLiteral("EditCopy"), [this] { m_edit.copy(); });
     commands.add(QStringLiteral("EditPaste"), [this] { m_edit.paste(); });
@@ -115,10 +167,13 @@ void Editor::wirePhrases()
         showSingleInstance(m_phraseDialog, [this] { return new Form6(m_phrases, &m_frame); });
     });
     QObject::connect(&m_phrases, &PhraseBook::phrasesChanged, &m_frame, [this] { showPhraseCaptions(); });
-    // The frame's loaded step reads the phrases; its close request writes all ten back.
+    // The frame's loaded step reads the phrases; its close request writes all ten back,
+    // and so does a registration, so that a crash does not take the new phrases with it.
     m_phrases.LoadPhrases(m_frame.platform().settings);
     showPhraseCaptions();
     m_frame.addCloseRequestHook([this] { m_phrases.SavePhrases(m_frame.platform().settings); });
+    QObject::connect(&m_phrases, &PhraseBook::phrasesRegistered, &m_frame,
+                     [this] { m_phrases.SavePhrases(m_frame.platform().settings); });
 }
 
 void Editor::showPhraseCaptions()

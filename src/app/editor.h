@@ -2,6 +2,8 @@
 
 #include "aids/phrasebook.h"
 #include "document/documentfiles.h"
+#include "document/filewatch.h"
+#include "document/recentfiles.h"
 #include "editing/editcommands.h"
 #include "print/printcommands.h"
 
@@ -31,6 +33,9 @@ public:
 private:
     void wireFiles();
     void wireEncodingChoices();
+    void wireRecentFiles();
+    void showRecentFiles();
+    void openRecent(int number);
     void wireEditing();
     void wireAids();
     void wirePhrases();
@@ -40,6 +45,8 @@ private:
 
     frmMDI &m_frame;
     DocumentFiles m_files;
+    FileWatch m_watch;
+    RecentFiles m_recent;
     EditCommands m_edit;
     PhraseBook m_phrases;
     PrintCommands m_print;

@@ -4,6 +4,8 @@
 #include "app/encodingpanel.h"
 #include "app/lockindicators.h"
 #include "app/toolbar.h"
+#include "app/windowkeys.h"
+#include "document/filenames.h"
 #include "document/form1.h"
 #include "platform/screenplacement.h"
 #include "platform/clipboard.h"
@@ -63,6 +65,7 @@ frmMDI::frmMDI(PlatformServices &platform, QWidget *parent)
         if (auto *document = qobject_cast<Form1 *>(window))
             documentActivated(document);
     });
+    new WindowKeys(*this, *m_area);
     resize(openingSize());
     centreOnScreen(*this);
     setAcceptDrops(true);
@@ -88,13 +91,15 @@ void frmMDI::buildMenus()
     QAction *toolbarItem = action(QStringLiteral("OptionToolbar"));
     toolbarItem->setCheckable(true);
     toolbarItem->setChecked(true);
-    // The clipboard keys of the Windows convention do the same; the menu shows the first.
-    const std::pair<const char *, QKeyCombination> windowsKeys[] = {
+    // The clipboard keys of the Windows convention and the desktop's redo key do the
+    // same; the menu shows the first.
+    const std::pair<const char *, QKeyCombination> secondKeys[] = {
         {"Editcut", Qt::SHIFT | Qt::Key_Delete},
         {"EditCopy", Qt::CTRL | Qt::Key_Insert},
         {"EditPaste", Qt::SHIFT | Qt::Key_Insert},
+        {"EditRedo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
     };
-    for (const auto &[name, key] : windowsKeys) {
+    for (const auto &[name, key] : secondKeys) {
         QAction *item = action(QLatin1String(name));
         item->setShortcuts({item->shortcut(), QKeySequence(key)});
     }
@@ -108,8 +113,10 @@ QSize frmMDI::openingSize() const
     QStyleOptionComplex controls;
     controls.initFrom(menuBar());
     controls.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    // With a gap of a full-width character, so that ヘルプ(H) does not touch the buttons.
     const int childButtons = style()->sizeFromContents(QStyle::CT_MdiControls, &controls, QSize(), menuBar()).width()
-        + style()->pixelMetric(QStyle::PM_SmallIconSize) + 2 * style()->pixelMetric(QStyle::PM_MenuBarHMargin);
+        + style()->pixelMetric(QStyle::PM_SmallIconSize) + 2 * style()->pixelMetric(QStyle::PM_MenuBarHMargin)
+        + menuBar()->fontMetrics().horizontalAdvance(u'あ');
     size.setWidth(std::max(size.width(), menuBar()->sizeHint().width() + childButtons));
     if (const QScreen *screen = this->screen()) {
         const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - geometry().size());
@@ -207,6 +214,7 @@ Form1 *frmMDI::loadDocument()
     // A closed large file leaves tens of megabytes of freed blocks in the heap.
     connect(document, &QObject::destroyed, this, [] { QTimer::singleShot(0, returnFreedMemory); });
     m_area->addSubWindow(document);
+    WindowKeys::giveCloseKey(*document);
     Q_EMIT documentLoaded(document);
     return document;
 }
@@ -225,12 +233,16 @@ Form1 *frmMDI::createDocument()
     return document;
 }
 
-void frmMDI::newDocument()
+QString frmMDI::nextUntitledCaption()
 {
     // Counted in 64 bits: numbers are never reused and never overflow in a run.
-    ++m_untitledCount;
+    return Form1::untitledCaption(++m_untitledCount);
+}
+
+void frmMDI::newDocument()
+{
     Form1 *document = loadDocument();
-    document->setCaption(Form1::untitledCaption(m_untitledCount));
+    document->setCaption(nextUntitledCaption());
     showDocument(document);
 }
 
@@ -334,7 +346,7 @@ void frmMDI::showFormat(const FileFormat &format)
 
 void frmMDI::documentActivated(Form1 *document)
 {
-    setStatusText(document->caption());
+    setStatusText(FileNames::displayed(document->caption()));
     showFormat(document->fileFormat());
 }
 
@@ -345,6 +357,7 @@ Availability::Snapshot frmMDI::snapshot() const
     if (const Form1 *document = activeDocument()) {
         state.hasSelection = !document->Text1()->SelText().isEmpty();
         state.canUndo = document->document().canUndo();
+        state.canRedo = document->document().canRedo();
     }
     return state;
 }
@@ -389,7 +402,7 @@ void frmMDI::fillWindowMenu()
     for (Form1 *document : open) {
         // Access keys 1 to 9; a tenth entry would repeat one.
         const QString format = ++number <= 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
-        QAction *entry = windowMenu->addAction(format.arg(number).arg(escapeAmpersands(document->caption())));
+        QAction *entry = windowMenu->addAction(format.arg(number).arg(escapeAmpersands(FileNames::displayed(document->caption()))));
         entry->setCheckable(document == activeDocument()); // only the active one bears a mark
         entry->setChecked(entry->isCheckable());
         QPointer<Form1> target(document);

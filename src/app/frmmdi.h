@@ -30,6 +30,8 @@ public:
 
     Form1 *activeDocument() const override;
     Form1 *createDocument() override;
+    // "無題" and a number no document of this run has had yet.
+    QString nextUntitledCaption();
     bool closeRequested(Form1 &document) override;
 
     QList<Form1 *> documents() const;

@@ -1,6 +1,7 @@
 #include "app/menutree.h"
 
 #include "document/encodingchoice.h"
+#include "document/recentfiles.h"
 
 namespace {
 using Kind = MenuNode::Kind;
@@ -63,12 +64,23 @@ MenuNode saveInSubmenu(const QString &name, const QString &itemPrefix)
                            QStringLiteral("mnuFileSaveIn"), EncodingChoices::writing());
 }
 
+// The files last opened or saved; Editor adds the path to each item's number and shows
+// only the items that have a file.
+MenuNode recentSubmenu()
+{
+    QList<MenuNode> items;
+    for (int number = 1; number <= RecentFiles::Count; ++number)
+        items << item(MenuTree::recentFileCommand(number), RecentFiles::accessNumber(number));
+    return submenu(QStringLiteral("mnuFileRecent"), QStringLiteral("最近使ったファイル(&F)"), items);
+}
+
 MenuNode fileMenu()
 {
     return submenu(QStringLiteral("mnuFile"), QStringLiteral("ファイル(&F)"), {
         item(QStringLiteral("mnuFileNew"), QStringLiteral("新規作成(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N)),
         item(QStringLiteral("mnuFileOpen"), QStringLiteral("ファイルを開く(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
         reopenSubmenu(QStringLiteral("mnuFileReopen"), QStringLiteral("mnuFileReopen")),
+        recentSubmenu(),
         separator(),
         item(QStringLiteral("mnuFileSave"), QStringLiteral("上書き保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S)),
         item(QStringLiteral("mnuFileSaveAs"), QStringLiteral("名前を付けて保存(&A)...")),
@@ -89,6 +101,7 @@ MenuNode editMenu()
 {
     return submenu(QStringLiteral("Edit"), QStringLiteral("編集(E)"), {
         item(QStringLiteral("EditUndo"), QStringLiteral("元に戻す(&U)")),
+        item(QStringLiteral("EditRedo"), QStringLiteral("やり直し(&Y)"), QKeySequence(Qt::CTRL | Qt::Key_Y)),
         separator(),
         item(QStringLiteral("Editcut"), QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X)),
         item(QStringLiteral("EditCopy"), QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C)),
@@ -170,6 +183,11 @@ QString phraseCommand(int slot)
     return QStringLiteral("T") + QString::number(slot);
 }
 
+QString recentFileCommand(int number)
+{
+    return QStringLiteral("mnuFileRecent") + QString::number(number);
+}
+
 int phraseSlot(const QString &command)
 {
     if (!command.startsWith(u'T'))
@@ -205,6 +223,7 @@ MenuNode popup()
     tanbun << phraseItems(QStringLiteral("MT"), false);
     return submenu(QStringLiteral("a"), QStringLiteral("a"), {
         routed(QStringLiteral("F"), QStringLiteral("元に戻す(&U)"), QStringLiteral("EditUndo")),
+        routed(QStringLiteral("G"), QStringLiteral("やり直し(&Y)"), QStringLiteral("EditRedo")),
         separator(),
         routed(QStringLiteral("H"), QStringLiteral("切り取り(&T)"), QStringLiteral("Editcut")),
         routed(QStringLiteral("i"), QStringLiteral("コピー(&C)"), QStringLiteral("EditCopy")),

@@ -37,4 +37,6 @@ QList<std::pair<QString, QString>> toolbarCommands();
 // The command run by the Click of each phrase item, T1..T10 and MT1..MT10 alike.
 QString phraseCommand(int slot);
 int phraseSlot(const QString &command); // 0 when the command is no phrase command
+// The item, and the command, that reopens the numberth of the recent files (1 to 10).
+QString recentFileCommand(int number);
 }

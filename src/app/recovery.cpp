@@ -4,16 +4,24 @@
 #include "app/frmmdi.h"
 #include "app/recoverydialog.h"
 #include "document/form1.h"
+#include "platform/messagebox.h"
 #include "platform/services.h"
+#include "recovery/restoredformat.h"
 
 #include <QStatusBar>
 
 namespace {
 constexpr int kFailureShownMs = 15000;
-}
 
-Recovery::Recovery(frmMDI &frame, const QString &root, Autosaver::Delays delays)
-    : m_frame(frame), m_session(root), m_autosaver(m_session, delays)
+QString changedSinceWarning(const QString &path)
+{
+    return QStringLiteral("「%1」は、前回このエディタが終了した後に、ほかのプログラムによって変更されたか、置き換えられています。").arg(path)
+           + QStringLiteral("\r\n復元した文書は、その変更を含んでいません。上書きして保存するときには確認します。");
+}
+} // namespace
+
+Recovery::Recovery(frmMDI &frame, const QString &root, std::chrono::milliseconds autosaveDelay)
+    : m_frame(frame), m_session(root), m_autosaver(m_session, autosaveDelay)
 {
     connect(&frame, &frmMDI::documentLoaded, this, [this](Form1 *document) { m_autosaver.watch(*document); });
     connect(&m_autosaver, &Autosaver::writeFailed, this, &Recovery::showWriteFailure);
@@ -33,11 +41,15 @@ void Recovery::offerRecovered()
 void Recovery::restore(const RecoveredFile &file)
 {
     const RecoveryRecord &record = *file.record;
+    RestoredFormat restored = restoredFormat(record);
     Form1 *document = m_frame.createDocument();
-    document->setCaption(record.caption);
+    // An untitled document gets a number of this run, so that no two share a caption.
+    document->setCaption(record.path.isEmpty() ? m_frame.nextUntitledCaption() : record.caption);
     document->document().assign(record.text);
-    document->setFileFormat(record.format);
+    document->setFileFormat(std::move(restored.format));
     document->setIsChanged(true);
+    if (restored.changedSince)
+        m_frame.platform().messages.show(changedSinceWarning(record.path), QString(), MessageStyle::Warning);
     const QString adopted = m_session.adopt(file);
     if (!adopted.isEmpty())
         m_autosaver.watchRestored(*document, adopted);

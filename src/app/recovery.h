@@ -16,7 +16,7 @@ class Recovery : public QObject
     Q_OBJECT
 public:
     explicit Recovery(frmMDI &frame, const QString &root = RecoverySession::defaultRoot(),
-                      Autosaver::Delays delays = Autosaver::Delays());
+                      std::chrono::milliseconds autosaveDelay = kLongestUnwritten);
 
     // Shows the recovery dialog when documents of an editor that is gone wait.
     void offerRecovered();

@@ -66,6 +66,10 @@ RecoveryDialog::RecoveryDialog(const QList<RecoveredFile> &files, Actions action
     message->setObjectName(QStringLiteral("lblMessage"));
     layout->addWidget(message);
     addList(files);
+    // A screen reader names the list and reads the explanation with it.
+    m_list->setAccessibleName(QStringLiteral("保存されていない文書"));
+    m_list->setAccessibleDescription(message->text());
+    message->setBuddy(m_list);
     addButtons();
     DialogFrame::makeFixed(*this, DialogFrame::CloseBox::Hidden);
     DialogFrame::centreOnScreen(*this);

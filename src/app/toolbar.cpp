@@ -22,6 +22,10 @@ Toolbar::Toolbar(QWidget *parent) : QToolBar(parent)
     const QList<ToolbarEntry> entries = MenuTree::toolbar();
     for (const ToolbarEntry &entry : entries)
         m_entries.append(addEntry(entry));
+    // The button that shows the entries a narrow frame has no room for comes first to a
+    // screen reader.
+    if (auto *more = findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("ツールバーのほかのボタン"));
     // Looking the desktop's icon theme up scans its folders (a quarter of the start-up
     // time): the frame shows first with our own pictures, then takes the theme's.
     QTimer::singleShot(0, this, &Toolbar::adoptThemeIcons);

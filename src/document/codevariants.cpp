@@ -1,5 +1,7 @@
 #include "document/codevariants.h"
 
+#include <algorithm>
+
 namespace {
 
 struct CodeUses
@@ -64,16 +66,27 @@ private:
     QHash<char32_t, CodeUses> m_uses;
 };
 
-} // namespace
-
-QHash<char32_t, QByteArray> findPreferredCodes(QByteArrayView bytes, QStringView decoded,
-                                               const TextCodec &codec)
+// Slices of about a megabyte that end after a line feed, which no character of these
+// encodings spans: each is decoded with offsets of its own, whatever the file's size.
+QList<QByteArrayView> slicesOf(QByteArrayView bytes)
 {
-    if (codec.encode(decoded).bytes == bytes)
-        return {};
+    constexpr qsizetype kSlice = qsizetype(1) << 20;
+    QList<QByteArrayView> slices;
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = qMin(start + kSlice, bytes.size());
+        const qsizetype lineFeed = end < bytes.size() ? bytes.sliced(start, end - start).lastIndexOf('\n') : -1;
+        if (lineFeed >= 0)
+            end = start + lineFeed + 1;
+        slices.append(bytes.sliced(start, end - start));
+        start = end;
+    }
+    return slices;
+}
+
+void countCodes(VariantCounter &counter, QByteArrayView bytes, const TextCodec &codec)
+{
     QList<qint32> offsets;
     const QString text = codec.decode(bytes, TextCodec::Input::Complete, &offsets).text;
-    VariantCounter counter(codec);
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const qsizetype next = i + width;
@@ -85,5 +98,20 @@ QHash<char32_t, QByteArray> findPreferredCodes(QByteArrayView bytes, QStringView
         }
         i = next;
     }
+}
+
+} // namespace
+
+QHash<char32_t, QByteArray> findPreferredCodes(QByteArrayView bytes, const TextCodec &codec)
+{
+    const QList<QByteArrayView> slices = slicesOf(bytes);
+    const auto writtenAsRead = [&codec](QByteArrayView slice) {
+        return codec.encode(codec.decode(slice).text).bytes == slice;
+    };
+    if (std::all_of(slices.cbegin(), slices.cend(), writtenAsRead))
+        return {};
+    VariantCounter counter(codec);
+    for (QByteArrayView slice : slices)
+        countCodes(counter, slice, codec);
     return counter.preferredCodes();
 }

@@ -9,6 +9,4 @@
 // writes (code page 932 has several codes for some characters: ≒ as 0x81E0 and 0x8790,
 // 纊 as 0xFA5C and 0xED40). For each, the code the file uses most often, when that is not
 // the codec's own; empty when writing the decoded text gives back the same bytes.
-// decoded is codec.decode(bytes).text.
-QHash<char32_t, QByteArray> findPreferredCodes(QByteArrayView bytes, QStringView decoded,
-                                               const TextCodec &codec);
+QHash<char32_t, QByteArray> findPreferredCodes(QByteArrayView bytes, const TextCodec &codec);

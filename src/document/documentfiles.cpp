@@ -3,14 +3,18 @@
 #include "document/documenthost.h"
 #include "document/encodingchoice.h"
 #include "document/filecontent.h"
+#include "document/filenames.h"
 #include "document/filemessages.h"
 #include "document/filestamp.h"
 #include "document/form1.h"
+#include "document/openprogress.h"
 #include "document/textfilereader.h"
 #include "document/textfilewriter.h"
 #include "platform/messagebox.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,7 +97,7 @@ void DocumentFiles::openPath(const QString &name, std::optional<TextEncoding> en
     // no document behind with a caption that names nothing.
     Form1 *document = m_workspace.createDocument();
     document->setCaption(path);
-    showContent(*document, std::move(*content));
+    fill(*document, std::move(*content));
 }
 
 void DocumentFiles::Reopen(TextEncoding encoding)
@@ -112,11 +116,49 @@ void DocumentFiles::Reopen(TextEncoding encoding)
             return;
     }
     if (std::optional<FileContent> content = readFile(document->caption(), encoding))
-        showContent(*document, std::move(*content));
+        fill(*document, std::move(*content));
+}
+
+void DocumentFiles::fill(Form1 &document, FileContent content)
+{
+    try {
+        showContent(document, std::move(content));
+    } catch (const std::bad_alloc &) {
+        // A document that holds part of its file, or none of it, must not stay to be saved
+        // over it: the window goes, the user is told and the other documents stay as they are.
+        const QString path = document.caption();
+        document.setIsChanged(false);
+        document.close();
+        m_messages.show(FileMessages::noMemoryToShow(path), QString(), MessageStyle::Warning);
+    }
+}
+
+void DocumentFiles::settleInterruptedSaves(const QString &path)
+{
+    for (const InterruptedSave &save : ::settleInterruptedSaves(path)) {
+        const QString message = FileMessages::interruptedSave(save);
+        if (!message.isEmpty())
+            m_messages.show(message, QString(), MessageStyle::Information);
+    }
+}
+
+void DocumentFiles::reload(Form1 &document)
+{
+    if (document.isUntitled())
+        return;
+    if (document.IsChanged()) {
+        const int answer = m_messages.show(FileMessages::reloadQuestion(document.caption()),
+                                           FileMessages::reloadTitle(), MessageStyle::YesNoQuestion);
+        if (answer != MessageAnswer::Yes)
+            return;
+    }
+    if (std::optional<FileContent> content = readFile(document.caption(), document.fileFormat().encoding))
+        showContent(document, std::move(*content));
 }
 
 std::optional<FileContent> DocumentFiles::readFile(const QString &path, std::optional<TextEncoding> encoding)
 {
+    settleInterruptedSaves(path);
     TextFileReader reader(path);
     if (reader.open() != TextFileReader::Problem::None) {
         showOpenFailure(path, reader);
@@ -131,7 +173,13 @@ std::optional<FileContent> DocumentFiles::readFile(const QString &path, std::opt
         else if (answer != MessageAnswer::No)
             return std::nullopt;
     }
+    std::optional<OpenProgress> progress;
+    if (extent == TextFileReader::Extent::WholeFile && reader.size() >= OpenProgress::ShownFrom) {
+        progress.emplace(path);
+        reader.setProgress([&progress](qint64 done, qint64 total) { return progress->update(done, total); });
+    }
     FileContent content = reader.read(extent, encoding);
+    progress.reset();
     if (reader.problem() != TextFileReader::Problem::None) {
         showOpenFailure(path, reader);
         return std::nullopt;
@@ -148,12 +196,14 @@ void DocumentFiles::showContent(Form1 &document, FileContent content)
         m_messages.show(FileMessages::undecodableWarning(document.caption(), document.fileFormat().encoding),
                         QString(), MessageStyle::Warning);
     Q_EMIT fileFormatChanged(&document);
+    Q_EMIT fileReadOrWritten(&document, document.caption());
 }
 
 void DocumentFiles::showOpenFailure(const QString &path, const TextFileReader &reader)
 {
-    m_messages.show(FileMessages::openFailed(path, reader.problem(), reader.errorString()), QString(),
-                    MessageStyle::Warning);
+    const QString message = FileMessages::openFailed(path, reader);
+    if (!message.isEmpty())
+        m_messages.show(message, QString(), MessageStyle::Warning);
 }
 
 void DocumentFiles::Save()
@@ -231,10 +281,15 @@ DocumentFiles::ChangedElsewhereChoice DocumentFiles::askIfChangedElsewhere(const
     const QString path = document.caption();
     const std::optional<FileStamp> &known = document.fileFormat().stamp;
     const std::optional<FileStamp> now = FileStamp::of(path);
+    const FileNames::Status file = FileNames::statusOf(path);
+    // A link whose file is gone is no file to write over: Yes makes its file again.
+    const bool linkToNothing = file.symLink && !file.exists;
     // A file that is gone loses nothing when it is written again.
-    if (!known || !now || *known == *now)
+    if (!linkToNothing && (!known || !now || *known == *now))
         return ChangedElsewhereChoice::Overwrite;
-    const int answer = m_messages.show(FileMessages::changedElsewhereQuestion(path), FileMessages::changedElsewhereTitle(),
+    const QString question = linkToNothing ? FileMessages::linkTargetGoneQuestion(path, FileNames::symLinkTarget(path))
+                                           : FileMessages::changedElsewhereQuestion(path);
+    const int answer = m_messages.show(question, FileMessages::changedElsewhereTitle(),
                                        MessageStyle::YesNoCancelQuestionCancelDefault);
     if (answer == MessageAnswer::Yes)
         return ChangedElsewhereChoice::Overwrite;
@@ -271,15 +326,24 @@ QString DocumentFiles::GetSaveFileName2()
 bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
 {
     FileFormat format = document.fileFormat();
-    const std::optional<SaveBytes> bytes = bytesToSave(document, format);
-    if (!bytes)
-        return false;
-    const WriteResult written = writeFileAtomically(path, bytes->bytes);
+    std::optional<SaveBytes> bytes;
+    WriteResult written;
+    try {
+        bytes = bytesToSave(document, format);
+        if (!bytes)
+            return false;
+        written = writeFileAtomically(path, bytes->bytes);
+    } catch (const std::bad_alloc &) {
+        written = {WriteResult::Problem::NoMemory, QString(), QString()};
+    } catch (const TextCodec::Failure &failure) {
+        written = {WriteResult::Problem::Failed, QString::fromUtf8(failure.what()), QString()};
+    }
     if (!written.ok()) {
         m_messages.show(FileMessages::saveFailed(path, written), QString(), MessageStyle::Warning);
         return false;
     }
     // The file now holds the whole document as it stands.
+    showWritten(document, bytes->text);
     const bool changed = !sameEncoding(format, document.fileFormat()) || format.mustSaveAs();
     format.truncated = false;
     format.lossy = false;
@@ -291,6 +355,7 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
     document.setIsChanged(false);
     if (changed)
         Q_EMIT fileFormatChanged(&document);
+    Q_EMIT fileReadOrWritten(&document, path);
     return true;
 }
 
@@ -317,7 +382,21 @@ std::optional<DocumentFiles::SaveBytes> DocumentFiles::bytesToSave(Form1 &docume
         }
         encoded = encodeFileContent(text, format);
     }
-    return SaveBytes{std::move(encoded->bytes), std::move(back.source)};
+    return SaveBytes{std::move(encoded->bytes), std::move(back.source), std::move(text)};
+}
+
+void DocumentFiles::showWritten(Form1 &document, const QString &written)
+{
+    TextControl *control = document.Text1();
+    const QString shown = control->Text();
+    if (shown == written)
+        return;
+    // The caret keeps its place in the text around it; only characters became "?".
+    const qsizetype caret = control->SelStart();
+    const qsizetype same = std::mismatch(shown.cbegin(), shown.cend(), written.cbegin(), written.cend()).first - shown.cbegin();
+    control->setText(written);
+    const qsizetype moved = caret <= same ? caret : qMax(same, caret - (shown.size() - written.size()));
+    control->setSelStart(int(qMin(moved, written.size())));
 }
 
 bool DocumentFiles::settleMiswritten(Form1 &document, QString &text, qsizetype position, FileFormat &format)
@@ -339,7 +418,7 @@ bool DocumentFiles::settleMiswritten(Form1 &document, QString &text, qsizetype p
     return false;
 }
 
-std::optional<EncodedText> DocumentFiles::encodeWithUnsavable(Form1 &document, QStringView text, FileFormat &format)
+std::optional<EncodedText> DocumentFiles::encodeWithUnsavable(Form1 &document, QString &text, FileFormat &format)
 {
     EncodedText encoded = encodeFileContent(text, format);
     if (encoded.unmappable.isEmpty())
@@ -349,7 +428,9 @@ std::optional<EncodedText> DocumentFiles::encodeWithUnsavable(Form1 &document, Q
         format = plainUtf8();
         return encodeFileContent(text, format);
     case UnsavableChoice::Replace:
-        return encoded;
+        for (auto it = encoded.unmappable.crbegin(); it != encoded.unmappable.crend(); ++it)
+            text.replace(it->position, it->character > 0xFFFF ? 2 : 1, u'?');
+        return encodeFileContent(text, format);
     case UnsavableChoice::Cancel:
         break;
     }

@@ -38,6 +38,9 @@ public:
     // Reads the active document's file again in the encoding given, asking first about
     // unsaved changes; nothing for a document without a file.
     void Reopen(TextEncoding encoding);
+    // Reads the document's file again in its encoding, after another program changed it;
+    // a document with unsaved changes asks first, and keeps them unless the user agrees.
+    void reload(Form1 &document);
     void Save();
     // The save dialog offers the encoding to write, the document's own by default.
     void SaveAs();
@@ -53,6 +56,10 @@ public:
     QString GetSaveFileName();
     QString GetSaveFileName2();
 
+    // Settles the saves in place that editors now gone left cut short, telling the user of
+    // each file whose old content was put back or kept aside. Open does it for its file.
+    void settleInterruptedSaves(const QString &path = QString());
+
     // The unsaved-changes step of the document's close request: asks whether to save a
     // changed document; false cancels the close.
     bool confirmClose(Form1 &document);
@@ -63,6 +70,8 @@ public:
 Q_SIGNALS:
     // The document's file format was set by an open or changed by a save.
     void fileFormatChanged(Form1 *document);
+    // The document was read from the file at path, or written to it.
+    void fileReadOrWritten(Form1 *document, const QString &path);
 
 private:
     enum class UnsavableChoice { SaveInUtf8, Replace, Cancel };
@@ -71,6 +80,7 @@ private:
     {
         QByteArray bytes;
         std::shared_ptr<const SourceLines> source;
+        QString text; // what the bytes hold: the document's text, with any "?" agreed to
     };
 
     QString chooseSaveName(CommonFileDialog &dialog, const QString &offeredName);
@@ -79,6 +89,8 @@ private:
                 std::optional<int> writingChoice = std::nullopt);
     std::optional<FileContent> readFile(const QString &path, std::optional<TextEncoding> encoding);
     void showContent(Form1 &document, FileContent content);
+    // showContent, or when memory runs out on the way, the document closed and the user told.
+    void fill(Form1 &document, FileContent content);
     // Save: writes the document over its own file, or asks for a name where that would lose
     // part of the file or another program's changes; false when nothing was written.
     bool saveToOwnFile(Form1 &document);
@@ -90,14 +102,18 @@ private:
     // The bytes of a save, after the questions; nothing when the user chose not to save.
     // format becomes the one the bytes are in.
     std::optional<SaveBytes> bytesToSave(Form1 &document, FileFormat &format);
-    // The text encoded, after the question about characters the encoding cannot hold.
-    std::optional<EncodedText> encodeWithUnsavable(Form1 &document, QStringView text, FileFormat &format);
+    // The text encoded, after the question about characters the encoding cannot hold; those
+    // the user lets go become "?" in text.
+    std::optional<EncodedText> encodeWithUnsavable(Form1 &document, QString &text, FileFormat &format);
     UnsavableChoice askAboutUnsavable(const Form1 &document, QStringView text,
                                       const QList<UnmappableCharacter> &characters);
     bool askAboutJoiningBytes(const Form1 &document, QStringView text, qsizetype position);
     // A character the encoder wrote as another one without reporting it (ICU writes U+F86F
     // as the code of №) is asked about as one the encoding cannot hold; false cancels.
     bool settleMiswritten(Form1 &document, QString &text, qsizetype position, FileFormat &format);
+    // Puts what a save wrote into the document as one undo step where it differs (a "?" for
+    // a character the file cannot hold), so that the document shows its file.
+    static void showWritten(Form1 &document, const QString &written);
     // Selects the place the user must see, as a save stopped there.
     void showPlace(Form1 &document, qsizetype position, int length);
     void showOpenFailure(const QString &path, const TextFileReader &reader);

@@ -1,11 +1,20 @@
 #include "document/edithistory.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 // What any text may keep for undo, however small it is.
 constexpr qsizetype kMinimumBound = 4 * 1024 * 1024;
+
+qint64 steadyMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+}
+
+EditHistory::EditHistory() : m_clock(steadyMilliseconds) {}
 
 bool EditHistory::joins(const Entry &top, const TextEdit &next, Kind kind) const
 {
@@ -70,6 +79,10 @@ void EditHistory::record(TextEdit edit, Kind kind, qsizetype anchor, qsizetype c
 {
     while (!m_redo.empty())
         dropOldest(m_redo);
+    const qint64 now = m_clock();
+    if (now - m_lastRecorded >= kPauseMs)
+        m_open = false;
+    m_lastRecorded = now;
     if (joinsGroup(edit)) {
         // What the next write took out followed what the group's entry put in.
         m_footprint -= m_undo.back().edit.footprint();

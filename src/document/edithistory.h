@@ -3,10 +3,12 @@
 #include "document/textedit.h"
 
 #include <deque>
+#include <functional>
 
 // The undo and redo stacks of a text. Each entry is what an edit replaced, and applying
 // it gives the entry for the other stack. Keystrokes that follow one another (typing on,
-// deleting on in one direction) join one entry until the caret is moved otherwise.
+// deleting on in one direction) join one entry until the caret is moved otherwise, an
+// edit of another kind comes between, or the writer pauses for kPauseMs.
 //
 // The stacks together keep no more memory than the text itself takes (or a floor, for
 // a small text): past it the oldest entries go, but never the newest, so a whole-text
@@ -15,6 +17,13 @@ class EditHistory
 {
 public:
     enum class Kind { Typing, DeletingBack, DeletingForward, Other };
+    // Milliseconds on a clock that never goes back; tests step their own.
+    using Clock = std::function<qint64()>;
+    // A pause in typing at least this long starts a new entry.
+    static constexpr qint64 kPauseMs = 1500;
+
+    EditHistory();
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     struct Entry
     {
@@ -55,6 +64,8 @@ private:
     std::deque<Entry> m_redo;
     qsizetype m_footprint = 0;
     bool m_open = false;
+    Clock m_clock;
+    qint64 m_lastRecorded = 0; // on m_clock
     int m_groupDepth = 0;
     size_t m_groupStart = 0; // entries below it were there before the group began
 };

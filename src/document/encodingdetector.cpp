@@ -83,10 +83,14 @@ int characterScore(char32_t c, int halfwidthKana)
         return 0;
     if (letterScript(c) != Script::None)
         return kLetterScore;
+    if ((c >= 0xA1 && c <= 0xBF) || c == 0xD7 || c == 0xF7) // « » ° ± £ § and the other Latin-1 signs
+        return 2;
     if (c >= 0x3041 && c <= 0x309F) // hiragana
         return 4;
     if (c >= 0x30A1 && c <= 0x30FF) // katakana
         return 3;
+    if (c >= 0x3020 && c <= 0x303B) // 〠, Suzhou numerals, vertical repeats: rare, and "0000" as UTF-16
+        return 0;
     if (c >= 0x3000 && c <= 0x303F) // 、。「」 and the other Japanese punctuation
         return 3;
     if (c >= 0x2010 && c <= 0x2BFF) // …, ※, arrows, ■, ★ and the other symbols of JIS
@@ -261,9 +265,38 @@ bool isPlainText(QStringView text)
     });
 }
 
-// UTF-16 without a mark: ASCII characters put a NUL byte in every other position, and the
-// text decodes without a lone surrogate or a control character but tab and line breaks.
-// Text of kana and kanji only has no such pattern and is left to the other readings.
+// The pattern of UTF-16 made of kana and kanji only, which has no NUL bytes: every high byte
+// 0x30 (kana and Japanese punctuation) or 0x4E to 0x9F (the kanji of everyday text). Bytes
+// that are all ASCII need kana ("0" there) for more than half the characters: every lower-case
+// word is a row of such kanji.
+bool kanaKanjiPattern(QByteArrayView bytes, TextEncoding order)
+{
+    if (bytes.size() < 8)
+        return false; // a few characters read as well in any encoding
+    qsizetype kana = 0;
+    for (qsizetype i = order == TextEncoding::Utf16LE ? 1 : 0; i < bytes.size(); i += 2) {
+        const uchar high = uchar(bytes[i]);
+        if (high != 0x30 && (high < 0x4E || high > 0x9F))
+            return false;
+        kana += high == 0x30;
+    }
+    return 2 * kana > bytes.size() / 2 || !isAscii(bytes);
+}
+
+// The pattern fits Shift_JIS too (its kanji lead bytes are 0x88 to 0x9F): taken as UTF-16
+// only when that reading averages more than a rare kanji a character and is more plausible
+// than the code page 932 and EUC-JP readings, which for real UTF-16 are full of errors or of
+// half-width kana between digits.
+bool beatsJapaneseReadings(QByteArrayView bytes, TextCodec::Input input, qint64 score)
+{
+    const qsizetype characters = bytes.size() / 2;
+    return score >= 2 * characters && score > bestJapanese(bytes, input).penalized();
+}
+
+// UTF-16 without a mark: ASCII characters put a NUL byte in every other position, text of
+// kana and kanji only has its own pattern, and the text decodes without a lone surrogate or a
+// control character but tab and line breaks. Where both byte orders fit (一 is 4E 00, an "N"
+// in the other order), the more plausible reading wins.
 std::optional<TextEncoding> unmarkedUtf16(QByteArrayView bytes, TextCodec::Input input)
 {
     if (bytes.size() < 2 || bytes.size() % 2 != 0)
@@ -273,15 +306,21 @@ std::optional<TextEncoding> unmarkedUtf16(QByteArrayView bytes, TextCodec::Input
         littleEndian.add(uchar(bytes[i + 1]), uchar(bytes[i]));
         bigEndian.add(uchar(bytes[i]), uchar(bytes[i + 1]));
     }
+    std::optional<Reading> best;
     for (TextEncoding encoding : {TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
-        const NulPattern &pattern = encoding == TextEncoding::Utf16LE ? littleEndian : bigEndian;
-        if (!pattern.looksLikeText())
+        const bool nuls = (encoding == TextEncoding::Utf16LE ? littleEndian : bigEndian).looksLikeText();
+        if (!nuls && !kanaKanjiPattern(bytes, encoding))
             continue;
         const DecodedText decoded = TextCodec(encoding).decode(bytes, input);
-        if (decoded.invalid.isEmpty() && isPlainText(decoded.text) && textPlausibility(decoded.text) >= 0)
-            return encoding;
+        if (!decoded.invalid.isEmpty() || !isPlainText(decoded.text))
+            continue;
+        const qint64 score = textPlausibility(decoded.text);
+        if (score < 0 || (!nuls && !beatsJapaneseReadings(bytes, input, score)))
+            continue;
+        if (!best || score > best->score)
+            best = Reading{encoding, score, 0};
     }
-    return std::nullopt;
+    return best ? std::optional(best->encoding) : std::nullopt;
 }
 
 DetectedEncoding byteOrderMark(QByteArrayView bytes)

@@ -16,7 +16,8 @@ struct DetectedEncoding
 };
 
 // Tells which encoding a file's bytes are in: a UTF-8 or UTF-16 byte-order mark; then
-// UTF-16 without a mark (NUL bytes in every other position); ISO-2022-JP (7-bit with its
+// UTF-16 without a mark (NUL bytes in every other position, or the high bytes of kana and
+// kanji in every other position, the more plausible byte order); ISO-2022-JP (7-bit with its
 // escape sequences); then the readings in code page 932, EUC-JP and UTF-8. A reading that
 // decodes without errors beats one with errors; valid UTF-8 wins unless a Japanese reading
 // is clearly more plausible; otherwise the most plausible reading wins. ASCII and

@@ -2,7 +2,10 @@
 
 #include "document/codevariants.h"
 #include "document/encodingdetector.h"
+#include "document/linebreaks.h"
 #include "document/sourcelines.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -44,20 +47,25 @@ bool isUtf16(TextEncoding encoding)
     return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
 }
 
-QByteArray lineBreak(const TextCodec &codec)
+
+// Bytes that every encoding served by a line map writes back from their text alike: no
+// byte of a second set, no escape sequence.
+bool isPlainAscii(QByteArrayView bytes)
 {
-    return codec.encode(u"\r\n").bytes;
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80 && byte != '\x1b'; });
 }
 
-// The text with its line map where the encoding needs one.
-DecodedText decodeWithLines(const TextCodec &codec, QByteArrayView body,
-                            std::shared_ptr<const SourceLines> *lines)
+// The text with its line map where the encoding needs one. The map keeps the bytes: the
+// owner's own array when the body is all of it, so that a large file is not held twice.
+DecodedText decodeWithLines(const TextCodec &codec, QByteArrayView body, const QByteArray *owner,
+                            std::shared_ptr<const SourceLines> *lines, const TextCodec::Progress &progress)
 {
-    if (!SourceLines::serves(codec.encoding()))
-        return codec.decode(body);
-    QList<qint32> offsets;
-    DecodedText decoded = codec.decode(body, TextCodec::Input::Complete, &offsets);
-    *lines = SourceLines::read(body.toByteArray(), decoded.text, offsets, codec.encoding());
+    if (!SourceLines::serves(codec.encoding()) || isPlainAscii(body))
+        return codec.decode(body, TextCodec::Input::Complete, nullptr, progress);
+    QList<qsizetype> breaks;
+    DecodedText decoded = codec.decodeWithBreaks(body, breaks, progress);
+    const bool whole = owner && owner->constData() == body.data() && owner->size() == body.size();
+    *lines = SourceLines::read(whole ? *owner : body.toByteArray(), decoded.text, std::move(breaks), codec.encoding());
     return decoded;
 }
 
@@ -85,7 +93,18 @@ qsizetype firstDifference(QStringView text, QStringView decoded, const QList<Unm
 
 } // namespace
 
-FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std::optional<TextEncoding> chosen)
+QStringView finalBreak(QStringView text)
+{
+    // Reading keeps a file's last break: adding one after it would grow the file at every save.
+    if (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        return {};
+    return LineBreaks::dominant(text);
+}
+
+namespace {
+
+FileContent decode(QByteArrayView bytes, const QByteArray *owner, TextCodec::Input input,
+                   std::optional<TextEncoding> chosen, const TextCodec::Progress &progress)
 {
     const DetectedEncoding detected = chosen ? chosenEncoding(bytes, *chosen) : detect(bytes, input);
     FileContent content;
@@ -104,7 +123,7 @@ FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std:
     if (strayByte)
         body = body.first(body.size() - 1);
     content.usedBytes = detected.byteOrderMarkLength + body.size() + (strayByte ? 1 : 0);
-    DecodedText decoded = decodeWithLines(codec, body, &content.format.source);
+    DecodedText decoded = decodeWithLines(codec, body, owner, &content.format.source, progress);
     for (const InvalidBytes &invalid : decoded.invalid)
         content.undecodableBytes += invalid.length;
     content.format.lossy = content.undecodableBytes > 0 && !codec.keepsInvalidBytes();
@@ -116,9 +135,23 @@ FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std:
     if (content.format.lossy)
         content.format.replacedBytes = content.undecodableBytes;
     if (hasCodeVariants(detected.encoding))
-        content.format.preferredCodes = findPreferredCodes(body, decoded.text, codec);
+        content.format.preferredCodes = findPreferredCodes(body, codec);
     content.text = std::move(decoded.text);
     return content;
+}
+
+} // namespace
+
+FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input, std::optional<TextEncoding> chosen,
+                              const TextCodec::Progress &progress)
+{
+    return decode(bytes, nullptr, input, chosen, progress);
+}
+
+FileContent decodeFileContent(const QByteArray &bytes, TextCodec::Input input, std::optional<TextEncoding> chosen,
+                              const TextCodec::Progress &progress)
+{
+    return decode(bytes, &bytes, input, chosen, progress);
 }
 
 EncodedText encodeFileContent(QStringView text, const FileFormat &format)
@@ -126,7 +159,7 @@ EncodedText encodeFileContent(QStringView text, const FileFormat &format)
     const TextCodec codec(format.encoding);
     EncodedText encoded = format.source ? format.source->write(text, codec, format.preferredCodes)
                                         : codec.encode(text, format.preferredCodes);
-    encoded.bytes.append(lineBreak(codec));
+    encoded.bytes.append(codec.encode(finalBreak(text)).bytes);
     if (format.byteOrderMark)
         encoded.bytes.prepend(byteOrderMark(format.encoding));
     return encoded;
@@ -140,19 +173,22 @@ ReadBack readBack(QStringView text, const EncodedText &encoded, const FileFormat
     const qsizetype mark = format.byteOrderMark ? byteOrderMark(format.encoding).size() : 0;
     const QByteArrayView body = QByteArrayView(encoded.bytes).sliced(mark);
     const bool mapLines = SourceLines::serves(format.encoding);
-    QList<qint32> offsets;
-    const DecodedText decoded = codec.decode(body, TextCodec::Input::Complete, mapLines ? &offsets : nullptr);
+    QList<qsizetype> breaks;
+    const DecodedText decoded = mapLines ? codec.decodeWithBreaks(body, breaks) : codec.decode(body);
     const QStringView written(decoded.text);
+    const QStringView added = finalBreak(text);
     ReadBack result;
-    if (!written.endsWith(u"\r\n")) {
+    if (!written.endsWith(added)) {
         result.misread = qMax<qsizetype>(text.size() - 1, 0);
         return result;
     }
-    result.misread = firstDifference(text, written.chopped(2), encoded.unmappable);
+    const QStringView textWritten = written.chopped(added.size());
+    result.misread = firstDifference(text, textWritten, encoded.unmappable);
     if (result.misread < 0 && mapLines) {
-        // The next save takes its lines from these bytes, less the line break every save adds.
-        const QByteArrayView lines = body.chopped(lineBreak(codec).size());
-        result.source = SourceLines::read(lines.toByteArray(), written.chopped(2), offsets, format.encoding);
+        // The next save takes its lines from these bytes, less the break this save added.
+        const QByteArrayView lines = body.chopped(codec.encode(added).bytes.size());
+        breaks.resize(breaks.size() - added.size());
+        result.source = SourceLines::read(lines.toByteArray(), textWritten, std::move(breaks), format.encoding);
     }
     return result;
 }

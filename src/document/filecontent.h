@@ -24,10 +24,20 @@ struct FileContent
 // them, line breaks unchanged. A byte-order mark of the encoding is taken off either way.
 // Truncated input is the first part of a longer file: the text ends at the last whole
 // character, and the format is marked truncated.
+// Throws std::bad_alloc when memory runs out and TextCodec::Failure when ICU fails.
 FileContent decodeFileContent(QByteArrayView bytes, TextCodec::Input input = TextCodec::Input::Complete,
-                              std::optional<TextEncoding> chosen = std::nullopt);
+                              std::optional<TextEncoding> chosen = std::nullopt,
+                              const TextCodec::Progress &progress = {});
+// The same; the line map of a file read whole shares the array instead of copying it.
+FileContent decodeFileContent(const QByteArray &bytes, TextCodec::Input input = TextCodec::Input::Complete,
+                              std::optional<TextEncoding> chosen = std::nullopt,
+                              const TextCodec::Progress &progress = {});
 
-// The bytes a save writes: the byte-order mark the file had, the text, then one CR LF.
+// The break a save adds after text so that every file ends with one: none after a break of
+// its own, otherwise the break most of its lines use (CR LF in a text without breaks).
+QStringView finalBreak(QStringView text);
+
+// The bytes a save writes: the byte-order mark the file had, the text and its finalBreak().
 // Lines the file had are written with the bytes they were read from.
 EncodedText encodeFileContent(QStringView text, const FileFormat &format);
 

@@ -1,5 +1,7 @@
 #include "document/filemessages.h"
 
+#include "document/filenames.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -18,21 +20,49 @@ QString withSeparators(qint64 number)
 
 QString quoted(const QString &path)
 {
-    return u'「' + path + u'」';
+    return u'「' + FileNames::displayed(path) + u'」';
 }
 
-QString readProblem(TextFileReader::Problem problem, const QString &errorString)
+QString megabytes(qint64 bytes)
+{
+    return withSeparators(qMax<qint64>(bytes >> 20, 1)) + QStringLiteral(" MB");
+}
+
+QString memoryProblem(const QString &why)
+{
+    return QStringLiteral("メモリーが足りないため、ファイル全体を読み込めません。") + kCrLf + why + kCrLf
+           + QStringLiteral("開いているほかの文書はそのままです。");
+}
+
+const QString kRanOutOfMemory = QStringLiteral("読み込みの途中でメモリーが足りなくなりました。");
+
+QString memoryProblem(const TextFileReader &reader)
+{
+    const TextFileReader::Cost &cost = reader.cost();
+    if (cost.peakBytes <= reader.memoryLeft())
+        return memoryProblem(kRanOutOfMemory);
+    return memoryProblem(QStringLiteral("読み込むには約 %1 のメモリーが必要ですが、使えるのは約 %2 です。")
+                             .arg(megabytes(cost.peakBytes), megabytes(reader.memoryLeft())));
+}
+
+QString readProblem(const TextFileReader &reader)
 {
     using P = TextFileReader::Problem;
-    switch (problem) {
+    switch (reader.problem()) {
     case P::Missing: return QStringLiteral("ファイルが見つかりません。");
     case P::Folder: return QStringLiteral("フォルダーはファイルとして開けません。");
     case P::NotAFile: return QStringLiteral("通常のファイルではありません。");
     case P::NoReadAccess: return QStringLiteral("ファイルを読む権限がありません。");
+    case P::TooLong:
+        return QStringLiteral("ファイルが大きすぎます。文字数が約 %1 文字あり、一つの文書に入る %2 文字を超えています。")
+            .arg(withSeparators(reader.cost().textUnits), withSeparators(TextFileReader::MaxTextUnits));
+    case P::NoMemory: return memoryProblem(reader);
+    case P::DecodeFailed: return QStringLiteral("文字コードの変換に失敗しました（%1）。").arg(reader.errorString());
     case P::ReadFailed:
+    case P::Cancelled:
     case P::None: break;
     }
-    return QStringLiteral("読み込み中にエラーが起きました（%1）。").arg(errorString);
+    return QStringLiteral("読み込み中にエラーが起きました（%1）。").arg(reader.errorString());
 }
 
 QString writeProblem(const WriteResult &result)
@@ -47,6 +77,7 @@ QString writeProblem(const WriteResult &result)
     case P::DiskFull: return QStringLiteral("ディスクの空き容量が足りません。");
     case P::Quota: return QStringLiteral("ディスクの使用量が上限（クォータ）に達しています。");
     case P::IoError: return QStringLiteral("ディスクの読み書きでエラーが起きました（%1）。").arg(result.errorString);
+    case P::NoMemory: return QStringLiteral("メモリーが足りないため、書き込む内容を用意できませんでした。");
     case P::Failed:
     case P::None: break;
     }
@@ -87,9 +118,16 @@ QString saveQuestion(const QString &caption)
     return caption + QStringLiteral("は保存されていません。") + kCrLf + QStringLiteral("変更を保存しますか？");
 }
 
-QString openFailed(const QString &path, TextFileReader::Problem problem, const QString &errorString)
+QString openFailed(const QString &path, const TextFileReader &reader)
 {
-    return quoted(path) + QStringLiteral("を開けません。") + kCrLf + readProblem(problem, errorString);
+    if (reader.problem() == TextFileReader::Problem::Cancelled)
+        return QString();
+    return quoted(path) + QStringLiteral("を開けません。") + kCrLf + readProblem(reader);
+}
+
+QString noMemoryToShow(const QString &path)
+{
+    return quoted(path) + QStringLiteral("を開けません。") + kCrLf + memoryProblem(kRanOutOfMemory);
 }
 
 QString longFileTitle()
@@ -118,6 +156,22 @@ QString saveFailed(const QString &path, const WriteResult &result)
     if (!result.keptCopy.isEmpty())
         message += QStringLiteral("元の内容は") + quoted(result.keptCopy) + QStringLiteral("に残してあります。") + kCrLf;
     return message + QStringLiteral("文書は保存されていません。");
+}
+
+QString interruptedSave(const InterruptedSave &save)
+{
+    const QString cut = quoted(save.path) + QStringLiteral("は、前回の保存の途中でエディターが終わったため、途中までしか書き込まれていませんでした。") + kCrLf;
+    switch (save.outcome) {
+    case InterruptedSave::Outcome::PutBack:
+        return cut + QStringLiteral("保存する前の内容に戻しました。");
+    case InterruptedSave::Outcome::NotPutBack:
+        return cut + (save.errorString.isEmpty() ? QString() : QStringLiteral("元に戻せませんでした（%1）。").arg(save.errorString) + kCrLf)
+               + QStringLiteral("保存する前の内容は") + quoted(save.copy) + QStringLiteral("に残してあります。");
+    case InterruptedSave::Outcome::Finished:
+    case InterruptedSave::Outcome::Untouched:
+        break;
+    }
+    return QString();
 }
 
 QString unsavableTitle()
@@ -177,6 +231,14 @@ QString changedElsewhereQuestion(const QString &path)
            + QStringLiteral("いいえ: 別の名前で保存します。") + kCrLf + QStringLiteral("キャンセル: 保存しません。");
 }
 
+QString linkTargetGoneQuestion(const QString &path, const QString &target)
+{
+    return quoted(path) + QStringLiteral("はシンボリックリンクですが、リンク先の") + quoted(target)
+           + QStringLiteral("は、読み込んだ後（または最後に保存した後）に、削除されたか移動されています。") + kCrLf + kCrLf
+           + QStringLiteral("はい: リンク先のファイルを作り直して保存します（リンクはそのまま残ります）。") + kCrLf
+           + QStringLiteral("いいえ: 別の名前で保存します。") + kCrLf + QStringLiteral("キャンセル: 保存しません。");
+}
+
 QString joiningBytesTitle()
 {
     return QStringLiteral("読めないバイト");
@@ -212,6 +274,18 @@ QString reopenQuestion(const QString &caption, const QString &encodingName)
     return caption + QStringLiteral("は保存されていません。") + kCrLf
            + QStringLiteral("変更を保存してから %1 で開き直しますか？").arg(encodingName) + kCrLf
            + QStringLiteral("［いいえ］を選ぶと変更は失われます。");
+}
+
+QString reloadTitle()
+{
+    return QStringLiteral("読み込み直し");
+}
+
+QString reloadQuestion(const QString &caption)
+{
+    return caption + QStringLiteral("は保存されていません。") + kCrLf
+           + QStringLiteral("ほかのプログラムが変更したファイルを読み込み直すと、この文書の変更は失われます。") + kCrLf
+           + QStringLiteral("読み込み直しますか？");
 }
 
 } // namespace FileMessages

@@ -1,6 +1,6 @@
 #include "document/filestamp.h"
 
-#include <QFile>
+#include "document/filenames.h"
 
 #include <sys/stat.h>
 
@@ -21,7 +21,7 @@ FileStamp stampOf(const struct stat &info)
 std::optional<FileStamp> FileStamp::of(const QString &path)
 {
     struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(FileNames::toNative(path).constData(), &info) != 0)
         return std::nullopt;
     return stampOf(info);
 }

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 
 class DocumentHost;
+class FileChangedBar;
 
 // One open document: a child window of the frame that holds its TextDocument, with the
 // text control that shows and edits it as its client area.
@@ -19,9 +20,13 @@ public:
     TextDocument &document() { return m_document; }
     const TextDocument &document() const { return m_document; }
     TextControl *Text1() const { return m_text; }
+    // Above the text, hidden until the document's file changes underneath it.
+    FileChangedBar *fileChangedBar() const { return m_fileChangedBar; }
 
     // The full path of the document's file, or "無題<n>" for a document without one.
-    QString caption() const { return windowTitle(); }
+    // The document's file as the system names it (FileNames), or its untitled name; the
+    // title shows it as FileNames::displayed does.
+    QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
     bool isUntitled() const;
     // "無題" and the number, the caption of a document without a file.
@@ -46,4 +51,6 @@ private:
     DocumentHost &m_host;
     TextDocument m_document;
     TextControl *m_text;
+    QString m_caption;
+    FileChangedBar *m_fileChangedBar;
 };

@@ -2,12 +2,15 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 
+#include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -83,19 +86,33 @@ bool isPlainJapanese(char16_t unit)
     return (unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x30A1 && unit <= 0x30FA) || (unit >= 0x4E00 && unit <= 0x9FEF);
 }
 
+// Letters of a script whose letters join (Arabic, Syriac, N'Ko, Mongolian...): an edge
+// after one would cost a word its joined forms and the font's pairs, or leave the space
+// after it to the first face rather than the letter's. After the space it is harmless.
+bool joinsOn(QStringView text, qsizetype at)
+{
+    const char32_t c = codePointBefore(text, at);
+    return c >= 0x0600 && u_getIntPropertyValue(UChar32(c), UCHAR_JOINING_TYPE) != U_JT_NON_JOINING;
+}
+
 bool isEdgeBetweenScripts(QStringView text, qsizetype at)
 {
     if (at > 0 && at < text.size() && isPlainJapanese(text[at - 1].unicode()) && isPlainJapanese(text[at].unicode()))
         return true;
-    return isSafeEdge(text, at) && hasOwnScript(codePointBefore(text, at)) && hasOwnScript(codePointAt(text, at));
+    return isSafeEdge(text, at) && hasOwnScript(codePointBefore(text, at)) && hasOwnScript(codePointAt(text, at))
+        && !joinsOn(text, at);
 }
 
 // An edge between characters of their own scripts a little past from; where the text has
-// none (a run of digits), any safe edge.
+// none (a run of digits, of joined letters), a safe edge that joins nothing, or any.
 qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to, qsizetype reach)
 {
     for (qsizetype at = from; at < std::min(to, from + reach); ++at) {
         if (isEdgeBetweenScripts(text, at))
+            return at;
+    }
+    for (qsizetype at = from; at < std::min(to, from + reach); ++at) {
+        if (isSafeEdge(text, at) && !joinsOn(text, at))
             return at;
     }
     for (qsizetype at = from; at < to; ++at) {
@@ -104,6 +121,44 @@ qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to, qsizetype
     }
     return to;
 }
+
+// Whether a unit (or each of a vector of them) may start a character that orders text
+// right to left: the blocks of such scripts, of the basic plane and past it, and the
+// right-to-left mark, embedding, override and isolate. A few more than need it pass
+// (Arabic digits alone); ubidi then finds the line in one run.
+template <typename Units>
+auto reorders(Units u)
+{
+    return (Units(u - 0x0590) < 0x0370) | (Units(u - 0xfb1d) < 0x03e3) | (Units(u & 0xfffe) == 0xd802)
+        | (Units(u & 0xfffe) == 0xd83a) | (u == 0x200f) | (u == 0x202b) | (u == 0x202e) | (u == 0x2067);
+}
+
+// Eight units at a time: a long line is scanned once when it is first laid out.
+bool mayReorder(QStringView text)
+{
+    using Eight = quint16 __attribute__((vector_size(16)));
+    const char16_t *units = text.utf16();
+    qsizetype at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        Eight eight;
+        std::memcpy(&eight, units + at, sizeof eight);
+        const auto found = reorders(eight);
+        quint64 halves[2];
+        std::memcpy(halves, &found, sizeof halves);
+        if (halves[0] | halves[1])
+            return true;
+    }
+    for (; at < text.size(); ++at) {
+        if (reorders(quint16(units[at])))
+            return true;
+    }
+    return false;
+}
+
+struct CloseBidi
+{
+    void operator()(UBiDi *bidi) const { ubidi_close(bidi); }
+};
 
 // The cursor position nearest to x. QTextLine::xToCursor misplaces points beside a
 // cluster whose marks come from a fallback face, even inside the cluster; where its
@@ -121,6 +176,8 @@ int nearestCursor(const QTextLayout &layout, qreal x)
     std::vector<int> stops{0};
     while (stops.back() < layout.text().size())
         stops.push_back(layout.nextCursorPosition(stops.back()));
+    if (row.cursorToX(stops.front()) > row.cursorToX(stops.back()))
+        std::reverse(stops.begin(), stops.end()); // right to left: from the left edge on
     const auto after = std::partition_point(stops.begin(), stops.end(), [&row, x](int at) { return row.cursorToX(at) <= x; });
     if (after == stops.begin())
         return stops.front();
@@ -224,18 +281,60 @@ BmpAdvances &ChunkStyle::advanceTable() const
 LineChunks::LineChunks(ChunkStyle &style, const TextBuffer &buffer, qsizetype line)
     : m_style(style), m_buffer(buffer), m_line(line)
 {
-    m_chunks.emplace_back(0, text().size());
-    if (m_chunks[0].length > m_style.chunkSize)
-        cut(0);
-    m_x.assign(m_chunks.size() + 1, 0);
+    build();
 }
 
 LineChunks::~LineChunks()
 {
-    for (const Chunk &chunk : m_chunks) {
-        if (chunk.layout)
-            m_style.shapedUnits -= chunk.length;
+    dropLayoutsUsedBefore(std::numeric_limits<quint64>::max());
+}
+
+// The whole line cut into chunks, and put in visual order where its text asks for it.
+void LineChunks::build()
+{
+    dropLayoutsUsedBefore(std::numeric_limits<quint64>::max());
+    m_chunks.clear();
+    m_logical.clear();
+    m_chunks.emplace_back(0, text().size());
+    if (m_chunks[0].length > m_style.chunkSize)
+        cut(0);
+    if (mayReorder(text()))
+        orderVisually();
+    m_x.assign(m_chunks.size() + 1, 0);
+    m_xValid = 1;
+}
+
+// The line's runs of one direction as ubidi resolves them, the paragraph's direction
+// taken from its first strong character; each run's chunks, cut at its edges, from its
+// left end.
+void LineChunks::orderVisually()
+{
+    const QString shown = displayText(text());
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UBiDi, CloseBidi> bidi(ubidi_openSized(int32_t(shown.size()), 0, &status));
+    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar *>(shown.utf16()), int32_t(shown.size()), UBIDI_DEFAULT_LTR,
+                  nullptr, &status);
+    const int32_t runs = ubidi_countRuns(bidi.get(), &status);
+    if (U_FAILURE(status))
+        return; // left in logical order
+    std::vector<Chunk> pieces;
+    for (int32_t run = 0; run < runs; ++run) {
+        int32_t start = 0, length = 0;
+        const bool rightToLeft = ubidi_getVisualRun(bidi.get(), run, &start, &length) == UBIDI_RTL;
+        const quint8 level = ubidi_getLevelAt(bidi.get(), start);
+        const size_t first = chunkContaining(start), last = chunkContaining(start + length - 1);
+        for (size_t n = 0; n <= last - first; ++n) {
+            const size_t k = rightToLeft ? last - n : first + n;
+            const qsizetype from = std::max<qsizetype>(start, m_chunks[k].start);
+            const qsizetype to = std::min<qsizetype>(start + length, end(k));
+            pieces.emplace_back(from, to - from).level = level;
+        }
     }
+    m_paragraphLevel = ubidi_getParaLevel(bidi.get());
+    m_chunks = std::move(pieces);
+    m_logical.resize(m_chunks.size());
+    std::iota(m_logical.begin(), m_logical.end(), size_t(0));
+    std::sort(m_logical.begin(), m_logical.end(), [this](size_t a, size_t b) { return m_chunks[a].start < m_chunks[b].start; });
 }
 
 QStringView LineChunks::text() const
@@ -243,16 +342,42 @@ QStringView LineChunks::text() const
     return m_buffer.lineText(m_line);
 }
 
+// How many chunks start before the one holding column.
+size_t LineChunks::rankContaining(qsizetype column) const
+{
+    size_t low = 1, high = m_chunks.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (m_chunks[logical(middle)].start <= column)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low - 1;
+}
+
 size_t LineChunks::chunkContaining(qsizetype column) const
 {
-    const auto after = std::upper_bound(m_chunks.begin() + 1, m_chunks.end(), column,
-                                        [](qsizetype c, const Chunk &chunk) { return c < chunk.start; });
-    return size_t(after - m_chunks.begin()) - 1;
+    return logical(rankContaining(column));
 }
 
 size_t LineChunks::chunkFor(qsizetype column) const
 {
-    return column > 0 ? chunkContaining(column - 1) : 0;
+    return column > 0 ? chunkContaining(column - 1) : logical(0);
+}
+
+// Where the caret is drawn, as one layout of the whole line draws it: at the edge of the
+// character after it, but where the direction changes there, beside the one before it
+// when that one's run goes the paragraph's way.
+size_t LineChunks::chunkOfCaret(qsizetype column) const
+{
+    if (m_logical.empty() || column == text().size())
+        return chunkFor(column);
+    const size_t after = chunkContaining(column);
+    if (column == 0 || column != m_chunks[after].start || m_chunks[after].rightToLeft() == bool(m_paragraphLevel % 2))
+        return after;
+    const size_t before = chunkContaining(column - 1);
+    return m_chunks[before].level != m_chunks[after].level ? before : after;
 }
 
 size_t LineChunks::chunkAtX(qreal x)
@@ -319,6 +444,8 @@ void LineChunks::joinUnsafeEdges(size_t &k)
 void LineChunks::edit(qsizetype column, qsizetype removed, qsizetype inserted)
 {
     clearPreedit();
+    if (!m_logical.empty() || mayReorder(text().sliced(column, inserted)))
+        return build(); // the runs of the whole line may have changed
     size_t k = chunkFor(column);
     for (size_t last = removed > 0 ? chunkFor(column + removed) : k; last > k; --last)
         join(k);
@@ -454,6 +581,8 @@ std::unique_ptr<QTextLayout> LineChunks::shape(size_t k, qreal phase) const
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     const qreal stop = m_style.tabStop();
     option.setTabStopDistance(stop);
+    if (!m_logical.empty())
+        option.setTextDirection(chunk.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     if (phase > 0) {
         // Every character advances less than a tab distance: one stop per unit reaches.
         QList<QTextOption::Tab> tabs;
@@ -484,7 +613,7 @@ void LineChunks::measure(size_t k)
     Width exact;
     exact.known = exact.exact = true;
     const qsizetype firstTab = text().mid(chunk.start, chunk.length).indexOf(u'\t');
-    if (firstTab < 0) {
+    if (firstTab < 0 || chunk.rightToLeft()) { // a right-to-left run's tabs are its layout's
         exact.lead = row.naturalTextWidth();
     } else {
         exact.hasTab = true;
@@ -515,7 +644,7 @@ qsizetype LineChunks::fromLayoutColumn(size_t k, int layoutColumn) const
 
 qreal LineChunks::xAt(qsizetype column)
 {
-    const size_t k = chunkFor(column);
+    const size_t k = chunkOfCaret(column);
     const qreal inChunk = layout(k).lineAt(0).cursorToX(toLayoutColumn(k, column));
     x(k + 1); // the line is known to reach past the caret's chunk
     return x(k) + inChunk;
@@ -541,46 +670,27 @@ qsizetype LineChunks::columnAt(qreal x)
 // Moves
 
 // As shown, so that moves step over the clusters drawn.
-QString LineChunks::windowText(size_t first, size_t last) const
+QString LineChunks::windowText(qsizetype from, qsizetype to) const
 {
-    return displayText(text().mid(m_chunks[first].start, end(last) - m_chunks[first].start));
+    return displayText(text().mid(from, to - from));
 }
 
-// A move looks at the caret's chunk and the neighbour it moves into: edges are cluster
-// boundaries, so a character move is exact; a word longer than a chunk stops at its end.
-qsizetype LineChunks::nextColumn(qsizetype column, QTextLayout::CursorMode mode) const
+// A move looks at the caret's chunk and the neighbour it moves into, from the line's
+// start: edges are cluster boundaries, so the move is exact.
+qsizetype LineChunks::nextColumn(qsizetype column) const
 {
-    const size_t k = chunkContaining(column);
-    const QTextLayout moves(windowText(k, std::min(k + 1, m_chunks.size() - 1)));
-    return m_chunks[k].start + moves.nextCursorPosition(int(column - m_chunks[k].start), mode);
+    const size_t n = rankContaining(column);
+    const qsizetype from = m_chunks[logical(n)].start;
+    const QTextLayout moves(windowText(from, end(logical(std::min(n + 1, m_chunks.size() - 1)))));
+    return from + moves.nextCursorPosition(int(column - from));
 }
 
-qsizetype LineChunks::previousColumn(qsizetype column, QTextLayout::CursorMode mode) const
+qsizetype LineChunks::previousColumn(qsizetype column) const
 {
-    const size_t k = chunkFor(column);
-    const size_t first = k > 0 ? k - 1 : 0;
-    const QTextLayout moves(windowText(first, k));
-    return m_chunks[first].start + moves.previousCursorPosition(int(column - m_chunks[first].start), mode);
-}
-
-std::pair<qsizetype, qsizetype> LineChunks::wordAt(qsizetype column) const
-{
-    const size_t k = chunkContaining(column);
-    const size_t first = k > 0 ? k - 1 : 0;
-    const qsizetype offset = m_chunks[first].start;
-    const QString text = windowText(first, std::min(k + 1, m_chunks.size() - 1));
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-    words.setPosition(int(column - offset));
-    // A caret after a word's last letter belongs to that word; between two ideographs,
-    // which the finder marks as neither start nor end, it belongs to the one after it.
-    const auto reasons = words.boundaryReasons();
-    const bool endOfWord = reasons.testFlag(QTextBoundaryFinder::EndOfItem) && !reasons.testFlag(QTextBoundaryFinder::StartOfItem);
-    const qsizetype from = words.isAtBoundary() && !endOfWord ? words.position() : words.toPreviousBoundary();
-    words.setPosition(int(std::max<qsizetype>(from, 0)));
-    const qsizetype to = words.toNextBoundary();
-    if (from < 0 || to < 0)
-        return {column, column};
-    return {offset + from, offset + to};
+    const size_t n = column > 0 ? rankContaining(column - 1) : 0;
+    const qsizetype from = m_chunks[logical(n > 0 ? n - 1 : 0)].start;
+    const QTextLayout moves(windowText(from, end(logical(n))));
+    return from + moves.previousCursorPosition(int(column - from));
 }
 
 // Drawing

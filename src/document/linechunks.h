@@ -78,6 +78,12 @@ private:
 // Columns count UTF-16 units from the line's start. A column on an edge between two
 // chunks belongs to the one before it, where typed text goes, so that a mark typed after
 // a letter is shaped with it.
+//
+// A line with right-to-left text has its bidirectional runs resolved once for the whole
+// line (ICU's ubidi); its chunks are cut again at the runs' edges and kept in visual
+// order, each laid out in its run's direction, so that x still sums the chunks' widths
+// from the left. Any edit of such a line resolves it again; a line without such text
+// never pays for it.
 class LineChunks
 {
 public:
@@ -96,10 +102,9 @@ public:
     // How far the line is known to reach; the whole width once every chunk was measured.
     qreal knownWidth() const { return m_x[m_xValid - 1]; }
 
-    qsizetype nextColumn(qsizetype column, QTextLayout::CursorMode mode) const;
-    qsizetype previousColumn(qsizetype column, QTextLayout::CursorMode mode) const;
-    // The word at column, or an empty range where none is.
-    std::pair<qsizetype, qsizetype> wordAt(qsizetype column) const;
+    // Grapheme cluster boundaries, as the layouts step over them.
+    qsizetype nextColumn(qsizetype column) const;
+    qsizetype previousColumn(qsizetype column) const;
 
     struct Paint
     {
@@ -132,6 +137,8 @@ private:
 
         qsizetype start = 0;
         qsizetype length = 0;
+        quint8 level = 0; // of a line in visual order: the run's bidirectional level
+        bool rightToLeft() const { return level % 2; }
         Width width;
         std::unique_ptr<QTextLayout> layout;
         qreal layoutPhase = 0;
@@ -140,9 +147,15 @@ private:
 
     QStringView text() const;
     qsizetype end(size_t k) const { return m_chunks[k].start + m_chunks[k].length; }
+    // The chunk that is n-th from the line's start.
+    size_t logical(size_t n) const { return m_logical.empty() ? n : m_logical[n]; }
+    size_t rankContaining(qsizetype column) const;
     size_t chunkFor(qsizetype column) const;
+    size_t chunkOfCaret(qsizetype column) const;
     size_t chunkContaining(qsizetype column) const;
     size_t chunkAtX(qreal x);
+    void build();
+    void orderVisually();
     void cut(size_t at);
     void joinUnsafeEdges(size_t &k);
     void join(size_t k);
@@ -157,12 +170,14 @@ private:
     void measure(size_t k);
     int toLayoutColumn(size_t k, qsizetype column) const;
     qsizetype fromLayoutColumn(size_t k, int layoutColumn) const;
-    QString windowText(size_t first, size_t last) const;
+    QString windowText(qsizetype from, qsizetype to) const;
 
     ChunkStyle &m_style;
     const TextBuffer &m_buffer;
     qsizetype m_line;
-    std::vector<Chunk> m_chunks;
+    std::vector<Chunk> m_chunks; // in visual order: from the line's start unless m_logical says otherwise
+    std::vector<size_t> m_logical; // of a line with right-to-left text, its chunks by start
+    quint8 m_paragraphLevel = 0;
     // m_x[k] is where chunk k starts, m_x[size] where the line ends; valid below m_xValid.
     std::vector<qreal> m_x;
     size_t m_xValid = 1;

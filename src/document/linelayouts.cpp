@@ -139,19 +139,14 @@ qsizetype LineLayouts::columnAt(qsizetype line, qreal x)
     return measuring(line, [x](LineChunks &chunked) { return chunked.columnAt(x); });
 }
 
-qsizetype LineLayouts::nextColumn(qsizetype line, qsizetype column, QTextLayout::CursorMode mode)
+qsizetype LineLayouts::nextColumn(qsizetype line, qsizetype column)
 {
-    return chunks(line).nextColumn(column, mode);
+    return chunks(line).nextColumn(column);
 }
 
-qsizetype LineLayouts::previousColumn(qsizetype line, qsizetype column, QTextLayout::CursorMode mode)
+qsizetype LineLayouts::previousColumn(qsizetype line, qsizetype column)
 {
-    return chunks(line).previousColumn(column, mode);
-}
-
-std::pair<qsizetype, qsizetype> LineLayouts::wordAt(qsizetype line, qsizetype column)
-{
-    return chunks(line).wordAt(column);
+    return chunks(line).previousColumn(column);
 }
 
 qreal LineLayouts::draw(QPainter &painter, qsizetype line, const LineChunks::Paint &paint)

@@ -37,9 +37,9 @@ public:
 
     qreal xAt(qsizetype line, qsizetype column);
     qsizetype columnAt(qsizetype line, qreal x);
-    qsizetype nextColumn(qsizetype line, qsizetype column, QTextLayout::CursorMode mode);
-    qsizetype previousColumn(qsizetype line, qsizetype column, QTextLayout::CursorMode mode);
-    std::pair<qsizetype, qsizetype> wordAt(qsizetype line, qsizetype column);
+    // The next and previous grapheme cluster boundaries.
+    qsizetype nextColumn(qsizetype line, qsizetype column);
+    qsizetype previousColumn(qsizetype line, qsizetype column);
     // Draws the part of the line in [paint.fromX, paint.toX); gives the x where the line
     // ends when that is in the part, or -1.
     qreal draw(QPainter &painter, qsizetype line, const LineChunks::Paint &paint);

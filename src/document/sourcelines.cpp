@@ -78,21 +78,34 @@ bool SourceLines::serves(TextEncoding encoding)
 }
 
 std::shared_ptr<const SourceLines> SourceLines::read(QByteArray bytes, QStringView text,
-                                                     const QList<qint32> &offsets, TextEncoding encoding)
+                                                     QList<qsizetype> breakOffsets, TextEncoding encoding)
 {
     auto lines = std::make_shared<SourceLines>();
-    const QList<qsizetype> ends = lineEnds(text);
-    lines->m_starts.reserve(ends.size() + 1);
-    lines->m_starts.append(0);
-    for (qsizetype i = 0; i + 1 < ends.size(); ++i) {
+    // The offsets become the lines' starts in place: a large file's map costs its starts
+    // and hashes only.
+    QList<qsizetype> &starts = breakOffsets;
+    QList<size_t> &hashes = lines->m_hashes;
+    hashes.reserve(starts.size() + 1);
+    const char16_t *units = text.utf16();
+    qsizetype lineStart = 0;
+    qsizetype line = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (units[i] != u'\n' && units[i] != u'\r')
+            continue;
         // A line break is one byte in every encoding served, so the next line starts after it.
-        const qint32 breakByte = offsets[ends[i] - 1];
-        if (bytes.at(breakByte) != char(text[ends[i] - 1].unicode()))
+        const qsizetype breakByte = line < starts.size() ? starts[line] : -1;
+        if (breakByte < 0 || breakByte >= bytes.size() || bytes.at(breakByte) != char(units[i]))
             return nullptr;
-        lines->m_starts.append(breakByte + 1);
+        starts[line++] = breakByte + 1;
+        hashes.append(hashOf(text.sliced(lineStart, i + 1 - lineStart)));
+        lineStart = i + 1;
     }
-    lines->m_starts.append(bytes.size());
-    lines->m_hashes = lineHashes(text, ends);
+    if (line != starts.size())
+        return nullptr;
+    hashes.append(hashOf(text.sliced(lineStart)));
+    starts.prepend(0);
+    starts.append(bytes.size());
+    lines->m_starts = std::move(starts);
     lines->m_bytes = std::move(bytes);
     lines->m_stateful = encoding == TextEncoding::Iso2022Jp;
     if (lines->m_stateful)

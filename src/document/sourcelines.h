@@ -19,10 +19,10 @@ public:
     // Whether an encoding needs them: the Unicode encodings give back every text's bytes.
     static bool serves(TextEncoding encoding);
 
-    // text and offsets are what codec.decode(bytes, Complete, &offsets) gave; nothing when
-    // the lines cannot be told apart in the bytes.
+    // text and breakOffsets are what codec.decodeWithBreaks(bytes, breakOffsets) gave;
+    // nothing when the lines cannot be told apart in the bytes.
     static std::shared_ptr<const SourceLines> read(QByteArray bytes, QStringView text,
-                                                   const QList<qint32> &offsets, TextEncoding encoding);
+                                                   QList<qsizetype> breakOffsets, TextEncoding encoding);
 
     // The bytes for text: a line equal to one that was read is written with that line's
     // bytes, the others with the codec (and its preferred codes).

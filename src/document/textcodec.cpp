@@ -7,7 +7,10 @@
 #include <QStringEncoder>
 
 #include <memory>
+#include <new>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,11 @@ namespace {
 constexpr qsizetype kSlack = 64;
 // The longest byte sequence a converter reports at once (its error buffer).
 constexpr int32_t kMaxSequence = 32;
+// ICU takes at most 2 GiB of input and gives at most 1 GiB of UTF-16 per call, so larger
+// texts are converted in pieces of this many bytes or units.
+constexpr qsizetype kPiece = qsizetype(1) << 22;
+// How far back from a piece's end a byte is looked for that ends a character for sure.
+constexpr qsizetype kSafeEndSearch = qsizetype(1) << 16;
 
 struct ConverterCloser
 {
@@ -22,11 +30,19 @@ struct ConverterCloser
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
+[[noreturn]] void fail(UErrorCode status, const char *what)
+{
+    if (status == U_MEMORY_ALLOCATION_ERROR)
+        throw std::bad_alloc();
+    throw TextCodec::Failure(std::string(what) + ": " + u_errorName(status));
+}
+
 Converter openConverter(TextEncoding encoding)
 {
     UErrorCode status = U_ZERO_ERROR;
     Converter converter(ucnv_open(TextCodec::icuName(encoding), &status));
-    Q_ASSERT_X(U_SUCCESS(status), "TextCodec", "ICU lacks a converter the editor relies on");
+    if (U_FAILURE(status) || !converter)
+        fail(U_FAILURE(status) ? status : U_MISSING_RESOURCE_ERROR, TextCodec::icuName(encoding));
     return converter;
 }
 
@@ -93,18 +109,24 @@ void onUnmappable(const void *context, UConverterFromUnicodeArgs *args, const UC
 void encodeRun(UConverter *converter, QStringView run, EncodeContext &context, QByteArray &out)
 {
     const auto *source = reinterpret_cast<const UChar *>(run.utf16());
-    const UChar *end = source + run.size();
+    const UChar *const end = source + run.size();
     context.base = source;
     const qsizetype chunk = qBound<qsizetype>(64, run.size() * 2, qsizetype(1) << 16) + kSlack;
-    UErrorCode status = U_ZERO_ERROR;
     do {
-        status = U_ZERO_ERROR;
-        const qsizetype used = out.size();
-        out.resize(used + chunk);
-        char *target = out.data() + used;
-        ucnv_fromUnicode(converter, &target, out.data() + out.size(), &source, end, nullptr, true, &status);
-        out.truncate(target - out.data());
-    } while (status == U_BUFFER_OVERFLOW_ERROR);
+        const UChar *pieceEnd = source + qMin(kPiece, qsizetype(end - source));
+        UErrorCode status = U_ZERO_ERROR;
+        do {
+            status = U_ZERO_ERROR;
+            const qsizetype used = out.size();
+            out.resize(used + chunk);
+            char *target = out.data() + used;
+            ucnv_fromUnicode(converter, &target, out.data() + out.size(), &source, pieceEnd, nullptr,
+                             pieceEnd == end, &status);
+            out.truncate(target - out.data());
+        } while (status == U_BUFFER_OVERFLOW_ERROR);
+        if (U_FAILURE(status))
+            fail(status, "encoding");
+    } while (source != end);
     context.position += run.size();
 }
 
@@ -160,6 +182,128 @@ std::optional<QString> decodeUtf16Fast(TextEncoding encoding, QByteArrayView byt
     return text;
 }
 
+
+// Decodes input of any size piece by piece. The text is given room for what the pieces so
+// far suggest the whole will take, so that a large text is allocated about once, not
+// twice its size or again for every piece.
+class PieceDecoder
+{
+public:
+    PieceDecoder(TextEncoding encoding, bool keepBytes, QByteArrayView bytes)
+        : m_encoding(encoding), m_converter(openConverter(encoding)), m_bytes(bytes),
+          m_context{bytes.data(), &m_result.invalid, keepBytes}
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(m_converter.get(), onUndecodable, &m_context, nullptr, nullptr, &status);
+        if (U_FAILURE(status))
+            fail(status, "decoding");
+    }
+
+    QList<qint32> *unitOffsets = nullptr;
+    QList<qsizetype> *breakOffsets = nullptr;
+
+    DecodedText run(bool flush, const TextCodec::Progress &progress)
+    {
+        const char *const end = m_bytes.data() + m_bytes.size();
+        m_source = m_bytes.data();
+        do {
+            const char *pieceEnd = wholeCharacterEnd(m_source + qMin(kPiece, qsizetype(end - m_source)), end);
+            convert(pieceEnd, flush && pieceEnd == end);
+            if (progress)
+                progress(m_source - m_bytes.data());
+        } while (m_source != end);
+        m_result.text.truncate(m_written);
+        if (m_result.text.capacity() - m_written > m_written / 16)
+            m_result.text.squeeze();
+        return std::move(m_result);
+    }
+
+private:
+    bool wantsOffsets() const { return unitOffsets || breakOffsets; }
+
+    // Where a piece that would end at limit ends instead: after a byte that is a whole
+    // character in every state of the encoding, so that no character is carried from one
+    // call into the next (ICU's UTF-8 converter counts the offsets of a carried one from
+    // another place than its other converters do, which is looked after all the same).
+    const char *wholeCharacterEnd(const char *limit, const char *end) const
+    {
+        if (limit == end || m_encoding == TextEncoding::Utf16LE || m_encoding == TextEncoding::Utf16BE)
+            return limit;
+        // Code page 932's second bytes start at 0x40; JIS's sets all keep the control codes.
+        const uchar single = m_encoding == TextEncoding::Cp932 ? 0x40 : m_encoding == TextEncoding::Iso2022Jp ? 0x0E : 0x80;
+        const char *stop = qMax(m_source, limit - kSafeEndSearch);
+        for (const char *at = limit; at > stop; --at) {
+            const uchar byte = uchar(at[-1]);
+            if (byte < single && byte != 0x1B)
+                return at;
+        }
+        return limit;
+    }
+
+    void convert(const char *pieceEnd, bool last)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        do {
+            // Every encoding here yields at most one UTF-16 unit per byte, escapes and the
+            // bytes of a character carried over from the last piece included.
+            const qsizetype room = (pieceEnd - m_source) + kMaxSequence + kSlack;
+            makeRoom(room);
+            const qsizetype callStart = m_source - m_bytes.data();
+            UErrorCode pendingStatus = U_ZERO_ERROR;
+            const qsizetype carriedFrom = callStart - qMax(0, ucnv_toUCountPending(m_converter.get(), &pendingStatus));
+            auto *begin = reinterpret_cast<UChar *>(m_result.text.data()) + m_written;
+            UChar *target = begin;
+            status = U_ZERO_ERROR;
+            ucnv_toUnicode(m_converter.get(), &target, begin + room, &m_source, pieceEnd,
+                           wantsOffsets() ? m_scratch.data() : nullptr, last, &status);
+            // ICU's UTF-8 converter counts a call's offsets from the carried bytes' start.
+            const qsizetype offsetBase = m_encoding == TextEncoding::Utf8 ? carriedFrom : callStart;
+            if (wantsOffsets())
+                recordOffsets(begin, target - begin, offsetBase, carriedFrom);
+            m_written += target - begin;
+        } while (status == U_BUFFER_OVERFLOW_ERROR);
+        if (U_FAILURE(status))
+            fail(status, "decoding");
+    }
+
+    void makeRoom(qsizetype room)
+    {
+        if (wantsOffsets())
+            m_scratch.resize(size_t(room));
+        const qsizetype needed = m_written + room;
+        if (needed > m_result.text.capacity()) {
+            // The units per byte so far, for the bytes still to come, with a margin.
+            const qsizetype done = qMax<qsizetype>(m_source - m_bytes.data(), 1);
+            const qsizetype rest = m_bytes.size() - done;
+            const qsizetype expected = m_written + qsizetype(double(m_written) / double(done) * double(rest) * 1.1);
+            const qsizetype bound = m_bytes.size() + kMaxSequence + kSlack;
+            m_result.text.reserve(qMax(needed, qMin(qMax(expected, m_result.text.capacity() + m_result.text.capacity() / 4), bound)));
+        }
+        m_result.text.resize(needed);
+    }
+
+    // ICU gives each unit its first byte's offset from base, or -1 for units of bytes
+    // carried over from an earlier call.
+    void recordOffsets(const UChar *units, qsizetype count, qsizetype base, qsizetype carriedFrom)
+    {
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype offset = m_scratch[size_t(i)] < 0 ? carriedFrom : base + m_scratch[size_t(i)];
+            if (unitOffsets)
+                unitOffsets->append(qint32(offset));
+            if (breakOffsets && (units[i] == u'\n' || units[i] == u'\r'))
+                breakOffsets->append(offset);
+        }
+    }
+
+    TextEncoding m_encoding;
+    Converter m_converter;
+    QByteArrayView m_bytes;
+    DecodedText m_result;
+    DecodeContext m_context;
+    const char *m_source = nullptr;
+    qsizetype m_written = 0;
+    std::vector<int32_t> m_scratch;
+};
 } // namespace
 
 bool ByteEscape::isAt(QStringView text, qsizetype index)
@@ -199,49 +343,27 @@ const char *TextCodec::icuName(TextEncoding encoding)
     return "windows-31j";
 }
 
-DecodedText TextCodec::decode(QByteArrayView bytes, Input input, QList<qint32> *offsets) const
+DecodedText TextCodec::decode(QByteArrayView bytes, Input input, QList<qint32> *offsets,
+                              const Progress &progress) const
 {
     if (!offsets) {
-        if (std::optional<QString> text = decodeUtf16Fast(m_encoding, bytes))
+        if (std::optional<QString> text = decodeUtf16Fast(m_encoding, bytes)) {
+            if (progress)
+                progress(bytes.size());
             return {std::move(*text), {}};
+        }
     }
-    DecodedText result;
-    Converter converter = openConverter(m_encoding);
-    DecodeContext context{bytes.data(), &result.invalid, keepsInvalidBytes()};
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_setToUCallBack(converter.get(), onUndecodable, &context, nullptr, nullptr, &status);
+    PieceDecoder decoder(m_encoding, keepsInvalidBytes(), bytes);
+    decoder.unitOffsets = offsets;
+    return decoder.run(input == Input::Complete, progress);
+}
 
-    // Every encoding here yields at most one UTF-16 unit per byte, escapes included.
-    result.text.resize(bytes.size() + kSlack);
-    if (offsets)
-        offsets->resize(result.text.size());
-    const char *source = bytes.data();
-    const char *end = source + bytes.size();
-    auto *begin = reinterpret_cast<UChar *>(result.text.data());
-    UChar *target = begin;
-    do {
-        status = U_ZERO_ERROR;
-        const qsizetype done = target - begin;
-        const qint32 consumed = qint32(source - bytes.data());
-        ucnv_toUnicode(converter.get(), &target, begin + result.text.size(), &source, end,
-                       offsets ? offsets->data() + done : nullptr, input == Input::Complete, &status);
-        if (offsets && consumed > 0) {
-            for (qsizetype i = done; i < target - begin; ++i)
-                (*offsets)[i] += consumed;
-        }
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            const qsizetype written = target - begin;
-            result.text.resize(result.text.size() * 2);
-            if (offsets)
-                offsets->resize(result.text.size());
-            begin = reinterpret_cast<UChar *>(result.text.data());
-            target = begin + written;
-        }
-    } while (status == U_BUFFER_OVERFLOW_ERROR);
-    result.text.truncate(target - begin);
-    if (offsets)
-        offsets->resize(result.text.size());
-    return result;
+DecodedText TextCodec::decodeWithBreaks(QByteArrayView bytes, QList<qsizetype> &breakOffsets,
+                                        const Progress &progress) const
+{
+    PieceDecoder decoder(m_encoding, keepsInvalidBytes(), bytes);
+    decoder.breakOffsets = &breakOffsets;
+    return decoder.run(true, progress);
 }
 
 EncodedText TextCodec::encode(QStringView text, const QHash<char32_t, QByteArray> &preferred) const

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+#include <stdexcept>
+
 // A byte that its encoding cannot decode, kept in the text as the lone low surrogate
 // U+DC00 + byte. No decoder ever produces a lone surrogate, so the escape cannot be
 // confused with a character, and writing the text back turns it into its byte again.
@@ -54,6 +57,14 @@ struct UConverter;
 class TextCodec
 {
 public:
+    // ICU could not open a converter or gave up on a conversion for a reason other than
+    // memory (that one is std::bad_alloc). Never a short or empty result in its place.
+    class Failure : public std::runtime_error
+    {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
     explicit TextCodec(TextEncoding encoding) : m_encoding(encoding) {}
 
     TextEncoding encoding() const { return m_encoding; }
@@ -65,10 +76,17 @@ public:
 
     // Complete input: an incomplete character at the end is invalid. Truncated input (the
     // first part of a file): an incomplete character at the end is left out silently.
-    // offsets, when given, receive for each UTF-16 unit of the text its first byte's offset.
+    // offsets, when given, receive for each UTF-16 unit of the text its first byte's offset
+    // (for inputs under 2 GiB). Any size of input is decoded in pieces, the text growing
+    // with what they give; progress, when given, hears how many bytes are done after each.
     enum class Input { Complete, Truncated };
+    using Progress = std::function<void(qsizetype bytesDone)>;
     DecodedText decode(QByteArrayView bytes, Input input = Input::Complete,
-                       QList<qint32> *offsets = nullptr) const;
+                       QList<qint32> *offsets = nullptr, const Progress &progress = {}) const;
+    // The whole input, with the offset of the byte that each CR and each LF of the text was
+    // read from, in order: what a line map needs, at a fraction of the cost of offsets.
+    DecodedText decodeWithBreaks(QByteArrayView bytes, QList<qsizetype> &breakOffsets,
+                                 const Progress &progress = {}) const;
 
     // ByteEscape characters become their bytes again; a character found in preferred is
     // written with those bytes; a character the encoding cannot hold is written as its

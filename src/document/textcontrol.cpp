@@ -1,6 +1,7 @@
 #include "document/textcontrol.h"
 
 #include "document/linebreaks.h"
+#include "document/textboundaries.h"
 #include "document/textcontrolaccessible.h"
 
 #include <QAccessible>
@@ -130,6 +131,11 @@ bool TextControl::canUndo() const
     return m_document.canUndo();
 }
 
+bool TextControl::canRedo() const
+{
+    return m_document.canRedo();
+}
+
 void TextControl::undo()
 {
     endComposition();
@@ -157,7 +163,9 @@ QRect TextControl::characterRect(int position) const
     const bool sameLine = m_buffer.lineOf(next) == m_buffer.lineOf(at);
     const QRect left = caretRect(at, xOf(at));
     const int right = sameLine && next > at ? caretRect(next, xOf(next)).left() : left.right();
-    return QRect(left.topLeft(), QPoint(right, left.bottom())).translated(viewport()->pos());
+    // A right-to-left character's caret stands at its right edge.
+    return QRect(QPoint(std::min(left.left(), right), left.top()), QPoint(std::max(left.left(), right), left.bottom()))
+        .translated(viewport()->pos());
 }
 
 int TextControl::positionAtPoint(const QPoint &point) const
@@ -202,8 +210,10 @@ void TextControl::textChanged(const TextDocument::Change &change)
                                                 change.inserted),
                          m_selectedBeforeChange};
     }
+    const qsizetype oldAnchor = m_anchor, oldCaret = m_caret;
     m_anchor = change.selection.anchor;
     m_caret = change.selection.caret;
+    announceCaret(oldAnchor, oldCaret);
     afterTextChange(repainted);
 }
 
@@ -211,14 +221,14 @@ void TextControl::textChanged(const TextDocument::Change &change)
 // spans before it changed.
 void TextControl::notifyAssistiveTechnology(const TextEdit &edit)
 {
-    if (!QAccessible::isActive())
+    if (!TextControlEvents::wanted())
         return;
     qsizetype shift = 0, removedAt = 0;
     for (const TextEdit::Span &span : edit.spans) {
         const qsizetype position = span.position + shift;
         QAccessibleTextUpdateEvent update(this, int(position), edit.removed.mid(removedAt, span.removed),
                                           m_buffer.mid(position, span.inserted));
-        QAccessible::updateAccessibility(&update);
+        TextControlEvents::send(update);
         shift += span.inserted - span.removed;
         removedAt += span.removed;
     }
@@ -264,9 +274,8 @@ void TextControl::deleteBack(bool word)
         return replaceRange(selectionStart(), selectionEnd(), {}, EditHistory::Kind::Other);
     if (m_caret == 0)
         return;
-    // Without Ctrl one code point goes, so that a mark typed onto a letter goes alone;
-    // a CR LF and a surrogate pair go whole.
-    const qsizetype from = word ? previousPosition(m_caret, QTextLayout::SkipWords) : m_buffer.validPosition(m_caret - 1);
+    const qsizetype cluster = previousPosition(m_caret, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+    const qsizetype from = word ? cluster : cluster + TextBoundaries::keptByBackspace(m_buffer.mid(cluster, m_caret - cluster));
     replaceRange(from, m_caret, {}, EditHistory::Kind::DeletingBack);
 }
 
@@ -288,15 +297,28 @@ void TextControl::setSelection(qsizetype anchor, qsizetype caret)
     const qsizetype oldAnchor = m_anchor, oldCaret = m_caret;
     m_anchor = anchor;
     m_caret = caret;
-    if (QAccessible::isActive()) {
-        QAccessibleTextCursorEvent moved(this, int(caret));
-        QAccessible::updateAccessibility(&moved);
-    }
+    announceCaret(oldAnchor, oldCaret);
     ensureCaretVisible();
     repaintCaretAt(oldCaret);
     repaintSelectionChange(oldAnchor, oldCaret);
     restartBlink();
     publishSelection();
+}
+
+// As Qt's own editors tell a screen reader: the selection when it changed, then the
+// caret, also when an edit moved it.
+void TextControl::announceCaret(qsizetype oldAnchor, qsizetype oldCaret)
+{
+    if (!TextControlEvents::wanted())
+        return;
+    const auto [oldFrom, oldTo] = std::minmax(oldAnchor, oldCaret);
+    if ((oldFrom != oldTo || hasSelection()) && (oldFrom != selectionStart() || oldTo != selectionEnd())) {
+        QAccessibleTextSelectionEvent selected(this, int(selectionStart()), int(selectionEnd()));
+        selected.setCursorPosition(int(m_caret));
+        TextControlEvents::send(selected);
+    }
+    QAccessibleTextCursorEvent moved(this, int(m_caret));
+    TextControlEvents::send(moved);
 }
 
 void TextControl::moveCaret(qsizetype position, bool extend, qreal wantedX)
@@ -311,7 +333,9 @@ qsizetype TextControl::nextPosition(qsizetype position, QTextLayout::CursorMode 
     const qsizetype start = m_buffer.lineStart(line), end = m_buffer.lineEnd(line);
     if (position >= end)
         return line + 1 < m_buffer.lineCount() ? m_buffer.lineStart(line + 1) : position;
-    return std::min(start + m_layouts.nextColumn(line, position - start, mode), end);
+    if (mode == QTextLayout::SkipWords)
+        return start + TextBoundaries::nextWord(m_buffer.lineText(line), position - start);
+    return std::min(start + m_layouts.nextColumn(line, position - start), end);
 }
 
 qsizetype TextControl::previousPosition(qsizetype position, QTextLayout::CursorMode mode) const
@@ -320,7 +344,9 @@ qsizetype TextControl::previousPosition(qsizetype position, QTextLayout::CursorM
     const qsizetype start = m_buffer.lineStart(line);
     if (position <= start)
         return line > 0 ? m_buffer.lineEnd(line - 1) : position;
-    return start + m_layouts.previousColumn(line, position - start, mode);
+    if (mode == QTextLayout::SkipWords)
+        return start + TextBoundaries::previousWord(m_buffer.lineText(line), position - start);
+    return start + m_layouts.previousColumn(line, position - start);
 }
 
 qsizetype TextControl::positionOnLine(qsizetype line, qreal x) const
@@ -336,11 +362,24 @@ qsizetype TextControl::positionAt(const QPoint &viewportPoint) const
     return positionOnLine(line, viewportPoint.x() - textLeft());
 }
 
+// The cluster whose drawn extent holds the point, of the two beside the nearest caret stop.
+qsizetype TextControl::characterAt(const QPoint &viewportPoint) const
+{
+    const qsizetype stop = positionAt(viewportPoint);
+    const qsizetype line = m_buffer.lineOf(stop);
+    if (stop == m_buffer.lineStart(line))
+        return stop;
+    const qsizetype before = previousPosition(stop, QTextLayout::SkipCharacters);
+    const qreal x = viewportPoint.x() - textLeft(), from = xOf(before), to = xOf(stop);
+    const bool inBefore = std::min(from, to) <= x && x <= std::max(from, to);
+    return inBefore || stop == m_buffer.lineEnd(line) ? before : stop;
+}
+
 void TextControl::selectWordAt(qsizetype position)
 {
     const qsizetype line = m_buffer.lineOf(position);
     const qsizetype start = m_buffer.lineStart(line);
-    const auto [from, to] = m_layouts.wordAt(line, position - start);
+    const auto [from, to] = TextBoundaries::wordAt(m_buffer.lineText(line), position - start);
     setSelection(start + from, start + to);
 }
 

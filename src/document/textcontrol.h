@@ -58,11 +58,16 @@ public:
     void setSelStart(int start); // collapses the selection to a caret at start
     int SelLength() const;
     void setSelLength(int length); // selects length units from SelStart()
+    // Where the caret is: the start of a selection made backwards, its end otherwise.
+    int caretPosition() const { return int(m_caret); }
 
     void SetFocus();
     bool canUndo() const;
+    bool canRedo() const;
     void undo();
     void redo();
+    // The clock that tells a pause in typing, which ends an undo step (for tests).
+    void setTypingClock(EditHistory::Clock clock) { m_document.setTypingClock(std::move(clock)); }
 
     // The face really used to draw the text (after font fallback), for printing.
     QFont Font() const;
@@ -88,7 +93,8 @@ public:
 
 Q_SIGNALS:
     void Change();
-    // Right button, the Menu key or Shift+F10: the frame's popup belongs at globalPos.
+    // Right button (at the pointer), the Menu key or Shift+F10 (under the caret): the
+    // frame's popup belongs at globalPos.
     void popupRequested(const QPoint &globalPos);
 
 protected:
@@ -136,6 +142,7 @@ private:
     void deleteBack(bool word);
     void deleteForward(bool word);
     void commitInput(const QInputMethodEvent &event);
+    bool startsWord(const QString &typed) const; // typed after a space
     void endComposition();
     void dropPreedit();
     void showPreedit(const QInputMethodEvent &event);
@@ -145,6 +152,7 @@ private:
     qsizetype selectionEnd() const { return std::max(m_anchor, m_caret); }
     bool hasSelection() const { return m_anchor != m_caret; }
     void setSelection(qsizetype anchor, qsizetype caret);
+    void announceCaret(qsizetype oldAnchor, qsizetype oldCaret);
     void moveCaret(qsizetype position, bool extend, qreal wantedX = -1);
     bool handleEditingKey(QKeyEvent *event);
     bool handleMovementKey(QKeyEvent *event);
@@ -164,6 +172,7 @@ private:
     qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode) const;
     qsizetype positionOnLine(qsizetype line, qreal x) const;
     qsizetype positionAt(const QPoint &viewportPoint) const;
+    qsizetype characterAt(const QPoint &viewportPoint) const;
     void selectWordAt(qsizetype position);
 
     // View
@@ -186,6 +195,7 @@ private:
     void ensureCaretVisible();
     void restartBlink();
     void requestPopup(const QPoint &globalPos);
+    QPoint caretPopupPoint() const;
     bool acceptsDrop(const QMimeData *source) const;
 
     TextDocument &m_document;

@@ -1,6 +1,7 @@
 #include "document/textcontrolaccessible.h"
 
 #include "document/textcontrol.h"
+#include "document/textwindow.h"
 
 #include <QAccessibleWidget>
 
@@ -27,16 +28,41 @@ QString passableText(QString text)
     return text;
 }
 
-// Offsets are UTF-16 units of Text(), as SelStart counts them.
-class TextControlAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
+// The most one call hands a screen reader. A reader asks for lines and ranges; the whole
+// text of a large document (AT-SPI's GetText(0, -1)) would be a message larger than the
+// accessibility bus takes, and the bus would drop the editor.
+constexpr int kMostUnitsPerCall = 1 << 20;
+// Boundaries (lines, words, sentences) are looked for this far around the offset asked.
+constexpr int kBoundaryReach = 1 << 16;
+
+TextControlEvents::Recorder recorder = nullptr;
+
+// Offsets are UTF-16 units of Text(), as SelStart counts them. What an assistive tool
+// writes enters as typed text does (the document's breaks) and is undone like it.
+class TextControlAccessible final : public QAccessibleWidget,
+                                    public QAccessibleTextInterface,
+                                    public QAccessibleEditableTextInterface
 {
 public:
     explicit TextControlAccessible(TextControl *control) : QAccessibleWidget(control, QAccessible::EditableText) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this)
-                                                  : QAccessibleWidget::interface_cast(type);
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        // An end of -1 is the end of the text, as assistive tools send it.
+        const int end = endOffset < 0 ? control()->textLength() : endOffset;
+        setSelection(0, startOffset, end);
+        control()->insertText(text);
     }
 
     QAccessible::State state() const override
@@ -50,7 +76,7 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Value ? passableText(control()->Text()) : QAccessibleWidget::text(kind);
+        return kind == QAccessible::Value ? text(0, characterCount()) : QAccessibleWidget::text(kind);
     }
 
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override
@@ -69,11 +95,27 @@ public:
         control()->setSelStart(startOffset);
         control()->setSelLength(endOffset - startOffset);
     }
-    int cursorPosition() const override { return control()->SelStart() + control()->SelLength(); }
+    int cursorPosition() const override { return control()->caretPosition(); }
     void setCursorPosition(int position) override { control()->setSelStart(position); }
     QString text(int startOffset, int endOffset) const override
     {
-        return passableText(control()->textMid(startOffset, endOffset - startOffset));
+        const int length = qMin(endOffset - startOffset, kMostUnitsPerCall);
+        return passableText(control()->textMid(startOffset, length));
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                             int *endOffset) const override
+    {
+        return around(offset).find(&QAccessibleTextInterface::textBeforeOffset, offset, boundary, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                            int *endOffset) const override
+    {
+        return around(offset).find(&QAccessibleTextInterface::textAfterOffset, offset, boundary, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                         int *endOffset) const override
+    {
+        return around(offset).find(&QAccessibleTextInterface::textAtOffset, offset, boundary, startOffset, endOffset);
     }
     int characterCount() const override { return control()->textLength(); }
     QRect characterRect(int offset) const override
@@ -97,6 +139,11 @@ public:
 
 private:
     TextControl *control() const { return static_cast<TextControl *>(widget()); }
+    TextWindow around(int offset) const
+    {
+        const int start = qMax(0, offset - kBoundaryReach);
+        return TextWindow(text(start, qMin(characterCount(), offset + kBoundaryReach)), start);
+    }
 };
 
 QAccessibleInterface *textControlAccessible(const QString &className, QObject *object)
@@ -112,4 +159,22 @@ void installTextControlAccessibility()
 {
     static const bool installed = (QAccessible::installFactory(textControlAccessible), true);
     Q_UNUSED(installed);
+}
+
+void TextControlEvents::setRecorder(Recorder events)
+{
+    recorder = events;
+}
+
+bool TextControlEvents::wanted()
+{
+    return recorder || QAccessible::isActive();
+}
+
+void TextControlEvents::send(QAccessibleEvent &event)
+{
+    if (recorder)
+        recorder(&event);
+    else
+        QAccessible::updateAccessibility(&event);
 }

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -48,14 +47,22 @@ bool isTypedText(const QKeyEvent *event)
         || (first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
 }
 
+// Ctrl+Y, the habit of the editors our users come from, beside the desktop's own keys.
+bool isRedoKey(const QKeyEvent *event)
+{
+    const QKeyCombination pressed = event->keyCombination();
+    return event->matches(QKeySequence::Redo) || pressed == (Qt::CTRL | Qt::Key_Y)
+        || pressed == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
 bool isEditingKey(const QKeyEvent *event)
 {
     static constexpr QKeySequence::StandardKey keys[] = {
-        QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Delete,
+        QKeySequence::Undo, QKeySequence::SelectAll, QKeySequence::Delete,
         QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::Backspace,
     };
     return std::any_of(std::begin(keys), std::end(keys), [event](auto key) { return event->matches(key); })
-        || event->key() == Qt::Key_Backspace;
+        || event->key() == Qt::Key_Backspace || isRedoKey(event);
 }
 
 // Ctrl+0 as well as the platform's zoom keys; Ctrl+= is Ctrl++ without Shift.
@@ -198,17 +205,19 @@ void TextControl::keyPressEvent(QKeyEvent *event)
     }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
-        requestPopup(QCursor::pos());
+        requestPopup(caretPopupPoint());
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A typed break is the document's own, also with Shift.
-        replaceRange(selectionStart(), selectionEnd(), lineBreak(), EditHistory::Kind::Typing);
+        // A typed break is the document's own, also with Shift; it is undone on its own.
+        replaceRange(selectionStart(), selectionEnd(), lineBreak(), EditHistory::Kind::Other);
         return;
     }
     if (handleEditingKey(event) || handleMovementKey(event) || handleZoomKey(event))
         return;
     if (isTypedText(event)) {
+        if (startsWord(event->text()))
+            m_document.closeEditStep(); // typed words are undone one by one
         replaceRange(selectionStart(), selectionEnd(), event->text(), EditHistory::Kind::Typing);
         return;
     }
@@ -219,7 +228,7 @@ bool TextControl::handleEditingKey(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Undo))
         undo();
-    else if (event->matches(QKeySequence::Redo))
+    else if (isRedoKey(event))
         redo();
     else if (event->matches(QKeySequence::SelectAll))
         setSelection(0, m_buffer.size());
@@ -247,6 +256,8 @@ void TextControl::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
 }
 
+// A composition's result is one undo step, apart from what was typed before and after
+// it; text an input method sends without composing (a key it passes on) is typing.
 void TextControl::commitInput(const QInputMethodEvent &event)
 {
     qsizetype from = selectionStart(), to = selectionEnd();
@@ -254,8 +265,14 @@ void TextControl::commitInput(const QInputMethodEvent &event)
         from = m_buffer.validPosition(m_caret + event.replacementStart());
         to = m_buffer.validPosition(from + event.replacementLength());
     }
+    const bool composed = m_layouts.hasPreedit();
     dropPreedit();
-    replaceRange(from, to, event.commitString(), EditHistory::Kind::Typing);
+    replaceRange(from, to, event.commitString(), composed ? EditHistory::Kind::Other : EditHistory::Kind::Typing);
+}
+
+bool TextControl::startsWord(const QString &typed) const
+{
+    return !hasSelection() && m_caret > 0 && !typed.front().isSpace() && m_buffer.mid(m_caret - 1, 1).front().isSpace();
 }
 
 // The composition is drawn inside the caret's line with the input method's formats and
@@ -419,7 +436,17 @@ void TextControl::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return mousePressEvent(event);
-    selectWordAt(positionAt(event->position().toPoint()));
+    selectWordAt(characterAt(event->position().toPoint()));
+}
+
+// Asked for from the keyboard, the popup opens under the caret, kept inside the view
+// when the caret is scrolled out of it.
+QPoint TextControl::caretPopupPoint() const
+{
+    const QRect caret = caretRect();
+    const QRect view = viewport()->rect();
+    return viewport()->mapToGlobal(QPoint(std::clamp(caret.left(), view.left(), view.right()),
+                                          std::clamp(caret.bottom() + 1, view.top(), view.bottom())));
 }
 
 void TextControl::requestPopup(const QPoint &globalPos)

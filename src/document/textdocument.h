@@ -59,6 +59,8 @@ public:
     void endEditBlock() { m_history.endGroup(); }
     // The next keystroke starts an undo step of its own (the caret moved).
     void closeEditStep() { m_history.closeEntry(); }
+    // The clock that tells a pause in typing, which ends an undo step (for tests).
+    void setTypingClock(EditHistory::Clock clock) { m_history.setClock(std::move(clock)); }
 
     // The encoding and other facts of the file the document came from or was saved to.
     const FileFormat &fileFormat() const { return m_format; }

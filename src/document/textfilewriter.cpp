@@ -1,11 +1,17 @@
 #include "document/textfilewriter.h"
 
 #include "document/fileidentity.h"
+#include "document/filenames.h"
+#include "document/filestamp.h"
+#include "document/savejournal.h"
+#include "platform/processes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -41,47 +47,119 @@ bool hasNoWriteBit(mode_t mode)
     return !(mode & (S_IWUSR | S_IWGRP | S_IWOTH));
 }
 
-// The file a save writes: the target of a symbolic link, else the path itself.
+// The file a save writes: the target of a symbolic link, else the path itself. A link
+// whose target is gone names the file to make again, so that the link stays.
 QString fileToWrite(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : QString();
-    return target.isEmpty() ? info.absoluteFilePath() : target;
+    QString file = QFileInfo(path).absoluteFilePath();
+    // As many links as the system follows.
+    for (int links = 0; FileNames::statusOf(file).symLink && links < 40; ++links) {
+        if (const QString target = FileNames::canonicalPath(file); !target.isEmpty())
+            return target;
+        file = FileNames::symLinkTarget(file);
+    }
+    return file;
 }
 
-class SafeWrite
+QByteArray native(const QString &name)
+{
+    return FileNames::toNative(name);
+}
+
+QString randomSuffix()
+{
+    return QString::number(QRandomGenerator::global()->generate(), 36);
+}
+
+// Every file a save makes is named <stem>.saving-<pid>-<random> until it is whole: the
+// temporary file that replaces the target, and the copy of the old content before it is
+// renamed to <stem>.before-save-<pid>-<random>.
+QString unfinishedStem(const QString &stem)
+{
+    return stem + QStringLiteral(".saving-") + QString::number(QCoreApplication::applicationPid());
+}
+
+QString copyName(const QString &folder, const QString &stem)
+{
+    return folder + u'/' + stem + QStringLiteral(".before-save-") + QString::number(QCoreApplication::applicationPid())
+           + u'-' + randomSuffix();
+}
+
+// The whole content of the file the system names so.
+std::optional<QByteArray> contentOf(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+// Removes what saves of editors that are gone left unfinished in folder.
+void removeLeftovers(const QString &folder)
+{
+    static const QRegularExpression unfinished(QStringLiteral("\\.saving-([0-9]+)-[0-9a-z]+$"));
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.saving-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = unfinished.match(name);
+        if (match.hasMatch() && !isProcessRunning(match.captured(1).toLongLong()))
+            ::unlink(native(dir.filePath(name)).constData());
+    }
+}
+
+// The steps every way of writing here is made of, each one checked.
+class WriteSteps
 {
 public:
-    SafeWrite(FileSystemCalls &calls, const QString &path) : m_calls(calls), m_path(path) {}
+    explicit WriteSteps(FileSystemCalls &calls) : m_calls(calls) {}
+    // Overwrites the file at path where it is, then cuts it to the new size and syncs it.
+    WriteResult overwrite(const QString &path, const QByteArray &bytes);
+    WriteResult finishNewFile(int fd, const QString &name, const QByteArray &bytes);
+    int createBeside(const QString &folder, const QString &stem, mode_t mode, QString &name);
+    bool writeAll(int fd, const QByteArray &bytes);
+    bool syncFolder(const QString &folder);
+
+protected:
+    FileSystemCalls &m_calls;
+};
+
+class SafeWrite : private WriteSteps
+{
+public:
+    SafeWrite(FileSystemCalls &calls, const QString &path) : WriteSteps(calls), m_path(path) {}
     WriteResult run(const QByteArray &bytes);
 
 private:
     WriteResult replace(const std::optional<FileIdentity> &identity, const QByteArray &bytes);
     WriteResult rewriteInPlace(const QByteArray &bytes);
-    WriteResult keepCopy(const QByteArray &old);
-    WriteResult overwrite(const QByteArray &bytes);
-    WriteResult finishNewFile(int fd, const QString &name, const QByteArray &bytes);
-    int createBeside(const QString &folder, const QString &stem, mode_t mode, QString &name);
-    bool writeAll(int fd, const QByteArray &bytes);
-    bool syncFolder(const QString &folder);
-    QByteArray native(const QString &name) const { return QFile::encodeName(name); }
+    WriteResult keepCopy(const QByteArray &old, const QByteArray &bytes);
 
-    FileSystemCalls &m_calls;
     QString m_path;
     QString m_copy;
+    QString m_journalEntry;
 };
 
 WriteResult SafeWrite::run(const QByteArray &bytes)
 {
-    const QFileInfo info(m_path);
-    if (info.isDir())
+    const QString folder = QFileInfo(m_path).absolutePath();
+    const bool folderThere = FileNames::statusOf(folder).directory;
+    if (folderThere)
+        removeLeftovers(folder);
+    const FileNames::Status file = FileNames::statusOf(m_path);
+    if (file.directory)
         return {Problem::Folder, QString(), QString()};
-    if (!info.exists()) {
-        if (!QFileInfo(info.absolutePath()).isDir())
+    if (!file.exists) {
+        if (!folderThere)
             return {Problem::FolderMissing, QString(), QString()};
         return replace(std::nullopt, bytes);
     }
-    if (!info.isFile())
+    if (!file.regular)
         return {Problem::NotAFile, QString(), QString()};
     const std::optional<FileIdentity> identity = FileIdentity::of(native(m_path));
     if (!identity)
@@ -102,7 +180,7 @@ WriteResult SafeWrite::replace(const std::optional<FileIdentity> &identity, cons
     const QFileInfo info(m_path);
     QString temporary;
     // A new file gets the mode the user's umask gives; an existing one's is copied later.
-    const int fd = createBeside(info.absolutePath(), u'.' + info.fileName(), identity ? 0600 : 0666, temporary);
+    const int fd = createBeside(info.absolutePath(), unfinishedStem(u'.' + info.fileName()), identity ? 0600 : 0666, temporary);
     if (fd < 0) {
         if (identity && cannotCreateIn(errno))
             return rewriteInPlace(bytes);
@@ -128,7 +206,7 @@ WriteResult SafeWrite::replace(const std::optional<FileIdentity> &identity, cons
 }
 
 // Writes, syncs and closes a file made by createBeside; on failure removes it.
-WriteResult SafeWrite::finishNewFile(int fd, const QString &name, const QByteArray &bytes)
+WriteResult WriteSteps::finishNewFile(int fd, const QString &name, const QByteArray &bytes)
 {
     bool written = writeAll(fd, bytes) && m_calls.fsync(fd) == 0;
     int errorNumber = errno;
@@ -145,49 +223,60 @@ WriteResult SafeWrite::finishNewFile(int fd, const QString &name, const QByteArr
 
 WriteResult SafeWrite::rewriteInPlace(const QByteArray &bytes)
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> old = contentOf(native(m_path));
+    if (!old)
         return failure(EIO);
-    const QByteArray old = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure(EIO);
-    file.close();
-    if (WriteResult kept = keepCopy(old); !kept.ok())
+    if (WriteResult kept = keepCopy(*old, bytes); !kept.ok())
         return kept;
-    WriteResult result = overwrite(bytes);
+    WriteResult result = overwrite(m_path, bytes);
     // Put the old content back from memory; the copy on disk is for a crash meanwhile.
-    if (!result.ok() && !overwrite(old).ok())
+    if (!result.ok() && !overwrite(m_path, *old).ok())
         result.keptCopy = m_copy;
-    if (result.keptCopy.isEmpty())
+    // A file left torn keeps its entry, so that its next open puts the old content back.
+    if (result.keptCopy.isEmpty()) {
         ::unlink(native(m_copy).constData());
+        SaveJournal::end(m_journalEntry);
+    }
     return result;
 }
 
-// The old content, synced, beside the file or else in the user's cache folder.
-WriteResult SafeWrite::keepCopy(const QByteArray &old)
+// The old content, synced, beside the file or else in the user's cache folder, under its
+// name only once it is whole; the journal names it first.
+WriteResult SafeWrite::keepCopy(const QByteArray &old, const QByteArray &bytes)
 {
     const QFileInfo info(m_path);
     QString folder = info.absolutePath();
-    const QString stem = u'.' + info.fileName() + QStringLiteral(".before-save");
-    int fd = createBeside(folder, stem, 0600, m_copy);
+    QString stem = u'.' + info.fileName();
+    QString partial;
+    int fd = createBeside(folder, unfinishedStem(stem), 0600, partial);
     if (fd < 0 && cannotCreateIn(errno)) {
         folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         QDir().mkpath(folder);
-        fd = createBeside(folder, info.fileName() + QStringLiteral(".before-save"), 0600, m_copy);
+        removeLeftovers(folder);
+        stem = info.fileName();
+        fd = createBeside(folder, unfinishedStem(stem), 0600, partial);
     }
     if (fd < 0)
         return failure(errno);
-    WriteResult result = finishNewFile(fd, m_copy, old);
+    m_copy = copyName(folder, stem);
+    m_journalEntry = SaveJournal(m_calls).begin(native(m_path), native(m_copy), bytes);
+    WriteResult result = finishNewFile(fd, partial, old);
+    if (result.ok() && m_calls.rename(native(partial).constData(), native(m_copy).constData()) != 0) {
+        result = failure(errno);
+        ::unlink(native(partial).constData());
+    }
     if (result.ok() && !syncFolder(folder)) {
         result = failure(errno);
         ::unlink(native(m_copy).constData());
     }
+    if (!result.ok())
+        SaveJournal::end(m_journalEntry);
     return result;
 }
 
-WriteResult SafeWrite::overwrite(const QByteArray &bytes)
+WriteResult WriteSteps::overwrite(const QString &path, const QByteArray &bytes)
 {
-    const int fd = m_calls.open(native(m_path).constData(), O_WRONLY, 0);
+    const int fd = m_calls.open(native(path).constData(), O_WRONLY, 0);
     if (fd < 0)
         return failure(errno, Problem::ReadOnlyFile);
     // Overwritten first, cut after: the old blocks are reused, so a full disk can stop
@@ -202,10 +291,10 @@ WriteResult SafeWrite::overwrite(const QByteArray &bytes)
 }
 
 // A new file of a name not yet taken in folder: stem followed by a random suffix.
-int SafeWrite::createBeside(const QString &folder, const QString &stem, mode_t mode, QString &name)
+int WriteSteps::createBeside(const QString &folder, const QString &stem, mode_t mode, QString &name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + u'/' + stem + u'-' + QString::number(QRandomGenerator::global()->generate(), 36);
+        name = folder + u'/' + stem + u'-' + randomSuffix();
         const int fd = m_calls.open(native(name).constData(), O_WRONLY | O_CREAT | O_EXCL, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -215,7 +304,7 @@ int SafeWrite::createBeside(const QString &folder, const QString &stem, mode_t m
 
 // A write may take fewer bytes than asked; the rest is written again until the system
 // reports why it cannot.
-bool SafeWrite::writeAll(int fd, const QByteArray &bytes)
+bool WriteSteps::writeAll(int fd, const QByteArray &bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -232,7 +321,7 @@ bool SafeWrite::writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-bool SafeWrite::syncFolder(const QString &folder)
+bool WriteSteps::syncFolder(const QString &folder)
 {
     const int fd = m_calls.open(native(folder).constData(), O_RDONLY | O_DIRECTORY, 0);
     if (fd < 0)
@@ -249,4 +338,51 @@ bool SafeWrite::syncFolder(const QString &folder)
 WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes, FileSystemCalls &calls)
 {
     return SafeWrite(calls, fileToWrite(path)).run(bytes);
+}
+
+namespace {
+
+InterruptedSave settle(const SaveJournal::Entry &entry, FileSystemCalls &calls)
+{
+    InterruptedSave save;
+    save.path = FileNames::fromNative(entry.target);
+    const QString copy = FileNames::fromNative(entry.copy);
+    removeLeftovers(QFileInfo(save.path).absolutePath());
+    removeLeftovers(QFileInfo(copy).absolutePath());
+    const std::optional<QByteArray> old = contentOf(entry.copy);
+    const std::optional<QByteArray> now = contentOf(entry.target);
+    // No copy: the rewrite had not begun, or it was whole and the copy gone already.
+    if (old && now && *now != *old
+        && (now->size() != entry.newSize || SaveJournal::crcOf(*now) != entry.newCrc)) {
+        const WriteResult putBack = WriteSteps(calls).overwrite(save.path, *old);
+        save.outcome = putBack.ok() ? InterruptedSave::Outcome::PutBack : InterruptedSave::Outcome::NotPutBack;
+        save.errorString = putBack.errorString;
+    } else if (old && now && *now == *old) {
+        save.outcome = InterruptedSave::Outcome::Untouched;
+    } else if (old && !now) {
+        save.outcome = InterruptedSave::Outcome::NotPutBack; // the file is gone: its copy stays
+    }
+    if (save.outcome == InterruptedSave::Outcome::NotPutBack)
+        save.copy = copy;
+    else
+        ::unlink(entry.copy.constData());
+    SaveJournal::end(entry.entryPath);
+    return save;
+}
+
+} // namespace
+
+QList<InterruptedSave> settleInterruptedSaves(const QString &path, FileSystemCalls &calls, const QString &journalFolder)
+{
+    QList<InterruptedSave> saves;
+    const std::optional<FileStamp> file = path.isEmpty() ? std::nullopt : FileStamp::of(path);
+    for (const SaveJournal::Entry &entry : SaveJournal(calls, journalFolder).leftovers()) {
+        // The file by any of its names (a hard link, a symbolic link to it).
+        const std::optional<FileStamp> target = FileStamp::of(FileNames::fromNative(entry.target));
+        const bool same = path.isEmpty() || entry.target == native(fileToWrite(path))
+                          || (file && target && file->device == target->device && file->inode == target->inode);
+        if (same)
+            saves.append(settle(entry, calls));
+    }
+    return saves;
 }

@@ -24,10 +24,20 @@ void EditCommands::undo()
     }
 }
 
+void EditCommands::redo()
+{
+    if (TextControl *text = activeText()) {
+        text->SetFocus();
+        text->redo();
+    }
+}
+
 void EditCommands::cut()
 {
     if (TextControl *text = activeText()) {
-        m_clipboard.setText(LineBreaks::forOtherPrograms(text->SelText()));
+        const QString cut = LineBreaks::forOtherPrograms(text->SelText());
+        m_clipboard.setText(cut);
+        m_clipboard.releaseSelectionText(cut); // a middle click no longer pastes what is gone
         text->setSelText(QString());
     }
 }

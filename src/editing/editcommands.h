@@ -14,7 +14,8 @@ public:
     EditCommands(DocumentWorkspace &workspace, ClipboardService &clipboard);
 
     void undo();            // EditUndo: focus first, then the control's undo
-    void cut();             // Editcut: other clipboard formats stay
+    void redo();            // EditRedo: focus first, then the control's redo
+    void cut();             // Editcut: other clipboard formats stay; the primary selection lets the cut text go
     void copy();            // EditCopy: the clipboard is emptied first
     void paste();           // EditPaste: no text on the clipboard deletes the selection
     void deleteSelection(); // EditDelete

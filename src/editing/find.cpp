@@ -10,14 +10,20 @@ FindMatch exactFind(qsizetype from, const QString &text, const QString &search)
     return index < 0 ? FindMatch() : FindMatch{index + 1, search.size()};
 }
 
+// A match is a run of whole characters: one that begins or ends inside the fold of a
+// character (the first s of ß) is passed over.
 FindMatch foldedFind(qsizetype from, const FoldedText &text, const QString &search)
 {
-    const FoldedText foldedSearch(search);
-    const qsizetype index = indexOfExact(text.text(), foldedSearch.text(), text.foldedIndex(from));
-    if (index < 0)
-        return {};
-    const qsizetype begin = text.originalIndex(index);
-    return {begin + 1, text.originalIndex(index + foldedSearch.text().size()) - begin};
+    const QString folded = FoldedText(search).text();
+    for (qsizetype index = indexOfExact(text.text(), folded, text.foldedIndex(from)); index >= 0;
+         index = indexOfExact(text.text(), folded, index + 1)) {
+        const qsizetype end = index + folded.size();
+        if (!text.isBoundary(index) || !text.isBoundary(end))
+            continue;
+        const qsizetype begin = text.originalIndex(index);
+        return {begin + 1, text.originalIndex(end) - begin};
+    }
+    return {};
 }
 
 } // namespace

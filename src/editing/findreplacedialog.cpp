@@ -6,6 +6,7 @@
 #include "document/documenthost.h"
 #include "document/form1.h"
 #include "document/textcontrol.h"
+#include "editing/regexsearch.h"
 #include "platform/messagebox.h"
 
 #include <QCheckBox>
@@ -98,6 +99,12 @@ QGroupBox *FindReplaceDialog::addFrame(const QString &name, const QString &capti
 {
     auto *frame = new QGroupBox(caption, this);
     frame->setObjectName(name);
+    // The caption across the frame's top line, as the design draws it: styles that put it
+    // above the frame (Fusion) would leave it outside and run the line through the boxes
+    // placed under it.
+    frame->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                                        " margin-top: 0.5em; }"
+                                        "QGroupBox::title { subcontrol-origin: margin; left: 0.5em; padding: 0 2px; }"));
     frame->setGeometry(pixels(twips));
     return frame;
 }
@@ -132,6 +139,47 @@ void FindReplaceDialog::setTabOrderChain(const QList<QWidget *> &widgets)
         setTabOrder(widgets[i - 1], widgets[i]);
 }
 
+QCheckBox *FindReplaceDialog::addPatternControls(QGroupBox *frame, const QString &boxName, QRect boxTwips,
+                                                 QLineEdit *search, const QString &labelName, QRect labelTwips)
+{
+    m_pattern = addCheckBox(frame, boxName, QStringLiteral("正規表現"), boxTwips);
+    m_patternSearch = search;
+    m_patternMessage = new QLabel(this);
+    m_patternMessage->setObjectName(labelName);
+    m_patternMessage->setGeometry(pixels(labelTwips));
+    m_patternMessage->setWordWrap(true);
+    m_patternMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(m_pattern, &QCheckBox::toggled, this, &FindReplaceDialog::checkPattern);
+    connect(search, &QLineEdit::textChanged, this, &FindReplaceDialog::checkPattern);
+    return m_pattern;
+}
+
+bool FindReplaceDialog::usesPattern() const
+{
+    return m_pattern && m_pattern->isChecked();
+}
+
+std::unique_ptr<RegexSearch> FindReplaceDialog::compiledPattern(const QString &pattern, CompareMode mode)
+{
+    auto search = std::make_unique<RegexSearch>(pattern, mode);
+    showPatternMessage(search->error());
+    if (!search->error().isEmpty())
+        return nullptr;
+    return search;
+}
+
+void FindReplaceDialog::showPatternMessage(const QString &message)
+{
+    if (m_patternMessage)
+        m_patternMessage->setText(message);
+}
+
+void FindReplaceDialog::checkPattern()
+{
+    // Told while typing, so the user need not press a button to learn of a missing ")".
+    showPatternMessage(usesPattern() ? RegexSearch(m_patternSearch->text(), CompareMode::Exact).error() : QString());
+}
+
 void FindReplaceDialog::findNext(const QString &search, QCheckBox *fromTop, const QCheckBox *exact,
                                  const QString &endMessage)
 {
@@ -139,24 +187,55 @@ void FindReplaceDialog::findNext(const QString &search, QCheckBox *fromTop, cons
     if (!text)
         return;
     const qsizetype start = fromTop->isChecked() ? 1 : text->SelStart() + text->SelLength() + 1;
-    findAndSelect(*text, start, search, modeOf(exact), endMessage);
+    // After the selection, an empty match at the caret is the one already found.
+    if (!findAndSelect(*text, start, search, modeOf(exact), endMessage, fromTop->isChecked()))
+        return;
     fromTop->setChecked(false);
     focusText(*text);
 }
 
-void FindReplaceDialog::findAndSelect(TextControl &text, qsizetype start, const QString &search, CompareMode mode,
-                                      const QString &endMessage)
+std::optional<FindMatch> FindReplaceDialog::occurrence(const QString &text, qsizetype start, const QString &search,
+                                                      CompareMode mode, bool emptyAtStart)
 {
-    const FindMatch match = m_finder.find(start, text.Text(), search, mode);
+    if (!usesPattern())
+        return m_finder.find(start, text, search, mode);
+    const std::unique_ptr<RegexSearch> pattern = compiledPattern(search, mode);
+    if (!pattern)
+        return std::nullopt;
+    const RegexFindResult result = pattern->find(text, std::max<qsizetype>(start, 1) - 1, !emptyAtStart);
+    showPatternMessage(result.problem);
+    if (!result.problem.isEmpty())
+        return std::nullopt;
+    return result.match;
+}
+
+bool FindReplaceDialog::findAndSelect(TextControl &text, qsizetype start, const QString &search, CompareMode mode,
+                                      const QString &endMessage, bool emptyAtStart)
+{
+    const std::optional<FindMatch> found = occurrence(text.Text(), start, search, mode, emptyAtStart);
+    if (!found)
+        return false;
+    const FindMatch match = *found;
     if (!match.found()) {
         m_messages.show(endMessage, QString(), MessageStyle::Information);
-        return;
+        return true;
     }
     // The run that matched, which under the Text comparison may be longer or shorter
     // than the search text: selecting the search text's length instead would cut ｶﾞ in
     // two, and Replace could then never take the occurrence.
     text.setSelStart(int(match.position - 1));
     text.setSelLength(int(match.length));
+    moveClearOf(*this, selectionArea(text));
+    return true;
+}
+
+// Where the selection shows on the screen, from its first character to its last.
+QRect FindReplaceDialog::selectionArea(const TextControl &text)
+{
+    const QRect first = text.characterRect(text.SelStart());
+    const QRect last = text.characterRect(text.SelStart() + std::max(text.SelLength() - 1, 0));
+    const QRect area = first.united(last);
+    return QRect(text.mapToGlobal(area.topLeft()), area.size());
 }
 
 void FindReplaceDialog::focusText(TextControl &text)

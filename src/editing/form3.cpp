@@ -1,6 +1,7 @@
 #include "editing/form3.h"
 
 #include "document/textcontrol.h"
+#include "editing/regexsearch.h"
 #include "editing/replaceall.h"
 #include "platform/messagebox.h"
 
@@ -10,7 +11,7 @@
 #include <QPushButton>
 
 Form3::Form3(DocumentWorkspace &workspace, MessageBoxService &messages, QWidget *owner)
-    : FindReplaceDialog(workspace, messages, owner, QStringLiteral("文字列の置換"), QSize(6735, 2025))
+    : FindReplaceDialog(workspace, messages, owner, QStringLiteral("文字列の置換"), QSize(6735, 2760))
 {
     setObjectName(QStringLiteral("Form3"));
     createControls();
@@ -23,18 +24,20 @@ void Form3::createControls()
     addLabel(QStringLiteral("Label1"), QStringLiteral("検索文字列(&F)"), QPoint(120, 120), m_search);
     m_replacement = addLineEdit(QStringLiteral("txtReplace"), QRect(1440, 480, 3615, 270));
     addLabel(QStringLiteral("Label2"), QStringLiteral("置換文字列(&R)"), QPoint(120, 480), m_replacement);
-    QGroupBox *frame = addFrame(QStringLiteral("Frame1"), QStringLiteral("置換の設定"), QRect(120, 840, 4935, 975));
+    QGroupBox *frame = addFrame(QStringLiteral("Frame1"), QStringLiteral("置換の設定"), QRect(120, 840, 4935, 1335));
     m_exact = addCheckBox(frame, QStringLiteral("ChkKubetu"), QStringLiteral("大文字、小文字などの文字をすべて判別する"),
                           QRect(120, 240, 3855, 255));
     m_fromTop = addCheckBox(frame, QStringLiteral("ChkTop"), QStringLiteral("はじめから検索する"),
                             QRect(120, 600, 1815, 255));
+    QCheckBox *pattern = addPatternControls(frame, QStringLiteral("ChkRegex"), QRect(120, 960, 1815, 255), m_search,
+                                            QStringLiteral("Label3"), QRect(120, 2235, 6495, 450));
     QPushButton *next = addButton(QStringLiteral("cmdNext"), QStringLiteral("次を検索"), QRect(5280, 120, 1335, 375));
     QPushButton *replace = addButton(QStringLiteral("cmdReplace"), QStringLiteral("置換"), QRect(5280, 600, 1335, 375));
     QPushButton *replaceAll = addButton(QStringLiteral("Command1"), QStringLiteral("すべて置換"),
                                         QRect(5280, 1080, 1335, 375));
     QPushButton *cancel = addButton(QStringLiteral("cmdCancel"), QStringLiteral("キャンセル"),
                                     QRect(5280, 1560, 1335, 375));
-    setTabOrderChain({m_search, m_replacement, m_exact, m_fromTop, next, replace, replaceAll, cancel});
+    setTabOrderChain({m_search, m_replacement, m_exact, m_fromTop, pattern, next, replace, replaceAll, cancel});
 
     connect(next, &QPushButton::clicked, this, &Form3::findNextPressed);
     connect(replace, &QPushButton::clicked, this, &Form3::replacePressed);
@@ -63,13 +66,51 @@ void Form3::replacePressed()
         return;
     const QString search = m_search->text();
     const CompareMode mode = modeOf(m_exact);
-    // An empty search text matches nothing, not the empty selection at the caret.
-    if (!search.isEmpty() && textEquals(text->SelText(), search, mode))
+    if (usesPattern()) {
+        if (!replacePatternSelection(*text, search, mode))
+            return;
+    } else if (!search.isEmpty() && textEquals(text->SelText(), search, mode)) {
+        // An empty search text matches nothing, not the empty selection at the caret.
         text->setSelText(m_replacement->text());
+    }
     const qsizetype start = m_fromTop->isChecked() ? 1 : text->SelStart() + 1;
-    findAndSelect(*text, start, search, mode, QStringLiteral("文字の検索と置換が終了しました。"));
+    if (!findAndSelect(*text, start, search, mode, QStringLiteral("文字の検索と置換が終了しました。"),
+                       m_fromTop->isChecked()))
+        return;
     m_fromTop->setChecked(false);
     focusText(*text);
+}
+
+bool Form3::replacePatternSelection(TextControl &text, const QString &search, CompareMode mode)
+{
+    const std::unique_ptr<RegexSearch> pattern = compiledPattern(search, mode);
+    if (!pattern)
+        return false;
+    const ReplacementTemplate replacement(m_replacement->text(), *pattern);
+    showPatternMessage(replacement.error());
+    if (!replacement.error().isEmpty())
+        return false;
+    if (const std::optional<QString> replaced =
+            pattern->replacementIfMatched(text.Text(), text.SelStart(), text.SelLength(), replacement))
+        text.setSelText(*replaced);
+    return true;
+}
+
+std::optional<qint32> Form3::replacePatternMatches(QString &whole)
+{
+    // The case option counts here, as it does for the pattern's find next.
+    const std::unique_ptr<RegexSearch> pattern = compiledPattern(m_search->text(), modeOf(m_exact));
+    if (!pattern)
+        return std::nullopt;
+    const ReplacementTemplate replacement(m_replacement->text(), *pattern);
+    showPatternMessage(replacement.error());
+    if (!replacement.error().isEmpty())
+        return std::nullopt;
+    const RegexReplaceResult result = pattern->replaceAll(whole, replacement);
+    showPatternMessage(result.problem);
+    if (!result.problem.isEmpty())
+        return std::nullopt;
+    return result.count;
 }
 
 void Form3::replaceAllPressed()
@@ -78,7 +119,12 @@ void Form3::replaceAllPressed()
     if (!text)
         return;
     QString whole = text->Text();
-    const qint32 count = ReplaceAll(whole, m_search->text(), m_replacement->text());
+    const std::optional<qint32> replaced = usesPattern()
+                                               ? replacePatternMatches(whole)
+                                               : ReplaceAll(whole, m_search->text(), m_replacement->text());
+    if (!replaced)
+        return; // the pattern's line says why; the document is as it was
+    const qint32 count = *replaced;
     text->setText(whole);
     messages().show(QString::number(count) + QStringLiteral("個の項目を置換しました。"), QStringLiteral("すべて置換終了"),
                     MessageStyle::Ok);

@@ -15,6 +15,11 @@ private:
     void findNextPressed();
     void replacePressed();
     void replaceAllPressed();
+    // Replaces the selection when it is one whole match of the pattern; false when the
+    // pattern or the replacement has an error (shown).
+    bool replacePatternSelection(TextControl &text, const QString &search, CompareMode mode);
+    // Replace all with the pattern: the count, or std::nullopt after a problem was shown.
+    std::optional<qint32> replacePatternMatches(QString &whole);
 
     QLineEdit *m_search;
     QLineEdit *m_replacement;

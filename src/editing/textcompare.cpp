@@ -16,15 +16,16 @@ Units within(Units units, char16_t first, char16_t last)
 }
 
 // Folds a block of the characters that make up most Japanese text, or returns false:
-// ASCII other than capitals, CJK punctuation and hiragana, and kanji stay as they are,
-// katakana become hiragana. TextFoldTable agrees (checked in the tests).
+// ASCII other than capitals, CJK punctuation (but 〜, which folds as ～) and hiragana, and
+// kanji stay as they are, katakana become hiragana. TextFoldTable agrees (checked in the
+// tests).
 bool foldCommonBlock(const char16_t *in, char16_t *out)
 {
     Units units;
     std::memcpy(&units, in, sizeof units);
     const Units katakana = within(units, 0x30A1, 0x30F6);
-    const Units same = within(units, 0x0000, 0x0040) | within(units, 0x005B, 0x007F)
-                       | within(units, 0x3001, 0x3098) | within(units, 0x4E00, 0x9FFF);
+    const Units same = within(units, 0x0000, 0x0040) | within(units, 0x005B, 0x007F) | within(units, 0x3001, 0x301B)
+                       | within(units, 0x301D, 0x3098) | within(units, 0x4E00, 0x9FFF);
     const Units handled = katakana | same;
     quint64 lanes[2];
     std::memcpy(lanes, &handled, sizeof lanes);
@@ -38,8 +39,8 @@ bool foldCommonBlock(const char16_t *in, char16_t *out)
 } // namespace
 
 // Folds one text into a FoldedText: blocks of common characters at once, other units
-// by the table; surrogate pairs and marks take the slow path, where a mark may join
-// the unit before.
+// by the table; surrogate pairs, marks and characters that fold to several units take the
+// slow path, where a mark may join the unit before.
 class FoldedText::Writer
 {
 public:
@@ -47,7 +48,8 @@ public:
         : m_table(TextFoldTable::instance()), m_in(original.utf16()), m_size(original.size()), m_target(target)
     {
         target.m_folded.resize(m_size); // keeps the capacity of an earlier fold
-        target.m_joins.clear();
+        target.m_steps.clear();
+        target.m_insides.clear();
         m_out = reinterpret_cast<char16_t *>(target.m_folded.data());
     }
 
@@ -102,40 +104,51 @@ private:
             m_out[m_written++] = QChar::lowSurrogate(folded);
             return 2;
         }
-        if (!joinToPrevious(i))
+        if (m_table.expands(unit))
+            expand(i, m_table.expansion(unit));
+        else if (!joinToPrevious(i))
             m_out[m_written++] = char16_t(TextFoldTable::fullyFolded(unit));
         return 1;
     }
 
+    // The unit at i folds to several units, which stand for it together.
+    void expand(qsizetype i, std::u16string_view folded)
+    {
+        const qsizetype needed = m_written + qsizetype(folded.size()) + (m_size - i - 1);
+        QString &target = m_target.m_folded;
+        if (needed > target.size()) {
+            target.resize(std::max(needed, target.size() + target.size() / 8 + 16));
+            m_out = reinterpret_cast<char16_t *>(target.data());
+        }
+        std::copy(folded.begin(), folded.end(), m_out + m_written);
+        m_target.m_insides.push_back({m_written + 1, m_written + qsizetype(folded.size())});
+        m_written += qsizetype(folded.size());
+        m_target.m_steps.push_back({m_written, i + 1});
+        m_expandedEnd = m_written;
+    }
+
     bool joinToPrevious(qsizetype i)
     {
-        if (m_written == 0 || QChar::isSurrogate(m_in[i - 1]))
+        if (m_written == 0 || m_written == m_expandedEnd || QChar::isSurrogate(m_in[i - 1]))
             return false;
-        const std::vector<Join> &joins = m_target.m_joins;
-        const bool previousJoined = !joins.empty() && joins.back().folded == m_written - 1;
-        if (!previousJoined) {
-            const TextFoldTable::Joined half = m_table.halfWidthJoined(m_in[i - 1], m_in[i]);
-            if (half.folded)
-                return join(half.base, half.folded);
-        }
-        if (TextFoldTable::isHalfWidthMark(m_in[i]))
-            return false;
-        const char32_t base = previousJoined ? m_lastJoinBase : TextFoldTable::widthFolded(m_in[i - 1]);
-        const char32_t joined = TextFoldTable::composed(base, m_in[i]);
-        return joined && join(joined, char16_t(TextFoldTable::fullyFolded(joined)));
+        const std::vector<Step> &steps = m_target.m_steps;
+        const bool previousJoined = !steps.empty() && steps.back().folded == m_written;
+        const char16_t mark = TextFoldTable::combiningMarkOf(m_in[i]);
+        const TextFoldTable::Joined joined = previousJoined ? m_table.composedJoin(m_lastJoinBase, mark)
+                                                            : m_table.joinedAfter(m_in[i - 1], mark);
+        return joined.folded && join(i, joined.base, joined.folded);
     }
 
     // The unit at i becomes part of the last folded unit.
-    bool join(char32_t base, char16_t folded)
+    bool join(qsizetype i, char32_t base, char16_t folded)
     {
-        std::vector<Join> &joins = m_target.m_joins;
-        const qsizetype last = m_written - 1;
-        m_out[last] = folded;
+        std::vector<Step> &steps = m_target.m_steps;
+        m_out[m_written - 1] = folded;
         m_lastJoinBase = base;
-        if (!joins.empty() && joins.back().folded == last)
-            ++joins.back().extraThrough;
+        if (!steps.empty() && steps.back().folded == m_written)
+            steps.back().original = i + 1;
         else
-            joins.push_back({last, (joins.empty() ? 0 : joins.back().extraThrough) + 1});
+            steps.push_back({m_written, i + 1});
         return true;
     }
 
@@ -145,6 +158,7 @@ private:
     FoldedText &m_target;
     char16_t *m_out;
     qsizetype m_written = 0;
+    qsizetype m_expandedEnd = -1; // where the folded units of the last expanded unit end
     char32_t m_lastJoinBase = 0; // the last joined character before kana and case folding
 };
 
@@ -158,18 +172,31 @@ void FoldedText::assign(QStringView original)
     Writer(original, *this).run();
 }
 
+const FoldedText::Inside *FoldedText::insideAt(qsizetype foldedIndex) const
+{
+    const auto after = std::upper_bound(m_insides.begin(), m_insides.end(), foldedIndex,
+                                        [](qsizetype index, const Inside &inside) { return index < inside.begin; });
+    if (after == m_insides.begin() || std::prev(after)->end <= foldedIndex)
+        return nullptr;
+    return &*std::prev(after);
+}
+
 qsizetype FoldedText::originalIndex(qsizetype foldedIndex) const
 {
-    const auto after = std::lower_bound(m_joins.begin(), m_joins.end(), foldedIndex,
-                                        [](const Join &join, qsizetype index) { return join.folded < index; });
-    return foldedIndex + (after == m_joins.begin() ? 0 : std::prev(after)->extraThrough);
+    if (const Inside *inside = insideAt(foldedIndex))
+        foldedIndex = inside->begin - 1;
+    const auto after = std::upper_bound(m_steps.begin(), m_steps.end(), foldedIndex,
+                                        [](qsizetype index, const Step &step) { return index < step.folded; });
+    if (after == m_steps.begin())
+        return foldedIndex;
+    return std::prev(after)->original + (foldedIndex - std::prev(after)->folded);
 }
 
 qsizetype FoldedText::foldedIndex(qsizetype originalIndex) const
 {
     qsizetype low = 0;
     qsizetype high = m_folded.size();
-    if (m_joins.empty())
+    if (m_steps.empty())
         return std::clamp<qsizetype>(originalIndex, 0, high);
     while (low < high) {
         const qsizetype middle = low + (high - low) / 2;
@@ -179,6 +206,11 @@ qsizetype FoldedText::foldedIndex(qsizetype originalIndex) const
             low = middle + 1;
     }
     return low;
+}
+
+bool FoldedText::isBoundary(qsizetype foldedIndex) const
+{
+    return !insideAt(foldedIndex);
 }
 
 bool textEquals(QStringView a, QStringView b, CompareMode mode)

@@ -13,11 +13,12 @@ enum class CompareMode {
 
 // A text folded for the Text comparison, with the way back to the original's positions.
 //
-// Each character folds on its own: to lower case (full-width Latin, Greek and Cyrillic
-// included), to one width, and from katakana to hiragana. Voiced and small kana stay
-// apart (か≠が, あ≠ぁ). A half-width katakana joins a following half-width sound mark
-// (ｶﾞ folds like ガ), and any character joins a following combining mark it composes
-// with, so one folded unit may stand for several original units.
+// Each character folds on its own: to the look-alike a save writes for it (〜 as ～, − as
+// －), to one width, from katakana to hiragana, and by full case folding (ß as ss, so one
+// original unit may fold to several). Voiced and small kana stay apart (か≠が, あ≠ぁ). A kana
+// joins a following sound mark, combining, spacing or half-width (ｶﾞ and か゛ fold like ガ),
+// and any character joins a following combining mark it composes with, so one folded unit
+// may stand for several original units.
 class FoldedText
 {
 public:
@@ -26,24 +27,36 @@ public:
     void assign(QStringView original);
 
     const QString &text() const { return m_folded; }
-    // The original index where the folded unit at foldedIndex begins;
-    // foldedIndex == text().size() gives the original's length.
+    // The original index where the folded unit at foldedIndex begins (the character's own
+    // inside the fold of one character); foldedIndex == text().size() gives the original's
+    // length.
     qsizetype originalIndex(qsizetype foldedIndex) const;
     // The first folded unit that begins at or after originalIndex.
     qsizetype foldedIndex(qsizetype originalIndex) const;
+    // Whether a match may begin or end at foldedIndex: not inside the fold of one character
+    // (the s of ß is no character of the text).
+    bool isBoundary(qsizetype foldedIndex) const;
 
 private:
-    // A folded unit made of more than one original unit, with the extra original
-    // units of every join up to and including this one.
-    struct Join
+    // From `folded` up to the next step, folded units begin at original + (index - folded).
+    struct Step
     {
         qsizetype folded;
-        qsizetype extraThrough;
+        qsizetype original;
+    };
+    // Folded units [begin, end) lie inside the fold of one character, which begins at begin - 1.
+    struct Inside
+    {
+        qsizetype begin;
+        qsizetype end;
     };
     class Writer;
 
+    const Inside *insideAt(qsizetype foldedIndex) const;
+
     QString m_folded;
-    std::vector<Join> m_joins;
+    std::vector<Step> m_steps;
+    std::vector<Inside> m_insides; // few: only characters such as ß
 };
 
 // The whole strings a and b are equal under mode.

@@ -1,14 +1,21 @@
 #include "editing/textcomparetable.h"
 
+#include "document/textcodec.h"
+
 #include <QChar>
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
 
 namespace {
 
 constexpr char16_t kHalfWidthVoicedMark = 0xFF9E;
 constexpr char16_t kHalfWidthSemiVoicedMark = 0xFF9F;
+constexpr char16_t kVoicedMark = 0x309B;
+constexpr char16_t kSemiVoicedMark = 0x309C;
 
 const UNormalizer2 *normalizer(bool compatibility)
 {
@@ -38,10 +45,24 @@ char32_t kanaFolded(char32_t c)
     return katakana ? c - 0x60 : c;
 }
 
+// The full case folding of the width- and kana-folded unit: one unit, or more (ß → ss).
+int32_t fullCaseFolding(char16_t unit, UChar (&out)[4])
+{
+    const UChar folded = UChar(kanaFolded(TextFoldTable::widthFolded(TextCodec::lookAlikeOf(unit))));
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length = u_strFoldCase(out, 4, &folded, 1, U_FOLD_CASE_DEFAULT, &error);
+    return U_SUCCESS(error) ? length : 1;
+}
+
+bool isSoundMark(char32_t c)
+{
+    return c == kHalfWidthVoicedMark || c == kHalfWidthSemiVoicedMark || c == kVoicedMark || c == kSemiVoicedMark;
+}
+
 bool needsContext(char32_t c)
 {
-    return QChar::isHighSurrogate(c) || c == kHalfWidthVoicedMark || c == kHalfWidthSemiVoicedMark
-           || c == TextFoldTable::kNeedsContext || u_getIntPropertyValue(c, UCHAR_NFC_QUICK_CHECK) == UNORM_MAYBE;
+    return QChar::isHighSurrogate(c) || isSoundMark(c) || c == TextFoldTable::kNeedsContext
+           || u_getIntPropertyValue(c, UCHAR_NFC_QUICK_CHECK) == UNORM_MAYBE;
 }
 
 } // namespace
@@ -55,44 +76,73 @@ const TextFoldTable &TextFoldTable::instance()
 TextFoldTable::TextFoldTable()
 {
     for (char32_t c = 0; c < 0x10000; ++c) {
-        if (needsContext(c))
+        UChar full[4];
+        const int32_t length = QChar::isSurrogate(c) ? 1 : fullCaseFolding(char16_t(c), full);
+        if (length > 1) {
+            m_expansions.push_back(expansionOf(char16_t(c), full, length)); // in code order
+            m_expands.set(c);
+        }
+        if (needsContext(c) || length > 1)
             m_folded[c] = kNeedsContext;
         else
             m_folded[c] = QChar::isSurrogate(c) ? char16_t(c) : char16_t(fullyFolded(c));
     }
-    buildHalfWidthJoins();
+    for (int mark = 0; mark < 2; ++mark) {
+        for (int kana = 0; kana < kKanaCount; ++kana)
+            m_kanaJoins[kana][mark] = composedJoin(kFirstKana + kana, 0x3099 + mark);
+        for (int half = 0; half < kHalfWidthCount; ++half)
+            m_halfWidthJoins[half][mark] = composedJoin(widthFolded(kFirstHalfWidth + half), 0x3099 + mark);
+    }
 }
 
-void TextFoldTable::buildHalfWidthJoins()
+TextFoldTable::Joined TextFoldTable::composedJoin(char32_t base, char32_t mark) const
 {
-    const char32_t marks[] = {0x3099, 0x309A};
-    for (int i = 0; i < kHalfWidthKanaCount; ++i) {
-        const char32_t base = widthFolded(kFirstHalfWidthKana + i);
-        for (int mark = 0; mark < 2; ++mark) {
-            const char32_t joined = composed(base, marks[mark]);
-            m_halfWidthJoins[i][mark] = {char16_t(joined), joined ? char16_t(fullyFolded(joined)) : char16_t(0)};
-        }
-    }
+    static const UNormalizer2 *nfc = normalizer(false);
+    const UChar32 result = nfc ? unorm2_composePair(nfc, UChar32(base), UChar32(mark)) : -1;
+    // A character whose fold takes several units keeps its mark apart, as its own
+    // decomposition does.
+    if (result <= 0 || result >= 0x10000 || m_expands.test(char16_t(result)))
+        return {};
+    return {char16_t(result), char16_t(fullyFolded(char32_t(result)))};
+}
+
+TextFoldTable::Expansion TextFoldTable::expansionOf(char16_t unit, const char16_t *folded, int length)
+{
+    Expansion expansion{unit, quint8(std::min(length, 3)), {}};
+    std::copy(folded, folded + expansion.length, expansion.folded);
+    return expansion;
+}
+
+std::u16string_view TextFoldTable::expansion(char16_t unit) const
+{
+    const auto it = std::lower_bound(m_expansions.begin(), m_expansions.end(), unit,
+                                     [](const Expansion &e, char16_t u) { return e.unit < u; });
+    if (it == m_expansions.end() || it->unit != unit)
+        return {};
+    return {it->folded, it->length};
+}
+
+char16_t TextFoldTable::combiningMarkOf(char16_t unit)
+{
+    if (unit == kHalfWidthVoicedMark || unit == kVoicedMark)
+        return 0x3099;
+    if (unit == kHalfWidthSemiVoicedMark || unit == kSemiVoicedMark)
+        return 0x309A;
+    return unit;
 }
 
 char32_t TextFoldTable::widthFolded(char32_t c)
 {
     // A sound mark standing alone widens to the spacing mark, as the width conversion does.
     if (c == kHalfWidthVoicedMark)
-        return 0x309B;
+        return kVoicedMark;
     if (c == kHalfWidthSemiVoicedMark)
-        return 0x309C;
+        return kSemiVoicedMark;
     return widthDecomposition(c);
 }
 
 char32_t TextFoldTable::fullyFolded(char32_t c)
 {
-    return QChar::toCaseFolded(kanaFolded(widthFolded(c)));
+    return QChar::toCaseFolded(kanaFolded(widthFolded(TextCodec::lookAlikeOf(c))));
 }
 
-char32_t TextFoldTable::composed(char32_t base, char32_t mark)
-{
-    static const UNormalizer2 *nfc = normalizer(false);
-    const UChar32 result = nfc ? unorm2_composePair(nfc, UChar32(base), UChar32(mark)) : -1;
-    return result > 0 && result < 0x10000 ? char32_t(result) : 0;
-}

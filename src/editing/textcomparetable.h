@@ -3,48 +3,75 @@
 #include <QtGlobal>
 
 #include <array>
+#include <bitset>
+#include <string_view>
+#include <vector>
 
-// The per-unit part of the Text comparison's fold, built once from the Unicode data:
-// width (half-width katakana to full-width, full-width ASCII to ASCII), katakana to
-// hiragana, then simple case folding.
+// The per-unit part of the Text comparison's fold, built once from the Unicode data: the
+// look-alike a save writes in its place (〜 as ～), width (half-width katakana to full-width,
+// full-width ASCII to ASCII), katakana to hiragana, then full case folding.
 class TextFoldTable
 {
 public:
-    // folded() of a unit that needs its neighbours: a high surrogate, a mark that may
-    // join the unit before it, and U+FFFF itself.
+    // folded() of a unit that needs its neighbours or folds to more than one unit: a high
+    // surrogate, a mark that may join the unit before it, ß, and U+FFFF itself.
     static constexpr char16_t kNeedsContext = 0xFFFF;
 
     static const TextFoldTable &instance();
 
     char16_t folded(char16_t unit) const { return m_folded[unit]; }
+    // Whether a unit folds to more than one unit (ß to ss, ﬁ to fi), and to which.
+    bool expands(char16_t unit) const { return m_expands.test(unit); }
+    std::u16string_view expansion(char16_t unit) const;
 
-    // A half-width katakana joined with a following half-width sound mark.
+    // A character joined with a following combining mark.
     struct Joined
     {
-        char16_t base;   // the full-width katakana, before kana and case folding
+        char16_t base;   // the canonical composition, before look-alike, kana and case folding
         char16_t folded; // 0 when the two do not join
     };
-    Joined halfWidthJoined(char16_t kana, char16_t mark) const
+    // The original unit previous and a following combining mark joined: where they compose
+    // (previous width-folded) to a character that folds to one unit. Kana of either width
+    // with a sound mark come from tables made once.
+    Joined joinedAfter(char16_t previous, char16_t mark) const
     {
-        const unsigned index = unsigned(kana) - kFirstHalfWidthKana;
-        if (index >= unsigned(kHalfWidthKanaCount) || !isHalfWidthMark(mark))
-            return {};
-        return m_halfWidthJoins[index][mark == 0xFF9F];
+        if (mark == 0x3099 || mark == 0x309A) {
+            const int which = mark == 0x309A;
+            if (const unsigned kana = unsigned(previous) - kFirstKana; kana < unsigned(kKanaCount))
+                return m_kanaJoins[kana][which];
+            if (const unsigned half = unsigned(previous) - kFirstHalfWidth; half < unsigned(kHalfWidthCount))
+                return m_halfWidthJoins[half][which];
+        }
+        return composedJoin(widthFolded(previous), mark);
     }
+    // The same for a character made by an earlier join (ガ, before its fold) and the mark.
+    Joined composedJoin(char32_t base, char32_t mark) const;
 
-    static bool isHalfWidthMark(char16_t unit) { return unit == 0xFF9E || unit == 0xFF9F; }
+    // The combining form of a sound mark: ゛ and ﾞ join a kana before them as U+3099 does,
+    // ゜ and ﾟ as U+309A. Any other unit is itself.
+    static char16_t combiningMarkOf(char16_t unit);
     static char32_t widthFolded(char32_t c);
     static char32_t fullyFolded(char32_t c);
-    // The canonical composition of base and a following combining mark, or 0.
-    static char32_t composed(char32_t base, char32_t mark);
 
 private:
-    TextFoldTable();
-    void buildHalfWidthJoins();
+    static constexpr char16_t kFirstKana = 0x3040;
+    static constexpr int kKanaCount = 0x30FF - kFirstKana + 1;
+    static constexpr char16_t kFirstHalfWidth = 0xFF61;
+    static constexpr int kHalfWidthCount = 0xFF9F - kFirstHalfWidth + 1;
 
-    static constexpr char16_t kFirstHalfWidthKana = 0xFF66;
-    static constexpr int kHalfWidthKanaCount = 0xFF9D - kFirstHalfWidthKana + 1;
+    struct Expansion
+    {
+        char16_t unit;
+        quint8 length;
+        char16_t folded[3]; // full case folding gives three units at most
+    };
+
+    TextFoldTable();
+    static Expansion expansionOf(char16_t unit, const char16_t *folded, int length);
 
     std::array<char16_t, 0x10000> m_folded;
-    std::array<std::array<Joined, 2>, kHalfWidthKanaCount> m_halfWidthJoins;
+    std::bitset<0x10000> m_expands;
+    std::vector<Expansion> m_expansions; // by unit
+    std::array<std::array<Joined, 2>, kKanaCount> m_kanaJoins;
+    std::array<std::array<Joined, 2>, kHalfWidthCount> m_halfWidthJoins;
 };

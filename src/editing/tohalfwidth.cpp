@@ -1,20 +1,28 @@
 #include "editing/conversions.h"
 #include "editing/widthtables.h"
 
+#include <span>
+
 using namespace widthtables;
 
 namespace {
-// ASCII for a full-width form outside U+3000 … U+30FF, 0 if none. ＼ has none: a
-// Japanese system shows 0x5C as ¥, so ＼ would come back as ￥.
-char16_t asciiOf(char16_t c)
+char16_t narrowIn(std::span<const WidthPair> rows, char16_t c)
 {
-    if (c >= u'！' && c <= u'～')
-        return c == u'＼' ? 0 : char16_t(c - fullWidthOffset);
-    for (const WidthPair &row : japaneseAsciiRows) {
+    for (const WidthPair &row : rows) {
         if (row.wide == c)
             return row.narrow;
     }
     return 0;
+}
+
+// ASCII for a full-width form outside U+3000 … U+30FF, 0 if none.
+char16_t asciiOf(char16_t c)
+{
+    if (c >= u'！' && c <= u'～')
+        return char16_t(c - fullWidthOffset);
+    if (const char16_t narrow = narrowIn(japaneseAsciiRows, c))
+        return narrow;
+    return narrowIn(narrowedOnlyRows, c);
 }
 
 void appendHalfWidth(QString &out, char16_t c)
@@ -27,7 +35,7 @@ void appendHalfWidth(QString &out, char16_t c)
                 out.append(QChar(form.mark));
             return;
         }
-    } else if (c >= u'’') { // the lowest full-width form outside that block
+    } else if (c >= u'‘') { // the lowest full-width form outside that block
         if (const char16_t ascii = asciiOf(c)) {
             out.append(QChar(ascii));
             return;

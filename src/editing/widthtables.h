@@ -56,6 +56,13 @@ inline constexpr WidthPair japaneseAsciiRows[] = {
     {u'\'', u'’'},
     {u'\\', u'￥'},
 };
+// Full-width forms that narrow but are never made by widening (as ＼ of U+FF01 … U+FF5E,
+// which widens back as ￥): the opening quotes narrow as the closing ones do, so that a
+// quoted “引用” keeps its pair.
+inline constexpr WidthPair narrowedOnlyRows[] = {
+    {u'"', u'“'},
+    {u'\'', u'‘'},
+};
 
 inline constexpr char16_t fullWidthOffset = 0xFF01 - u'!';
 inline constexpr char16_t yenSign = 0x00A5;

@@ -52,3 +52,10 @@ QString QtClipboard::selectionText() const
 {
     return systemClipboard()->supportsSelection() ? systemClipboard()->text(QClipboard::Selection) : QString();
 }
+
+void QtClipboard::releaseSelectionText(const QString &text)
+{
+    QClipboard *clipboard = systemClipboard();
+    if (clipboard->supportsSelection() && clipboard->ownsSelection() && clipboard->text(QClipboard::Selection) == text)
+        clipboard->clear(QClipboard::Selection);
+}

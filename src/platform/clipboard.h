@@ -20,6 +20,9 @@ public:
     // the middle button); where the platform has none, set does nothing and text is "".
     virtual void setSelectionText(const QString &text) = 0;
     virtual QString selectionText() const = 0;
+    // Gives the selection up when it still offers text (that text is gone from here);
+    // a selection another program has taken since stays.
+    virtual void releaseSelectionText(const QString &text) = 0;
 };
 
 class QtClipboard final : public ClipboardService
@@ -31,4 +34,5 @@ public:
     bool hasText() const override;
     void setSelectionText(const QString &text) override;
     QString selectionText() const override;
+    void releaseSelectionText(const QString &text) override;
 };

@@ -3,8 +3,11 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QStringList>
+#include <QTreeView>
 
 namespace {
 
@@ -28,6 +31,24 @@ QComboBox *addEncodingList(QFileDialog &dialog, const FileDialogRequest &request
     return list;
 }
 
+// Qt's own dialog opens too narrow for its detail view: サイズ, タイプ and 更新日 were cut.
+// The name takes the room left after them. (A desktop's native dialog has no such view.)
+void fitDetailColumns(QFileDialog &dialog)
+{
+    auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    QHeaderView *header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const QFontMetrics metrics = dialog.fontMetrics();
+    QSize size = dialog.sizeHint().expandedTo(QSize(125 * metrics.averageCharWidth(), 28 * metrics.height()));
+    if (const QScreen *screen = dialog.screen())
+        size = size.boundedTo(screen->availableSize());
+    dialog.resize(size);
+}
+
 } // namespace
 
 std::optional<FileDialogAnswer> QtFileDialogs::showOpen(const FileDialogRequest &request)
@@ -47,6 +68,8 @@ std::optional<FileDialogAnswer> QtFileDialogs::show(const FileDialogRequest &req
     // The file-must-exist flag is not set: the open dialog accepts any name too.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(request.qtFilter.split(QStringLiteral(";;")));
+    // The descriptions name their patterns already; Qt would show each a second time.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.overwritePrompt)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -55,6 +78,7 @@ std::optional<FileDialogAnswer> QtFileDialogs::show(const FileDialogRequest &req
     if (!request.encodingChoices.isEmpty())
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QComboBox *encodings = addEncodingList(dialog, request);
+    fitDetailColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FileDialogAnswer{dialog.selectedFiles().constFirst(),
@@ -74,7 +98,9 @@ QString CommonFileDialog::toQtFilter(const QString &windowsFilter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty() && parts[i + 1].isEmpty())
             continue;
-        entries << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+        // On Windows *.* matches a name without a dot too; in Qt only * does.
+        const QString pattern = parts[i + 1] == u"*.*" ? QStringLiteral("*") : parts[i + 1];
+        entries << parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')');
     }
     return entries.join(QStringLiteral(";;"));
 }

@@ -17,7 +17,7 @@ constexpr int PathMustExist = 0x800;
 // What one showing of a file dialog is asked to do.
 struct FileDialogRequest
 {
-    QString qtFilter;       // Qt's filter syntax, entries separated by ";;"
+    QString qtFilter;       // Qt's filter syntax, entries separated by ";;"; shown without the patterns
     QString defaultSuffix;  // appended when the typed name has no extension (save dialogs only)
     QString initialName;    // the name remembered from the last showing
     bool overwritePrompt = false;
@@ -76,7 +76,8 @@ public:
     void offerEncodings(const QStringList &choices, int initial);
     int EncodingChoice() const { return m_encodingChoice; }
 
-    // "a|*.a|b|*.b|" → "a (*.a);;b (*.b)", the same entries in the same order.
+    // "a|*.a|b|*.b|" → "a (*.a);;b (*.b)", the same entries in the same order; *.* becomes
+    // *, which matches names without a dot as the Windows pattern does.
     static QString toQtFilter(const QString &windowsFilter);
 
 private:

@@ -1,6 +1,9 @@
 #include "platform/messagebox.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace {
 
@@ -32,6 +35,20 @@ QMessageBox::StandardButton defaultOf(int style)
     return index < 3 ? order[index] : QMessageBox::Yes;
 }
 
+// A short text makes a narrow box, and the window manager then cuts its title to make
+// room for the title bar's icon and buttons ("すべ… 終了"): the box is made as wide as the
+// title with about six title-bar heights beside it.
+void makeRoomForTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle())
+        + 6 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 int QtMessageBox::show(const QString &text, const QString &title, int style)
@@ -42,6 +59,7 @@ int QtMessageBox::show(const QString &text, const QString &title, int style)
     box.setIcon(iconOf(style));
     box.setStandardButtons(buttonsOf(style));
     box.setDefaultButton(defaultOf(style));
+    makeRoomForTitle(box);
     if (buttonsOf(style) & QMessageBox::Cancel)
         box.setEscapeButton(QMessageBox::Cancel);
     else if (buttonsOf(style) & QMessageBox::No)

@@ -74,10 +74,19 @@ QWidget *PrintSetupDialog::createPrinterGroup()
     connect(m_properties, &QPushButton::clicked, this, &PrintSetupDialog::showProperties);
     auto *label = new QLabel(QStringLiteral("プリンタ名(&N):"), group);
     label->setBuddy(m_printers);
-    auto *row = new QHBoxLayout(group);
+    auto *row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(m_printers, 1);
     row->addWidget(m_properties);
+    auto *column = new QVBoxLayout(group);
+    column->addLayout(row);
+    // An empty, disabled list alone would not say why.
+    auto *none = new QLabel(QStringLiteral("プリンタが設定されていません。印刷すると PDF ファイルに出力できます。"), group);
+    none->setObjectName(QStringLiteral("lblNoPrinter"));
+    none->setWordWrap(true);
+    none->setVisible(m_printers->count() == 0);
+    m_printers->setPlaceholderText(QStringLiteral("（なし）"));
+    column->addWidget(none);
     return group;
 }
 

@@ -1,10 +1,15 @@
 #include "platform/settingsstore.h"
 
+#include "platform/initext.h"
 #include "platform/messagebox.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -13,7 +18,7 @@ QString entry(const QString &section, const QString &key)
     return section + QLatin1Char('/') + key;
 }
 
-// QSettings tells only that it failed; the reason is found by trying what it tried.
+// The save tells little more than that it failed; the reason is found by trying what it tried.
 QString whyNotWritten(const QString &path)
 {
     const QFileInfo info(path);
@@ -35,33 +40,110 @@ QString writeFailedMessage(const QString &path, const QString &reason)
            + QStringLiteral("登録した定型文などの設定は、次に起動したときには元に戻ります。");
 }
 
+QString damagedMessage(const QString &path, const QString &copy)
+{
+    const QString crLf = QStringLiteral("\r\n");
+    QString message = QStringLiteral("設定ファイル「%1」に読めない行がありました。読めた設定だけを使います。").arg(path) + crLf;
+    if (copy.isEmpty())
+        return message + QStringLiteral("元のファイルの写しを残せないため、このファイルには設定を保存しません。");
+    return message + QStringLiteral("元のファイルは「%1」として残してあります。").arg(copy);
+}
+
+// A name beside the file that no file has yet.
+QString copyName(const QString &path)
+{
+    QString name = path + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = path + QStringLiteral(".damaged-%1").arg(n);
+    return name;
+}
+
 } // namespace
+
+std::optional<FileState> FileState::of(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileState{quint64(status.st_ino), qint64(status.st_size),
+                     qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+QString QtSettingsStore::filePath(const QString &application)
+{
+    // Where QSettings keeps the INI file of an application in the user's scope.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + application
+           + QLatin1Char('/') + application + QStringLiteral(".ini");
+}
+
+const QMap<QString, QString> &QtSettingsStore::values(const QString &application) const
+{
+    const QString path = filePath(application);
+    const std::optional<FileState> state = FileState::of(path);
+    Loaded &loaded = m_loaded[application];
+    if (loaded.state == state)
+        return loaded.values;
+    loaded = Loaded{state, {}, QString()};
+    if (!state)
+        return loaded.values;
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // Values that could not be read are not written over with defaults.
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        loaded.refusal = QStringLiteral("ファイルを読めないため、上書きしません（%1）。").arg(file.errorString());
+        return loaded.values;
+    }
+    IniText text = readIniText(bytes);
+    loaded.values = std::move(text.values);
+    if (text.isDamaged())
+        keepDamagedFile(path, loaded);
+    return loaded.values;
+}
+
+// Before anything is written over it; a file that cannot be kept is not written over.
+void QtSettingsStore::keepDamagedFile(const QString &path, Loaded &loaded) const
+{
+    const QString copy = copyName(path);
+    const bool kept = QFile::copy(path, copy);
+    if (!kept)
+        loaded.refusal = QStringLiteral("壊れたファイルの写しを残せないため、上書きしません。");
+    if (m_damageTold)
+        return;
+    m_damageTold = true;
+    m_messages.show(damagedMessage(path, kept ? copy : QString()), QString(), MessageStyle::Warning);
+}
 
 QString QtSettingsStore::read(const QString &application, const QString &section, const QString &key,
                               const QString &defaultValue) const
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, application, application);
-    const QVariant value = settings.value(entry(section, key));
-    if (!value.isValid())
-        return defaultValue;
-    // A hand-edited value with an unquoted comma reads back as a list; keep its text.
-    if (value.metaType().id() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
+    return values(application).value(entry(section, key), defaultValue);
 }
 
-void QtSettingsStore::write(const QString &application, const QString &section, const QString &key,
-                            const QString &value)
+void QtSettingsStore::write(const QString &application, const QString &section, const SettingsValues &changes)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, application, application);
-    settings.setValue(entry(section, key), value);
-    settings.sync();
-    // A FormatError tells of a garbled file read before the write, which replaced it.
-    // Once is enough: the phrases alone are ten writes, and each would fail alike.
-    if (settings.status() != QSettings::AccessError || m_failureTold)
+    QMap<QString, QString> merged = values(application);
+    const QString path = filePath(application);
+    if (const QString refusal = m_loaded[application].refusal; !refusal.isEmpty()) {
+        showWriteFailure(path, refusal);
+        return;
+    }
+    for (const auto &[key, value] : changes)
+        merged.insert(entry(section, key), value);
+    QDir().mkpath(QFileInfo(path).path());
+    const QByteArray bytes = writeIniText(merged);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        showWriteFailure(path, whyNotWritten(path));
+        return;
+    }
+    m_loaded[application] = Loaded{FileState::of(path), std::move(merged), QString()};
+}
+
+// Once is enough: each later write would fail alike.
+void QtSettingsStore::showWriteFailure(const QString &path, const QString &reason)
+{
+    if (m_failureTold)
         return;
     m_failureTold = true;
-    const QString path = settings.fileName();
-    m_messages.show(writeFailedMessage(path, whyNotWritten(path)), QString(),
-                    MessageStyle::Warning);
+    m_messages.show(writeFailedMessage(path, reason), QString(), MessageStyle::Warning);
 }

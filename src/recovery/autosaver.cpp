@@ -5,10 +5,10 @@
 
 #include <QTimer>
 
-Autosaver::Autosaver(RecoverySession &session, Delays delays, QObject *parent)
+Autosaver::Autosaver(RecoverySession &session, std::chrono::milliseconds delay, QObject *parent)
     : QObject(parent),
       m_session(session),
-      m_delays(delays),
+      m_delay(delay),
       m_worker(std::make_unique<RecoveryWorker>([this](const QString &, const QString &error) {
           QMetaObject::invokeMethod(this, [this, error] { writeFinished(error); }, Qt::QueuedConnection);
       }))
@@ -25,13 +25,10 @@ Autosaver::Tracked &Autosaver::track(Form1 &document)
 {
     Tracked &tracked = m_documents[&document];
     tracked.filePath = m_session.newFilePath();
-    for (QTimer **timer : {&tracked.idle, &tracked.longest}) {
-        *timer = new QTimer(this);
-        (*timer)->setSingleShot(true);
-        connect(*timer, &QTimer::timeout, this, [this, &document] { timerFired(document); });
-    }
-    tracked.idle->setInterval(m_delays.idle);
-    tracked.longest->setInterval(m_delays.longest);
+    tracked.unwritten = new QTimer(this);
+    tracked.unwritten->setSingleShot(true);
+    tracked.unwritten->setInterval(m_delay);
+    connect(tracked.unwritten, &QTimer::timeout, this, [this, &document] { timerFired(document); });
     connect(&document.document(), &TextDocument::textChanged, this, [this, &document] { textChanged(document); });
     connect(&document, &Form1::isChangedChanged, this,
             [this, &document](bool changed) { isChangedChanged(document, changed); });
@@ -52,19 +49,16 @@ void Autosaver::watchRestored(Form1 &document, const QString &filePath)
     tracked.written = true;
 }
 
+// Later keys do not put the write off: it comes the delay after the first of them.
 void Autosaver::textChanged(Form1 &document)
 {
     Tracked &tracked = m_documents.at(&document);
-    tracked.idle->start();
-    if (!tracked.longest->isActive())
-        tracked.longest->start();
+    if (!tracked.unwritten->isActive())
+        tracked.unwritten->start();
 }
 
 void Autosaver::timerFired(Form1 &document)
 {
-    Tracked &tracked = m_documents.at(&document);
-    tracked.idle->stop();
-    tracked.longest->stop();
     if (document.IsChanged())
         saveNow(document);
 }
@@ -72,6 +66,12 @@ void Autosaver::timerFired(Form1 &document)
 void Autosaver::saveNow(Form1 &document)
 {
     Tracked &tracked = m_documents.at(&document);
+    tracked.unwritten->stop();
+    // Without its folder every write would fail, and for a reason of its own.
+    if (!m_session.isOpen()) {
+        writeFinished(m_session.failure());
+        return;
+    }
     RecoveryRecord record;
     record.caption = document.caption();
     if (!document.isUntitled())
@@ -88,8 +88,7 @@ void Autosaver::isChangedChanged(Form1 &document, bool changed)
     if (changed)
         return;
     Tracked &tracked = m_documents.at(&document);
-    tracked.idle->stop();
-    tracked.longest->stop();
+    tracked.unwritten->stop();
     if (tracked.written)
         m_worker->remove(tracked.filePath);
     tracked.written = false;
@@ -102,8 +101,7 @@ void Autosaver::forget(const Form1 *document)
         return;
     if (it->second.written)
         m_worker->remove(it->second.filePath);
-    delete it->second.idle;
-    delete it->second.longest;
+    delete it->second.unwritten;
     m_documents.erase(it);
 }
 

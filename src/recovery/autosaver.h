@@ -12,30 +12,27 @@ class Form1;
 class QTimer;
 class RecoverySession;
 
-// How long typing may pause, and how long it may go on, before a recovery file is written.
-struct AutosaveDelays
-{
-    std::chrono::milliseconds idle{2000};
-    std::chrono::milliseconds longest{30000};
-};
+// How long a change may wait for a recovery file, whatever the typing does: the file is
+// then on the disk within two seconds of the change, with time left for the write.
+inline constexpr std::chrono::milliseconds kLongestUnwritten{1500};
 
-// Keeps a recovery file for every document with unsaved changes: written once typing
-// pauses, and at the latest after the longest delay while typing goes on; removed when
-// the document is saved or closed. The user-interface thread only takes a snapshot of
-// the text (a shared QString, no copy); the worker encodes and writes it.
+// Keeps a recovery file for every document with unsaved changes: written the delay after
+// the first change that no recovery file holds yet, so that steady typing is written as
+// often as a pause would; removed when the document is saved or closed. The user-interface
+// thread only takes a snapshot of the text (a shared QString, no copy); the worker encodes
+// and writes it.
 class Autosaver : public QObject
 {
     Q_OBJECT
 public:
-    using Delays = AutosaveDelays;
-
-    explicit Autosaver(RecoverySession &session, Delays delays = Delays(), QObject *parent = nullptr);
+    explicit Autosaver(RecoverySession &session, std::chrono::milliseconds delay = kLongestUnwritten,
+                       QObject *parent = nullptr);
     ~Autosaver() override;
 
     void watch(Form1 &document);
     // Gives a document restored from a recovery file that file as its own.
     void watchRestored(Form1 &document, const QString &filePath);
-    // What the timers do: the document's recovery file is queued for writing.
+    // What the timer does: the document's recovery file is queued for writing.
     void saveNow(Form1 &document);
     // The document's recovery file, "" when none is kept for it.
     QString recoveryFile(const Form1 &document) const;
@@ -43,15 +40,15 @@ public:
     void waitUntilWritten();
 
 Q_SIGNALS:
-    // The first failure to write after a write that succeeded, in the system's words.
+    // The first failure to write after a write that succeeded, in the system's words (for a
+    // session whose folder could not be made, why not).
     void writeFailed(const QString &error);
 
 private:
     struct Tracked
     {
         QString filePath;
-        QTimer *idle = nullptr;
-        QTimer *longest = nullptr;
+        QTimer *unwritten = nullptr; // runs while a change waits for the recovery file
         bool written = false;
     };
     Tracked &track(Form1 &document);
@@ -62,7 +59,7 @@ private:
     void writeFinished(const QString &error);
 
     RecoverySession &m_session;
-    Delays m_delays;
+    std::chrono::milliseconds m_delay;
     std::unordered_map<const Form1 *, Tracked> m_documents;
     bool m_failing = false;
     std::unique_ptr<RecoveryWorker> m_worker;

@@ -20,13 +20,13 @@ QString encodingName(TextEncoding encoding)
     return QString();
 }
 
-TextEncoding encodingNamed(const QString &text)
+std::optional<TextEncoding> encodingNamed(const QString &text)
 {
     for (const auto &[value, name] : kEncodingNames) {
         if (text == QLatin1String(name))
             return value;
     }
-    return FileFormat().encoding;
+    return std::nullopt;
 }
 
 QJsonArray preferredCodesToJson(const QHash<char32_t, QByteArray> &codes)
@@ -47,6 +47,32 @@ QHash<char32_t, QByteArray> preferredCodesFromJson(const QJsonArray &array)
     return codes;
 }
 
+// In decimal strings: JSON numbers are doubles to most readers, and a time in nanoseconds
+// needs more than their 53 bits.
+QJsonObject stampToJson(const FileStamp &stamp)
+{
+    return {
+        {QStringLiteral("device"), QString::number(stamp.device)},
+        {QStringLiteral("inode"), QString::number(stamp.inode)},
+        {QStringLiteral("size"), QString::number(stamp.size)},
+        {QStringLiteral("modifiedNs"), QString::number(stamp.modifiedNs)},
+    };
+}
+
+std::optional<FileStamp> stampFromJson(const QJsonObject &object)
+{
+    bool ok[4] = {};
+    const FileStamp stamp{
+        object.value(QStringLiteral("device")).toString().toULongLong(&ok[0]),
+        object.value(QStringLiteral("inode")).toString().toULongLong(&ok[1]),
+        object.value(QStringLiteral("size")).toString().toLongLong(&ok[2]),
+        object.value(QStringLiteral("modifiedNs")).toString().toLongLong(&ok[3]),
+    };
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3])
+        return std::nullopt;
+    return stamp;
+}
+
 } // namespace
 
 QJsonObject fileFormatToJson(const FileFormat &format)
@@ -55,23 +81,42 @@ QJsonObject fileFormatToJson(const FileFormat &format)
         {QStringLiteral("encoding"), encodingName(format.encoding)},
         {QStringLiteral("byteOrderMark"), format.byteOrderMark},
         {QStringLiteral("truncated"), format.truncated},
+        {QStringLiteral("unreadBytes"), QString::number(format.unreadBytes)},
         {QStringLiteral("lossy"), format.lossy},
+        {QStringLiteral("replacedBytes"), QString::number(format.replacedBytes)},
         {QStringLiteral("preferredCodes"), preferredCodesToJson(format.preferredCodes)},
     };
     if (format.closeCall)
         object.insert(QStringLiteral("closeCall"), encodingName(*format.closeCall));
+    if (format.stamp)
+        object.insert(QStringLiteral("stamp"), stampToJson(*format.stamp));
     return object;
 }
 
-FileFormat fileFormatFromJson(const QJsonObject &object)
+std::optional<FileFormat> fileFormatFromJson(const QJsonObject &object)
 {
     FileFormat format;
-    format.encoding = encodingNamed(object.value(QStringLiteral("encoding")).toString());
+    if (object.contains(QStringLiteral("encoding"))) {
+        const std::optional<TextEncoding> encoding = encodingNamed(object.value(QStringLiteral("encoding")).toString());
+        if (!encoding)
+            return std::nullopt;
+        format.encoding = *encoding;
+    }
     format.byteOrderMark = object.value(QStringLiteral("byteOrderMark")).toBool();
     format.truncated = object.value(QStringLiteral("truncated")).toBool();
+    format.unreadBytes = object.value(QStringLiteral("unreadBytes")).toString().toLongLong();
     format.lossy = object.value(QStringLiteral("lossy")).toBool();
+    format.replacedBytes = object.value(QStringLiteral("replacedBytes")).toString().toLongLong();
     format.preferredCodes = preferredCodesFromJson(object.value(QStringLiteral("preferredCodes")).toArray());
-    if (object.contains(QStringLiteral("closeCall")))
+    if (object.contains(QStringLiteral("closeCall"))) {
         format.closeCall = encodingNamed(object.value(QStringLiteral("closeCall")).toString());
+        if (!format.closeCall)
+            return std::nullopt;
+    }
+    if (object.contains(QStringLiteral("stamp"))) {
+        format.stamp = stampFromJson(object.value(QStringLiteral("stamp")).toObject());
+        if (!format.stamp)
+            return std::nullopt;
+    }
     return format;
 }

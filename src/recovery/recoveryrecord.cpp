@@ -10,7 +10,10 @@
 
 namespace {
 
-const QByteArray kTag = QByteArrayLiteral("MIZUHANE-RECOVERY 1\n");
+// Version 2 checks its header as it checks the text; version 1 files, without that
+// check, are still read.
+const QByteArray kTag = QByteArrayLiteral("MIZUHANE-RECOVERY 2\n");
+const QByteArray kUncheckedHeaderTag = QByteArrayLiteral("MIZUHANE-RECOVERY 1\n");
 
 // The text's UTF-16LE bytes: on a little-endian machine the string's own, without a copy.
 class TextBytes
@@ -48,6 +51,33 @@ QByteArray checksum(QByteArrayView bytes)
     return QByteArray::number(quint64(crc), 16).rightJustified(8, '0');
 }
 
+// The header's bytes and where the text starts, once the header is known whole.
+struct Header
+{
+    QByteArrayView fields;
+    qsizetype textStart = -1;
+};
+
+std::optional<Header> headerOf(const QByteArray &bytes)
+{
+    const bool checked = bytes.startsWith(kTag);
+    if (!checked && !bytes.startsWith(kUncheckedHeaderTag))
+        return std::nullopt;
+    const qsizetype end = bytes.indexOf('\n', kTag.size());
+    if (end < 0)
+        return std::nullopt;
+    Header header{QByteArrayView(bytes).sliced(kTag.size(), end - kTag.size()), end + 1};
+    if (!checked)
+        return header;
+    // The header's checksum, on a line of its own.
+    const qsizetype checkEnd = bytes.indexOf('\n', header.textStart);
+    if (checkEnd < 0
+        || QByteArrayView(bytes).sliced(header.textStart, checkEnd - header.textStart) != checksum(header.fields))
+        return std::nullopt;
+    header.textStart = checkEnd + 1;
+    return header;
+}
+
 } // namespace
 
 QByteArray encodeRecoveryRecord(const RecoveryRecord &record)
@@ -62,33 +92,35 @@ QByteArray encodeRecoveryRecord(const RecoveryRecord &record)
         {QStringLiteral("crc32"), QString::fromLatin1(checksum(text.view()))},
     };
     const QByteArray header = QJsonDocument(fields).toJson(QJsonDocument::Compact);
+    const QByteArray headerCheck = checksum(header);
     QByteArray bytes;
-    bytes.reserve(kTag.size() + header.size() + 1 + text.view().size());
-    bytes.append(kTag).append(header).append('\n').append(text.view());
+    bytes.reserve(kTag.size() + header.size() + headerCheck.size() + 2 + text.view().size());
+    bytes.append(kTag).append(header).append('\n').append(headerCheck).append('\n').append(text.view());
     return bytes;
 }
 
 std::optional<RecoveryRecord> decodeRecoveryRecord(const QByteArray &bytes)
 {
-    if (!bytes.startsWith(kTag))
-        return std::nullopt;
-    const qsizetype end = bytes.indexOf('\n', kTag.size());
-    if (end < 0)
+    const std::optional<Header> header = headerOf(bytes);
+    if (!header)
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(bytes.mid(kTag.size(), end - kTag.size()), &error);
+    const QJsonDocument json = QJsonDocument::fromJson(header->fields.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError || !json.isObject())
         return std::nullopt;
     const QJsonObject fields = json.object();
-    const QByteArrayView text = QByteArrayView(bytes).sliced(end + 1);
+    const QByteArrayView text = QByteArrayView(bytes).sliced(header->textStart);
     if (text.size() != fields.value(QStringLiteral("textBytes")).toInteger(-1) || text.size() % 2 != 0
         || checksum(text) != fields.value(QStringLiteral("crc32")).toString().toLatin1())
+        return std::nullopt;
+    std::optional<FileFormat> format = fileFormatFromJson(fields.value(QStringLiteral("format")).toObject());
+    if (!format)
         return std::nullopt;
     RecoveryRecord record;
     record.caption = fields.value(QStringLiteral("caption")).toString();
     record.path = fields.value(QStringLiteral("path")).toString();
     record.written = QDateTime::fromString(fields.value(QStringLiteral("written")).toString(), Qt::ISODateWithMs);
-    record.format = fileFormatFromJson(fields.value(QStringLiteral("format")).toObject());
+    record.format = std::move(*format);
     record.text = textFromBytes(text);
     return record;
 }

@@ -22,7 +22,8 @@ struct RecoveryRecord
 };
 
 // The bytes of a recovery file: a tag line, one line of JSON with the fields and the
-// text's checksum, then the text as UTF-16LE, which keeps every QString exactly.
+// text's checksum, a line with the checksum of that JSON line, then the text as UTF-16LE,
+// which keeps every QString exactly.
 QByteArray encodeRecoveryRecord(const RecoveryRecord &record);
 // std::nullopt for bytes that are not a whole, intact recovery file.
 std::optional<RecoveryRecord> decodeRecoveryRecord(const QByteArray &bytes);

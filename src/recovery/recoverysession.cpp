@@ -9,7 +9,10 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -44,11 +47,44 @@ private:
     int m_fd;
 };
 
-bool makeOwnerOnlyFolder(const QString &path)
+QString systemFailure(const QString &path, int error)
 {
-    if (!QDir().mkpath(path))
-        return false;
-    return QFile::setPermissions(path, kOwnerOnlyFolder);
+    return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// One folder, readable by the owner only; one already there counts as made. The error
+// number of a failure, 0 for none.
+int makeFolder(const QString &path)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0)
+        return 0;
+    const int error = errno;
+    if (error == EEXIST)
+        return QFileInfo(path).isDir() ? 0 : ENOTDIR;
+    return error;
+}
+
+// The folder and the folders above it that are missing; the failure of the first that
+// could not be made, "" for none. QDir::mkpath would not tell why.
+QString makeFolders(const QString &path)
+{
+    int error = makeFolder(path);
+    const QString above = QFileInfo(path).absolutePath();
+    if (error == ENOENT && above != path) {
+        if (const QString failure = makeFolders(above); !failure.isEmpty())
+            return failure;
+        error = makeFolder(path);
+    }
+    return error == 0 ? QString() : systemFailure(path, error);
+}
+
+QString makeOwnerOnlyFolder(const QString &path)
+{
+    const QString failure = makeFolders(path);
+    if (!failure.isEmpty())
+        return failure;
+    // A folder made earlier, by another program or with a wider mode.
+    return QFile::setPermissions(path, kOwnerOnlyFolder) ? QString() : systemFailure(path, errno);
 }
 
 QByteArray readAll(const QString &path)
@@ -74,7 +110,8 @@ bool ownerIsGone(const QString &folder)
 
 RecoverySession::RecoverySession(const QString &root) : m_root(root)
 {
-    m_open = create();
+    m_failure = create();
+    m_open = m_failure.isEmpty();
 }
 
 QString RecoverySession::defaultRoot()
@@ -85,22 +122,24 @@ QString RecoverySession::defaultRoot()
     return state + QStringLiteral("/Mizuhane/recovery");
 }
 
-bool RecoverySession::create()
+QString RecoverySession::create()
 {
     // Named even when it cannot be made, so that writes into it fail and say so.
     m_folder = m_root + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (!makeOwnerOnlyFolder(m_root))
-        return false;
+    if (QString failure = makeOwnerOnlyFolder(m_root); !failure.isEmpty())
+        return failure;
     RootGuard guard(m_root);
-    if (!makeOwnerOnlyFolder(m_folder))
-        return false;
+    if (QString failure = makeOwnerOnlyFolder(m_folder); !failure.isEmpty())
+        return failure;
     // Not flushed to the disk: the lock only matters while this editor runs, and a session
     // that lost it in a power cut is ownerless, which is what it then is. No one reads it
     // half written: readers take the guard too.
     QFile lock(m_folder + QLatin1Char('/') + kLockName);
     const QByteArray text = SessionOwner::current().toLockText();
-    return lock.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) && lock.write(text) == text.size()
-           && lock.flush();
+    if (lock.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) && lock.write(text) == text.size()
+        && lock.flush())
+        return QString();
+    return QStringLiteral("%1: %2").arg(lock.fileName(), lock.errorString());
 }
 
 QString RecoverySession::newFilePath()

@@ -33,6 +33,8 @@ public:
     // False when the folder could not be made (a read-only state folder); writes into it
     // then fail and say so.
     bool isOpen() const { return m_open; }
+    // Why the session is not open: the folder that could not be made and the system's words.
+    QString failure() const { return m_failure; }
     QString folder() const { return m_folder; }
     // A name for a new recovery file in this session's folder.
     QString newFilePath();
@@ -49,7 +51,8 @@ public:
     void end();
 
 private:
-    bool create();
+    // The failure, "" once the session is open.
+    QString create();
     QList<RecoveredFile> claimSession(const QString &folder);
     // Removes an orphaned session's folder once no recovery file is left in it.
     void dropIfEmpty(const QString &folder);
@@ -57,5 +60,6 @@ private:
     QString m_root;
     QString m_folder;
     bool m_open = false;
+    QString m_failure;
     int m_nextFile = 0;
 };

@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <pthread.h>
+#include <new>
+
 RecoveryWorker::RecoveryWorker(Finished finished)
     : m_finished(std::move(finished)), m_thread([this] { run(); })
 {
@@ -48,6 +51,8 @@ void RecoveryWorker::waitUntilIdle()
 
 void RecoveryWorker::run()
 {
+    // Named, so that a measure of the editor's work can leave this background work out.
+    pthread_setname_np(pthread_self(), kThreadName);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_order.empty(); });
@@ -72,11 +77,17 @@ void RecoveryWorker::carryOut(const QString &filePath, Job job)
         QFile::remove(filePath);
         return;
     }
-    const QByteArray bytes = encodeRecoveryRecord(job.record);
-    // The text is shared with the document; held on, it would make the next keystroke
-    // copy the whole text on the user-interface thread.
-    job.record = RecoveryRecord();
-    const QString error = writeFileDurably(filePath, bytes);
+    QString error;
+    try {
+        const QByteArray bytes = encodeRecoveryRecord(job.record);
+        // The text is shared with the document; held on, it would make the next keystroke
+        // copy the whole text on the user-interface thread.
+        job.record = RecoveryRecord();
+        error = writeFileDurably(filePath, bytes);
+    } catch (const std::bad_alloc &) {
+        // Out of this thread, the exception would end the editor with every unsaved text.
+        error = QStringLiteral("メモリーが足りません。");
+    }
     if (m_finished)
         m_finished(filePath, error);
 }

@@ -17,6 +17,9 @@
 class RecoveryWorker
 {
 public:
+    // The worker thread's name, as /proc/PID/task/TID/comm shows it.
+    static constexpr char kThreadName[] = "recovery";
+
     // Called on the worker thread after each write: the file and the failure, "" for none.
     using Finished = std::function<void(const QString &filePath, const QString &error)>;
 

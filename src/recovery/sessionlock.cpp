@@ -13,6 +13,24 @@ QByteArray readSmallFile(const QString &path)
     return file.read(4096);
 }
 
+// The fields of /proc/PID/stat after the command name: the state first, the start time
+// 20th. The name in parentheses may hold spaces; the fields after it do not.
+QList<QByteArray> processFields(qint64 pid)
+{
+    const QByteArray stat = readSmallFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0)
+        return {};
+    return stat.mid(nameEnd + 2).split(' ');
+}
+
+// A process that has ended but that its parent has not yet reaped (Z), or one being
+// taken away (X), runs nothing any more.
+bool hasEnded(const QList<QByteArray> &fields)
+{
+    return fields.isEmpty() || fields.first() == "Z" || fields.first() == "X";
+}
+
 } // namespace
 
 QString currentBootId()
@@ -22,13 +40,7 @@ QString currentBootId()
 
 QString processStartTime(qint64 pid)
 {
-    const QByteArray stat = readSmallFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    // The command name in parentheses may hold spaces; the fields after it do not. The
-    // start time is field 22, the 20th after the name.
-    const qsizetype nameEnd = stat.lastIndexOf(')');
-    if (nameEnd < 0)
-        return QString();
-    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    const QList<QByteArray> fields = processFields(pid);
     return fields.size() > 19 ? QString::fromLatin1(fields.at(19)) : QString();
 }
 
@@ -42,8 +54,8 @@ bool SessionOwner::isAlive() const
 {
     if (bootId != currentBootId())
         return false;
-    const QString started = processStartTime(pid);
-    return !started.isEmpty() && started == startTime;
+    const QList<QByteArray> fields = processFields(pid);
+    return !hasEnded(fields) && fields.size() > 19 && QString::fromLatin1(fields.at(19)) == startTime;
 }
 
 QByteArray SessionOwner::toLockText() const

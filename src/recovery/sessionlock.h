@@ -14,7 +14,8 @@ struct SessionOwner
     // This process on this boot.
     static SessionOwner current();
     // Whether the process is still running: the same boot, and a process with that pid
-    // that started when the owner did.
+    // that started when the owner did and has not ended (a killed editor its parent has
+    // not reaped yet is gone).
     bool isAlive() const;
 
     QByteArray toLockText() const;

@@ -23,11 +23,24 @@ if(NOT valid EQUAL 0 OR NOT report STREQUAL "")
   message(FATAL_ERROR "desktop-file-validate: ${report}")
 endif()
 
-# A file manager's "Open with" passes the files, and offers the editor for plain text.
+# A file manager's "Open with" passes the files, and offers the editor for plain text; the
+# launcher's action starts a frame of its own beside the one that runs.
 file(STRINGS "${PREFIX}/share/applications/mizuhane.desktop" entry)
-foreach(line "Exec=mizuhane %F" "MimeType=text/plain;")
+foreach(line "Exec=mizuhane %F" "MimeType=text/plain;" "Actions=new-window;" "Exec=mizuhane --new-window %F")
   list(FIND entry "${line}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "mizuhane.desktop lacks the line: ${line}")
   endif()
 endforeach()
+
+# The install step brought the desktop database up to date: "Open with" lists the editor
+# for plain text at once.
+set(cache "${PREFIX}/share/applications/mimeinfo.cache")
+if(NOT EXISTS "${cache}")
+  message(FATAL_ERROR "the install did not run update-desktop-database: no ${cache}")
+endif()
+file(STRINGS "${cache}" types)
+list(FIND types "text/plain=mizuhane.desktop;" listed)
+if(listed EQUAL -1)
+  message(FATAL_ERROR "${cache} does not offer mizuhane.desktop for text/plain: ${types}")
+endif()

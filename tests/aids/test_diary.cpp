@@ -2,6 +2,7 @@
 #include "platform/testing/fakes.h"
 #include "support/testworkspace.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -76,6 +77,27 @@ private Q_SLOTS:
         QTest::keyClick(body(), Qt::Key_Tab, Qt::ControlModifier); // a tab when one is wanted
         QCOMPARE(body()->toPlainText(), u"a\t"_s);
         QCOMPARE(QApplication::focusWidget(), body());
+    }
+
+    // The long lists drop down twenty rows, not the screen's whole height.
+    void listsDropDownTwentyRows_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::newRow("today_is_65_rows") << 1;
+        QTest::newRow("day_is_21_rows") << 2;
+    }
+    void listsDropDownTwentyRows()
+    {
+        QFETCH(int, list);
+        QComboBox *rows = combo(list);
+        rows->showPopup();
+        const QWidget *popup = rows->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        const int rowHeight = rows->view()->visualRect(rows->model()->index(0, 0)).height();
+        QVERIFY(rowHeight > 0);
+        QVERIFY2(popup->height() < 21 * rowHeight, qPrintable(u"%1 >= 21 x %2"_s.arg(popup->height()).arg(rowHeight)));
+        QVERIFY(popup->height() >= 20 * rowHeight);
+        rows->hidePopup();
     }
 
     void opensEmptyWithItsLists()

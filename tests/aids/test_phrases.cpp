@@ -1,6 +1,7 @@
 #include "aids/dialogframe.h"
 #include "aids/form6.h"
 #include "aids/phrasebook.h"
+#include "document/fixtures.h"
 #include "platform/testing/fakes.h"
 #include "support/testworkspace.h"
 
@@ -123,6 +124,7 @@ private Q_SLOTS:
         for (int slot = 1; slot <= PhraseBook::SlotCount; ++slot)
             expectedKeys << u"Mizuhane/Tanbun/T%1"_s.arg(slot);
         QCOMPARE(m_fakeStore.writes, expectedKeys);
+        QCOMPARE(m_fakeStore.changeSets, 1); // one write of the store, not one per phrase
         QCOMPARE(m_fakeStore.values.value(u"Mizuhane/Tanbun/T4"_s), u"四"_s);
         QCOMPARE(m_fakeStore.values.value(u"Mizuhane/Tanbun/T10"_s), u"なし"_s);
     }
@@ -180,39 +182,80 @@ private Q_SLOTS:
         QFile::remove(link);
     }
 
-    // Whatever is in the file, the slots get what can be read and "なし" for the rest.
+    // Whatever is in the file, the slots get what can be read and "なし" for the rest. A
+    // damaged file is told once and kept beside as it was, before the first write.
     void badSettingsFile_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("damaged");
         QByteArray binary(4096, '\0');
         for (int i = 0; i < binary.size(); ++i)
             binary[i] = char(i * 37 % 256);
-        QTest::newRow("binary_garbage") << binary << tenOf(u"なし"_s);
+        QTest::newRow("binary_garbage") << binary << tenOf(u"なし"_s) << true;
         QTest::newRow("garbage_around_a_good_key")
             << bytes("\xff\xfe\x00junk\n[Tanbun\nT1=x\n[Tanbun]\nT2=\xe8\xaa\xad\xe3\x82\x81\xe3\x82\x8b\n"
                      "\x01\x02=\x03\nT3\n=orphan\n")
-            << QStringList{u"x"_s, u"読める"_s} + tenOf(u"なし"_s).mid(2);
+            << QStringList{u"x"_s, u"読める"_s} + tenOf(u"なし"_s).mid(2) << true;
         QTest::newRow("invalid_utf8_value")
-            << QByteArray("[Tanbun]\nT5=a\xff\xfe" "b\n") << unregisteredExcept(5, u"a\uFFFD\uFFFDb"_s);
-        QTest::newRow("hand_written_list") << QByteArray("[Tanbun]\nT4=a, b\n") << unregisteredExcept(4, u"a, b"_s);
-        QTest::newRow("other_section_only") << QByteArray("[General]\nT1=no\n") << tenOf(u"なし"_s);
-        QTest::newRow("truncated_quote") << QByteArray("[Tanbun]\nT7=\"unfinished") << unregisteredExcept(7, u"unfinished"_s);
+            << QByteArray("[Tanbun]\nT5=a\xff\xfe" "b\n") << unregisteredExcept(5, u"a\uFFFD\uFFFDb"_s) << true;
+        QTest::newRow("hand_written_list") << QByteArray("[Tanbun]\nT4=a, b\n") << unregisteredExcept(4, u"a, b"_s) << false;
+        QTest::newRow("other_section_only") << QByteArray("[General]\nT1=no\n") << tenOf(u"なし"_s) << false;
+        QTest::newRow("truncated_quote") << QByteArray("[Tanbun]\nT7=\"unfinished") << unregisteredExcept(7, u"unfinished"_s)
+                                         << true;
         QTest::newRow("oversized_value")
             << QByteArray("[Tanbun]\nT9=") + QByteArray(2 << 20, 'x') + QByteArray("\n")
-            << unregisteredExcept(9, QString(2 << 20, u'x'));
+            << unregisteredExcept(9, QString(2 << 20, u'x')) << false;
+        // A junk line, a header cut short and a quote left open amid the ten phrases: each
+        // damaged line is skipped or read to its end, and every phrase after it is kept.
+        QStringList ten = numbered(u"短文"_s);
+        ten[2] = u"unclosed 短文3"_s;
+        QTest::newRow("junk_header_and_open_quote") << fixtureBytes(u"settings"_s, u"garbled.ini"_s) << ten << true;
     }
     void badSettingsFile()
     {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, expected);
+        QFETCH(bool, damaged);
         writeIni(content);
-        m_book.LoadPhrases(m_store);
-        QCOMPARE(m_book.phrases(), expected);
-        m_book.SavePhrases(m_store);
+        FakeMessageBox messages;
+        QtSettingsStore store(messages);
+        PhraseBook book;
+        book.LoadPhrases(store);
+        QCOMPARE(book.phrases(), expected);
+        QCOMPARE(messages.shown.size(), damaged ? 1 : 0);
+        const QString copy = iniPath() + u".damaged"_s;
+        QCOMPARE(readIni(copy), damaged ? content : QByteArray());
+        if (damaged)
+            QVERIFY2(messages.shown.first().text.contains(copy), qPrintable(messages.shown.first().text));
+        book.SavePhrases(store);
+        book.LoadPhrases(store);
         PhraseBook reloaded;
         reloaded.LoadPhrases(m_store);
         QCOMPARE(reloaded.phrases(), expected);
+        QCOMPARE(messages.shown.size(), damaged ? 1 : 0); // told once
+        QCOMPARE(readIni(copy), damaged ? content : QByteArray()); // the copy is never written over
+        QFile::remove(copy);
+    }
+
+    // A second damage gets a copy of its own: the first one's is the user's.
+    void secondDamagedFileGetsItsOwnCopy()
+    {
+        const QString first = iniPath() + u".damaged"_s;
+        writeIni("[Tanbun]\njunk one\nT1=a\n");
+        FakeMessageBox messages;
+        {
+            QtSettingsStore store(messages);
+            QCOMPARE(store.read(u"Mizuhane"_s, u"Tanbun"_s, u"T1"_s, QString()), u"a"_s);
+        }
+        writeIni("[Tanbun]\njunk two\nT1=b\n");
+        QtSettingsStore store(messages);
+        QCOMPARE(store.read(u"Mizuhane"_s, u"Tanbun"_s, u"T1"_s, QString()), u"b"_s);
+        QCOMPARE(readIni(first), QByteArray("[Tanbun]\njunk one\nT1=a\n"));
+        QCOMPARE(readIni(iniPath() + u".damaged-2"_s), QByteArray("[Tanbun]\njunk two\nT1=b\n"));
+        QCOMPARE(messages.shown.size(), 2); // once for each store, that is each run
+        QFile::remove(first);
+        QFile::remove(iniPath() + u".damaged-2"_s);
     }
 
     // The file cannot be opened at all: start with "なし"; a save destroys nothing in the

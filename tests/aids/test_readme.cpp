@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +171,26 @@ private Q_SLOTS:
             QCOMPARE(child<QLineEdit>(u"Text%1"_s.arg(n))->text(), QString());
         QCOMPARE(child<QPushButton>(u"Command1"_s)->text(), u"作成"_s);
         QCOMPARE(child<QPushButton>(u"Command2"_s)->text(), u"キャンセル"_s);
+    }
+
+    // Two thirds of a full-width character at least between each caption and its field.
+    void captionsStandApartFromTheirFields()
+    {
+        const auto *form = qobject_cast<QFormLayout *>(m_dialog->layout());
+        QVERIFY(form);
+        const int apart = m_dialog->fontMetrics().horizontalAdvance(u'あ') * 2 / 3;
+        int checked = 0;
+        for (int row = 0; row < form->rowCount(); ++row) {
+            const QLayoutItem *caption = form->itemAt(row, QFormLayout::LabelRole);
+            const QLayoutItem *field = form->itemAt(row, QFormLayout::FieldRole);
+            const auto *label = caption ? qobject_cast<const QLabel *>(caption->widget()) : nullptr;
+            if (!label || label->text().isEmpty() || !field || !field->widget())
+                continue;
+            const int textRight = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(field->widget()->x() - textRight >= apart, qPrintable(label->text()));
+            ++checked;
+        }
+        QCOMPARE(checked, 8);
     }
 
     void emptyFieldsStillMakeTwelveLines()

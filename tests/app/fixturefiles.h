@@ -10,6 +10,14 @@ inline QString fixture(const QString &name)
     return qEnvironmentVariable("MIZUHANE_FIXTURES") + QStringLiteral("/encoding/") + name;
 }
 
+// Writes the file whole (made, or truncated first); a test cannot go on when it fails.
+inline void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
 inline QByteArray bytesOf(const QString &path)
 {
     QFile file(path);

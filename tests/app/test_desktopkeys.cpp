@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QWheelEvent>
 
@@ -21,6 +23,26 @@ void closePopups()
 {
     while (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
+}
+
+// The document's system menu item Qt captions so, in the language it speaks.
+QAction *systemMenuItem(QMdiSubWindow *document, const char *caption)
+{
+    const QString text = QCoreApplication::translate("QMdiSubWindow", caption);
+    const auto items = document->systemMenu()->actions();
+    for (QAction *item : items) {
+        if (item->text() == text)
+            return item;
+    }
+    return nullptr;
+}
+
+// Chooses the item of the open menu by its access key, as the user does.
+void pressAccessKey(QMenu *menu, const QAction *item)
+{
+    const QKeySequence key = QKeySequence::mnemonic(item->text());
+    QVERIFY(!key.isEmpty());
+    QTest::keyClick(menu, key[0].key());
 }
 }
 
@@ -158,6 +180,106 @@ private Q_SLOTS:
         QCOMPARE(f.platform.clipboard.text(), QString()); // the clipboard is not what it pastes
         text->undo();
         QCOMPARE(text->Text(), QStringLiteral("one\r\ntwo\r\nthree"));
+    }
+
+    // A frame of three documents, 無題2 active: the keys of Windows-style frames.
+    void keysOfAFrameOfManyDocuments_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("documentsAfter");
+        QTest::addColumn<QString>("activeAfter");
+        QTest::addColumn<QString>("popup"); // the menu that opened, "system" for the document's
+        const QStringList all{"無題0", "無題1", "無題2"};
+        QTest::newRow("ctrl_f4_closes_the_document") << int(Qt::Key_F4) << int(Qt::ControlModifier)
+                                                     << QStringList{"無題0", "無題1"} << "無題0" << QString();
+        QTest::newRow("ctrl_f6_next_wraps_round") << int(Qt::Key_F6) << int(Qt::ControlModifier) << all << "無題0" << QString();
+        QTest::newRow("ctrl_shift_f6_previous") << int(Qt::Key_F6) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                               << all << "無題1" << QString();
+        QTest::newRow("f10_opens_the_menu_bar") << int(Qt::Key_F10) << int(Qt::NoModifier) << all << "無題2" << "mnuFile";
+        QTest::newRow("alt_minus_opens_the_system_menu") << int(Qt::Key_Minus) << int(Qt::AltModifier) << all << "無題2"
+                                                         << "system";
+        // The keys the menus give stay theirs. (After a close the area goes on in the order
+        // of Ctrl+F6, as after the close box.)
+        QTest::newRow("f4_is_a_phrase_key") << int(Qt::Key_F4) << int(Qt::NoModifier) << all << "無題2" << QString();
+    }
+    void keysOfAFrameOfManyDocuments()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, documentsAfter);
+        QFETCH(QString, activeAfter);
+        QFETCH(QString, popup);
+        FrameFixture f;
+        f.trigger(QStringLiteral("mnuFileNew"));
+        f.trigger(QStringLiteral("mnuFileNew"));
+        QVERIFY(f.activateFrame());
+        QCOMPARE(f.active()->caption(), QStringLiteral("無題2"));
+        QTest::keyClick(f.text(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const auto captions = [&f] {
+            QStringList documents;
+            for (const Form1 *document : f.frame.documents())
+                documents << document->caption();
+            return documents;
+        };
+        QTRY_COMPARE(captions(), documentsAfter); // a closed window goes once events run
+        QCOMPARE(f.active()->caption(), activeAfter);
+        if (popup.isEmpty())
+            QVERIFY(!QApplication::activePopupWidget());
+        else if (popup == u"system")
+            QTRY_COMPARE(QApplication::activePopupWidget(), f.active()->systemMenu());
+        else
+            QTRY_COMPARE(QApplication::activePopupWidget(), f.frame.menu(popup));
+    }
+
+    // Alt+- and the access key of 最大化, then of 元のサイズに戻す: no mouse needed.
+    void systemMenuMaximisesAndRestoresTheDocument()
+    {
+        FrameFixture f;
+        QVERIFY(f.activateFrame());
+        QMdiSubWindow *document = f.active();
+        QVERIFY(!document->isMaximized());
+        for (const char *caption : {"Ma&ximize", "&Restore"}) {
+            QTest::keyClick(f.text(), Qt::Key_Minus, Qt::AltModifier);
+            QTRY_COMPARE(QApplication::activePopupWidget(), document->systemMenu());
+            QAction *item = systemMenuItem(document, caption);
+            QVERIFY2(item, caption);
+            pressAccessKey(document->systemMenu(), item);
+            QTRY_COMPARE(document->isMaximized(), caption[0] == 'M');
+        }
+    }
+
+    // The keyboard's popup opens under the caret, the mouse's where the pointer is.
+    void popupOpensWhereItWasAskedFor_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("shift_f10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("menu_key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("right_click") << 0 << int(Qt::NoModifier);
+    }
+    void popupOpensWhereItWasAskedFor()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        FrameFixture f;
+        QVERIFY(f.activateFrame());
+        TextControl *text = f.text();
+        text->setText(QStringLiteral("一行目\r\n二行目の途中"));
+        text->setSelStart(8);
+        QPoint expected;
+        if (key) {
+            QTest::keyClick(text, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            const QRect caret = text->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            expected = text->mapToGlobal(caret.bottomLeft() + QPoint(0, 1));
+        } else {
+            const QPoint clicked = pointOf(text, 2);
+            QTest::mousePress(text->viewport(), Qt::RightButton, Qt::NoModifier, clicked);
+            expected = text->viewport()->mapToGlobal(clicked);
+        }
+        QTRY_COMPARE(QApplication::activePopupWidget(), f.frame.popupMenu());
+        QCOMPARE(f.frame.popupMenu()->pos(), expected);
+        QCOMPARE(text->SelStart(), 8); // the caret stays where it was
     }
 
     void zoomChangesOnlyTheView()

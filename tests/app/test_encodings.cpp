@@ -1,4 +1,5 @@
 #include "app/encodingpanel.h"
+#include "document/linebreaks.h"
 #include "document/textcodec.h"
 #include "fixturefiles.h"
 #include "framefixture.h"
@@ -112,8 +113,9 @@ private Q_SLOTS:
         QCOMPARE(f.platform.messages.shown.size(), 0);
         const QByteArray saved = bytesOf(path);
         QVERIFY(saved.startsWith(mark));
-        QCOMPARE(strictlyDecoded(saved.mid(markLength), encoding),
-                 fixtureText(file.section(u'.', 0, 0)) + u"あ\r\n"_qs);
+        // The text no longer ends with a break: it is given the one its lines use.
+        const QString text = fixtureText(file.section(u'.', 0, 0));
+        QCOMPARE(strictlyDecoded(saved.mid(markLength), encoding), text + u"あ"_qs + LineBreaks::dominant(text).toString());
     }
 
     void openDialogOffersTheEncodings_data()
@@ -237,7 +239,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("shown");
         // The document's own encoding is offered; the file written is the fixture of the
-        // encoding chosen, plus the CR LF of every save.
+        // encoding chosen, which ends with its break.
         QTest::newRow("own_kept") << "letter_short.eucjp" << "mnuFileSaveAs" << 1 << -1 << "letter_short.eucjp" << "EUC-JP";
         QTest::newRow("sjis_to_utf8_with_mark") << "letter_short.sjis" << "mnuFileSaveAs" << 0 << 4 << "letter_short.utf8bom" << "UTF-8 (BOM)";
         QTest::newRow("utf8_mark_dropped") << "letter_short.utf8bom" << "SaveAs" << 4 << 3 << "letter_short.utf8" << "UTF-8";
@@ -265,9 +267,7 @@ private Q_SLOTS:
         const FileDialogRequest &request = f.platform.fileDialogs.saveRequests.last();
         QCOMPARE(request.encodingChoices, kSaveChoices);
         QCOMPARE(request.encodingChoice, offered);
-        const QByteArray lineEnd = to.contains(u"utf16le"_qs) ? QByteArray("\r\0\n\0", 4)
-                                 : to.contains(u"utf16be"_qs) ? QByteArray("\0\r\0\n", 4) : QByteArray("\r\n");
-        QCOMPARE(bytesOf(target), fixtureBytes(to) + lineEnd);
+        QCOMPARE(bytesOf(target), fixtureBytes(to));
         QCOMPARE(f.active()->caption(), target);
         QCOMPARE(panel(f), shown);
         QVERIFY(!f.active()->IsChanged());

@@ -3,7 +3,9 @@
 #include "framefixture.h"
 #include "support/smalldisk.h"
 
+#include "document/linebreaks.h"
 #include "document/textfilereader.h"
+#include "document/textfilewriter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,19 +16,29 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 constexpr qint64 hugeSize = 200 * 1000 * 1000;
 
-QByteArray encodedTail(const QString &suffix)
+// ASCII text in the encoding a fixture's suffix names.
+QByteArray encodedAscii(const QString &suffix, const QByteArray &ascii)
 {
-    if (suffix.startsWith(QLatin1String("utf16le")))
-        return QByteArray("x\0\r\0\n\0", 6);
-    if (suffix.startsWith(QLatin1String("utf16be")))
-        return QByteArray("\0x\0\r\0\n", 6);
-    return QByteArrayLiteral("x\r\n");
+    const bool little = suffix.startsWith(QLatin1String("utf16le"));
+    if (!little && !suffix.startsWith(QLatin1String("utf16be")))
+        return ascii;
+    QByteArray bytes;
+    for (char c : ascii)
+        bytes += little ? QByteArray(1, c) + '\0' : '\0' + QByteArray(1, c);
+    return bytes;
 }
 
 // Hiragana lines in Shift_JIS, at least `size` bytes.
@@ -52,6 +64,51 @@ QByteArray keptByteFile()
     return QByteArrayLiteral("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8F\xCD\x82\xC5\x82\xB7\x81\x42\r\n\x8B\x4C\x82");
 }
 
+// Watches the window that shows a file's reading: the values it showed, and the button
+// that stops it pressed once it has shown stopAt of them (0: never).
+class ReadingWatcher : public QObject
+{
+public:
+    explicit ReadingWatcher(int stopAt) : m_stopAt(stopAt) { qApp->installEventFilter(this); }
+    QList<int> values;
+    int maximum = -1;
+    bool modal = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QProgressDialog *>(watched);
+        if (event->type() != QEvent::Show || !dialog || dialog->objectName() != u"frmOpenProgress" || maximum >= 0)
+            return false;
+        maximum = dialog->maximum();
+        modal = dialog->isModal();
+        values.append(dialog->value());
+        connect(dialog->findChild<QProgressBar *>(), &QProgressBar::valueChanged, this, [this, dialog](int value) {
+            values.append(value);
+            if (values.size() == m_stopAt)
+                dialog->findChild<QPushButton *>()->click();
+        });
+        return false;
+    }
+
+private:
+    int m_stopAt;
+};
+
+// The names in a folder, as the system has them.
+QList<QByteArray> namesIn(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(folder.constData());
+    while (const dirent *entry = dir ? ::readdir(dir) : nullptr) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    }
+    if (dir)
+        ::closedir(dir);
+    return names;
+}
+
 QByteArray writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -72,7 +129,8 @@ private:
 
 private Q_SLOTS:
     // Open, type one character at the end, save: every other byte stays as it was, and
-    // the file gains the character and the one CR LF every save appends.
+    // the file gains the character and, as it no longer ends with a break, the break its
+    // lines use.
     void savingChangesOnlyWhatWasTyped_data()
     {
         QTest::addColumn<QString>("name");
@@ -101,7 +159,8 @@ private Q_SLOTS:
         f.trigger(QStringLiteral("mnuFileSave"));
         QCOMPARE(f.platform.messages.shown.size(), 0);
         QVERIFY(!f.active()->IsChanged());
-        QCOMPARE(bytesOf(path), before + encodedTail(QFileInfo(name).suffix()));
+        const QByteArray lineBreak = LineBreaks::dominant(f.text()->Text()).toLatin1();
+        QCOMPARE(bytesOf(path), before + encodedAscii(QFileInfo(name).suffix(), "x" + lineBreak));
     }
 
     void openShowsTheEncodingOnActivation()
@@ -392,6 +451,138 @@ private Q_SLOTS:
             QCOMPARE(document->Text1()->Text(), expected);
             QVERIFY(!document->IsChanged());
         }
+    }
+
+    // A file whose text a document cannot hold: the message says why, before the file is
+    // read, and the unsaved document beside it stays as it was.
+    void fileTooLargeIsRefusedAndOthersStay()
+    {
+        const QString path = m_dir.filePath(u"two-gigabytes.txt"_qs);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray("A line of text.\r\n").repeated(1 << 16)) > 0);
+        QVERIFY(file.resize(qint64(2147483700)));
+        file.close();
+        FrameFixture f;
+        QTest::keyClicks(f.text(), u"draft"_qs);
+        f.platform.fileDialogs.answers.enqueue(path);
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes); // the whole file
+        f.trigger(QStringLiteral("mnuFileOpen"));
+        QCOMPARE(f.frame.documents().size(), 1);
+        QCOMPARE(f.platform.messages.shown.size(), 2);
+        const QString message = f.platform.messages.shown[1].text;
+        QVERIFY2(message.contains(path) && message.contains(u"開けません"_qs) && message.contains(u"2,147,483,647 文字"_qs),
+                 qPrintable(message));
+        QCOMPARE(f.text()->Text(), u"draft"_qs);
+        QVERIFY(f.active()->IsChanged());
+    }
+
+    // A large file read whole shows how far the reading has come in a window that keeps
+    // the frame from input, and stops when its button is pressed.
+    void largeFileShowsItsReading_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        QTest::newRow("read_to_the_end") << 0;
+        QTest::newRow("stopped") << 3;
+    }
+    void largeFileShowsItsReading()
+    {
+        QFETCH(int, stopAt);
+        const QString path = m_dir.filePath(u"large.txt"_qs);
+        const QByteArray bytes = writeFile(path, QByteArray("A line of a long diary.\r\n").repeated(40 << 20 >> 5));
+        FrameFixture f;
+        ReadingWatcher watcher(stopAt);
+        f.platform.fileDialogs.answers.enqueue(path);
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes);
+        f.trigger(QStringLiteral("mnuFileOpen"));
+        QVERIFY(watcher.modal);
+        QVERIFY(watcher.values.size() > 2);
+        QVERIFY(std::is_sorted(watcher.values.cbegin(), watcher.values.cbegin() + (stopAt ? stopAt : watcher.values.size())));
+        QCOMPARE(f.platform.messages.shown.size(), 1); // the long-file question only
+        QVERIFY(!f.frame.findChild<QProgressDialog *>(u"frmOpenProgress"_qs));
+        if (stopAt > 0) {
+            QCOMPARE(f.frame.documents().size(), 1);
+            return;
+        }
+        QCOMPARE(watcher.values.last(), watcher.maximum);
+        QCOMPARE(f.frame.documents().size(), 2);
+        QVERIFY(f.text()->Text() == QString::fromLatin1(bytes));
+        QVERIFY(!f.active()->IsChanged());
+    }
+
+    // A save in place that a kill left half new, half old: the next editor puts the old
+    // content back and says so, at its start or when the file is opened.
+    void saveCutShortIsPutBack_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("at_start") << true;
+        QTest::newRow("when_opened") << false;
+    }
+    void saveCutShortIsPutBack()
+    {
+        QFETCH(bool, atStart);
+        const QString path = m_dir.filePath(u"linked.txt"_qs);
+        const QByteArray old = writeFile(path, "the old line, whole\r\n");
+        const QByteArray halfNew = "NEW";
+        const QString copy = m_dir.filePath(u".linked.txt.before-save-1-x"_qs);
+        writeFile(copy, old);
+        QVERIFY(!SaveJournal(FileSystemCalls::system()).begin(QFile::encodeName(path), QFile::encodeName(copy), "NEW LINE\r\n").isEmpty());
+        QFile torn(path);
+        QVERIFY(torn.open(QIODevice::ReadWrite) && torn.write(halfNew) == halfNew.size());
+        torn.close();
+
+        FakePlatform platform;
+        frmMDI frame(platform.services);
+        Editor editor(frame);
+        if (atStart) {
+            startFrame(frame, editor, {});
+        } else {
+            frame.show();
+            frame.createDocument();
+            platform.fileDialogs.answers.enqueue(path);
+            frame.findChild<QAction *>(u"mnuFileOpen"_qs)->trigger();
+            QCOMPARE(frame.activeDocument()->Text1()->Text(), QString::fromLatin1(old));
+        }
+        QCOMPARE(platform.messages.shown.size(), 1);
+        QVERIFY(platform.messages.shown[0].text.contains(path));
+        QVERIFY(platform.messages.shown[0].text.contains(u"保存する前の内容に戻しました"_qs));
+        QCOMPARE(bytesOf(path), old);
+        QVERIFY(!QFile::exists(copy));
+    }
+
+    // A name with a line break and bytes that are no UTF-8, given on the command line: the
+    // file opens by those bytes, its title marks them, and a save writes that same file.
+    void fileNamedByItsBytesOpensAndSaves()
+    {
+        QTemporaryDir folder;
+        QByteArray name = QFile::encodeName(folder.path()) + "/\xe6\x97\xa5\xe8\xa8\x98\n\xff\xfe.txt";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "first line\r\n", 12), ssize_t(12));
+        ::close(fd);
+        char program[] = "mizuhane";
+        char *argv[] = {program, name.data()};
+        FakePlatform platform;
+        frmMDI frame(platform.services);
+        Editor editor(frame);
+        startFrame(frame, editor, commandLineFiles(2, argv));
+
+        QCOMPARE(platform.messages.shown.size(), 0);
+        QCOMPARE(frame.documents().size(), 2);
+        Form1 *document = frame.activeDocument();
+        QCOMPARE(document->Text1()->Text(), u"first line\r\n"_qs);
+        QCOMPARE(document->windowTitle(), folder.path() + u"/日記\u240A\\xFF\\xFE.txt"_qs);
+        document->Text1()->setSelStart(document->Text1()->textLength());
+        QTest::keyClicks(document->Text1(), u"x"_qs);
+        frame.findChild<QAction *>(u"mnuFileSave"_qs)->trigger();
+        QCOMPARE(platform.messages.shown.size(), 0);
+        QVERIFY(!document->IsChanged());
+        QFile written;
+        const int reread = ::open(name.constData(), O_RDONLY);
+        QVERIFY(reread >= 0 && written.open(reread, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(written.readAll(), QByteArray("first line\r\nx\r\n"));
+        // No file of another name (QDir would not list this one).
+        QCOMPARE(namesIn(QFile::encodeName(folder.path())), QList<QByteArray>{name.mid(name.lastIndexOf('/') + 1)});
     }
 
     void shutdownSavesOrStopsAtTheQuestion_data()

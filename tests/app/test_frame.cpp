@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 
@@ -361,6 +363,26 @@ private Q_SLOTS:
             QCOMPARE(f.platform.settings.values.value(QStringLiteral("Mizuhane/Tanbun/T%1").arg(slot)),
                      phrases[slot - 1]);
         }
+    }
+
+    // 登録 writes the phrases at once, in one change set: a crash before the close keeps them.
+    void registeredPhrasesAreSavedAtOnce()
+    {
+        FrameFixture f;
+        f.trigger(QStringLiteral("TanbunTouroku"));
+        QWidget *dialog = f.frame.findChild<QWidget *>(QStringLiteral("Form6"));
+        QVERIFY(dialog && dialog->isVisible());
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        box->selectAll();
+        // Typed as an input method commits it.
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("お世話になっております。"), Qt::NoModifier);
+        QCOMPARE(f.platform.settings.changeSets, 0);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+        QCOMPARE(f.platform.settings.changeSets, 1);
+        QCOMPARE(f.platform.settings.writes.size(), 10);
+        QCOMPARE(f.platform.settings.values.value(QStringLiteral("Mizuhane/Tanbun/T1")),
+                 QStringLiteral("お世話になっております。"));
+        QCOMPARE(f.platform.settings.values.value(QStringLiteral("Mizuhane/Tanbun/T2")), QStringLiteral("なし"));
     }
 
     // The settings file cannot be written: ending tells so once, with the file, and the

@@ -56,6 +56,10 @@ private Q_SLOTS:
         f.active()->showMaximized();
         QTRY_VERIFY(f.frame.menuBar()->cornerWidget(Qt::TopRightCorner));
         QTRY_COMPARE(menusInSight(f.frame), kMenus);
+        // ヘルプ(H) stands clear of the document's buttons.
+        const QMenuBar *bar = f.frame.menuBar();
+        const int gap = bar->cornerWidget(Qt::TopRightCorner)->x() - bar->actionGeometry(f.action(QStringLiteral("Help"))).right();
+        QVERIFY2(gap >= bar->fontMetrics().horizontalAdvance(u'あ') / 2, qPrintable(QString::number(gap)));
     }
 };
 

@@ -161,11 +161,13 @@ private Q_SLOTS:
         f.platform.fileDialogs.answers.enqueue(path); // the new document asks for a name
         f.trigger(QStringLiteral("mnuFileSave"));
 
-        QByteArray saved = bytesOf(path);
-        QVERIFY2(saved.endsWith("\r\n"), saved.constData()); // every save appends CR LF
-        saved.chop(2);
+        // A text that ends without a break is given one on saving: the document's own too.
+        const QString text = f.text()->Text();
+        const int added = text.endsWith(u'\n') || text.endsWith(u'\r') ? 0 : 1;
+        const QByteArray saved = bytesOf(path);
+        QVERIFY2(saved.endsWith(lineBreak), saved.constData());
         const QList<QByteArray> breaks = breaksIn(saved);
-        QCOMPARE(breaks, QList<QByteArray>(breaksIn(content).size() + inserted, lineBreak));
+        QCOMPARE(breaks, QList<QByteArray>(breaksIn(content).size() + inserted + added, lineBreak));
     }
 
     void eachInsertionUndoesInOneStep_data()

@@ -18,6 +18,17 @@ const char *const kMenuBar = R"(mnuFile|ファイル(&F)|
   mnuFileReopenUtf8|UTF-8(&U)|
   mnuFileReopenUtf16LE|UTF-16LE(&L)|
   mnuFileReopenUtf16BE|UTF-16BE(&B)|
+ mnuFileRecent|最近使ったファイル(&F)|
+  mnuFileRecent1|&1|
+  mnuFileRecent2|&2|
+  mnuFileRecent3|&3|
+  mnuFileRecent4|&4|
+  mnuFileRecent5|&5|
+  mnuFileRecent6|&6|
+  mnuFileRecent7|&7|
+  mnuFileRecent8|&8|
+  mnuFileRecent9|&9|
+  mnuFileRecent10|1&0|
  -
  mnuFileSave|上書き保存(&S)|Ctrl+S
  mnuFileSaveAs|名前を付けて保存(&A)...|
@@ -42,6 +53,7 @@ const char *const kMenuBar = R"(mnuFile|ファイル(&F)|
  mnuEnd|終了(&X)|
 Edit|編集(E)|
  EditUndo|元に戻す(&U)|
+ EditRedo|やり直し(&Y)|Ctrl+Y
  -
  Editcut|切り取り(&T)|Ctrl+X
  EditCopy|コピー(&C)|Ctrl+C
@@ -109,6 +121,7 @@ Help|ヘルプ(&H)|
 )";
 
 const char *const kPopup = R"(F|元に戻す(&U)|
+G|やり直し(&Y)|
 -
 H|切り取り(&T)|
 i|コピー(&C)|

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -526,6 +527,7 @@ void TestPrintQueue::setupChoicesReachTheJob()
         QVERIFY(printers && papers);
         QCOMPARE(printers->currentText(), QStringLiteral("q"));
         QVERIFY(printers->findText(QStringLiteral("q2")) >= 0);
+        QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("lblNoPrinter"))->isVisibleTo(&dialog)); // printers there are
         QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("optPortrait"))->isChecked());
         printers->setCurrentIndex(printers->findText(QStringLiteral("q2")));
         QCOMPARE(papers->currentText(), QStringLiteral("A4")); // kept: the new printer has it

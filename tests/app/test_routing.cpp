@@ -120,6 +120,38 @@ private Q_SLOTS:
         QCOMPARE(f.text()->Text(), QStringLiteral("ac"));
     }
 
+    // やり直し in the Edit menu and the popup, and Ctrl+Y, redo what was undone; each menu's
+    // opening rule offers them only while there is something to redo.
+    void redoItemsAndKey_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("edit_menu") << "EditRedo" << "Edit";
+        QTest::newRow("popup") << "G" << "a";
+        QTest::newRow("ctrl_y") << QString() << "Edit";
+    }
+    void redoItemsAndKey()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, menu);
+        FrameFixture f;
+        QVERIFY(f.activateFrame());
+        QTest::keyClicks(f.text(), QStringLiteral("abc"));
+        QTest::keyClick(f.text(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.text()->Text(), QString());
+        QMenu *opened = menu == u"a" ? f.frame.popupMenu() : f.frame.menu(menu);
+        const QString redoItem = menu == u"a" ? QStringLiteral("G") : QStringLiteral("EditRedo");
+        Q_EMIT opened->aboutToShow();
+        QVERIFY(f.action(redoItem)->isEnabled());
+        if (item.isEmpty())
+            QTest::keyClick(f.text(), Qt::Key_Y, Qt::ControlModifier);
+        else
+            f.trigger(item);
+        QCOMPARE(f.text()->Text(), QStringLiteral("abc"));
+        Q_EMIT opened->aboutToShow();
+        QVERIFY(!f.action(redoItem)->isEnabled());
+    }
+
     void shortcutsOfADisabledMenuDoNothing()
     {
         FrameFixture f;

@@ -1,6 +1,9 @@
 #include "app/translations.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QAbstractFileIconProvider>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestTranslations : public QObject
@@ -15,6 +18,11 @@ private Q_SLOTS:
         QVERIFY(installJapaneseTranslations(*QCoreApplication::instance()));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("はい(&Y)"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+        // What Qt's catalogue lacks: the file dialog's type column names a folder in Japanese.
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(dir.filePath(QStringLiteral("sub")))), QStringLiteral("フォルダー"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("いいえ(&N)"));
     }
 };
 

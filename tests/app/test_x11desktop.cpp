@@ -3,6 +3,7 @@
 // clipboard service's selection mode.
 #include "framefixture.h"
 
+#include "app/startupnotice.h"
 #include "platform/clipboard.h"
 
 #include <QApplication>
@@ -14,6 +15,21 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+// Listens to the root window on a connection of its own, as a launcher does, and gathers
+// the startup-notification messages sent there (defined at the end of the file).
+class StartupListener
+{
+public:
+    StartupListener();
+    ~StartupListener();
+    // The next whole message, or "" when none came within two seconds.
+    QByteArray nextMessage();
+
+private:
+    struct Connection;
+    Connection *m_connection;
+};
 
 namespace {
 // Just right of the caret place before position, where a click puts the caret there.
@@ -96,6 +112,26 @@ private Q_SLOTS:
         QCOMPARE(clipboard.selectionText(), u"another program"_s);
     }
 
+    // What a cut takes out is no longer offered to a middle click; a selection that has
+    // changed since stays.
+    void releasingTheSelection_data()
+    {
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("offeredAfter");
+        QTest::newRow("the_cut_text_goes") << u"cut text"_s << QString();
+        QTest::newRow("a_newer_selection_stays") << u"selected since"_s << u"selected since"_s;
+    }
+    void releasingTheSelection()
+    {
+        QFETCH(QString, offered);
+        QFETCH(QString, offeredAfter);
+        QtClipboard clipboard;
+        clipboard.setSelectionText(offered);
+        clipboard.releaseSelectionText(u"cut text"_s);
+        QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), offeredAfter);
+        QCOMPARE(QGuiApplication::clipboard()->ownsSelection(), !offeredAfter.isEmpty());
+    }
+
     // A file dragged from a file manager onto a document's text opens as Open would.
     void droppedFileOpens()
     {
@@ -122,7 +158,72 @@ private Q_SLOTS:
         QCOMPARE(f.text()->Text(), QStringLiteral("dropped\r\n"));
         QVERIFY(!f.frame.documents().first()->IsChanged()); // its name was not typed into 無題0
     }
+
+    // A start that hands its files to the running frame maps no window: it ends the
+    // launcher's busy pointer itself, with the id the launcher gave it.
+    void handOffEndsTheStartupNotice()
+    {
+        StartupListener launcher;
+        qputenv("DESKTOP_STARTUP_ID", "files-from-manager \"2\"_TIME1234567");
+        endStartupNotice();
+        QCOMPARE(launcher.nextMessage(), QByteArray("remove: ID=files-from-manager\\ \\\"2\\\"_TIME1234567"));
+        QVERIFY(qEnvironmentVariableIsEmpty("DESKTOP_STARTUP_ID"));
+        endStartupNotice(); // without an id it sends nothing: the next message is the next id's
+        qputenv("DESKTOP_STARTUP_ID", "next");
+        endStartupNotice();
+        QCOMPARE(launcher.nextMessage(), QByteArray("remove: ID=next"));
+    }
 };
 
 QTEST_MAIN(TestX11Desktop)
 #include "test_x11desktop.moc"
+
+// Last in the file: X11's headers define macros that clash with Qt's names.
+#include <QDeadlineTimer>
+#include <X11/Xlib.h>
+
+struct StartupListener::Connection
+{
+    Display *display = XOpenDisplay(nullptr);
+};
+
+StartupListener::StartupListener() : m_connection(new Connection)
+{
+    if (!m_connection->display)
+        qFatal("no X display to listen on");
+    XSelectInput(m_connection->display, DefaultRootWindow(m_connection->display), PropertyChangeMask);
+    XSync(m_connection->display, False);
+}
+
+StartupListener::~StartupListener()
+{
+    XCloseDisplay(m_connection->display);
+    delete m_connection;
+}
+
+QByteArray StartupListener::nextMessage()
+{
+    Display *display = m_connection->display;
+    const Atom begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+    const Atom more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+    QByteArray message;
+    // A condition waited for, not a delay: the server passes the messages on at once.
+    for (QDeadlineTimer deadline(2000); !deadline.hasExpired();) {
+        if (XPending(display) == 0) {
+            QTest::qWait(10);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != ClientMessage || (event.xclient.message_type != begin && event.xclient.message_type != more))
+            continue;
+        if (event.xclient.message_type == begin)
+            message.clear();
+        const QByteArray part(event.xclient.data.b, 20);
+        const qsizetype end = part.indexOf('\0');
+        message += part.left(end < 0 ? 20 : end);
+        if (end >= 0)
+            return message;
+    }
+    return QByteArray();
+}

@@ -1,6 +1,7 @@
 #include "document/codevariants.h"
 #include "document/encodingdetector.h"
 #include "document/filecontent.h"
+#include "document/linebreaks.h"
 #include "document/textcodec.h"
 #include "fixtures.h"
 
@@ -24,6 +25,18 @@ QList<qsizetype> positionsOf(const QList<UnmappableCharacter> &unmappable)
     for (const UnmappableCharacter &c : unmappable)
         positions << c.position;
     return positions;
+}
+
+// The UTF-16 units of text, high byte first or last, written out by hand.
+QByteArray utf16Bytes(QStringView text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + low : QByteArray{&low, 1} + high;
+    }
+    return bytes;
 }
 
 } // namespace
@@ -56,6 +69,9 @@ private Q_SLOTS:
     void saysWhenItWasACloseCall();
     void arbitraryBytesSurviveOpenAndSave_data();
     void arbitraryBytesSurviveOpenAndSave();
+    void convertsTextsOfManyMegabytes_data();
+    void convertsTextsOfManyMegabytes();
+    void decodesAGibibyte();
 };
 
 void CodecTest::mapsBothWays_data()
@@ -209,7 +225,7 @@ void CodecTest::everyCp932DoubleByteCode()
     QCOMPARE(content.format.encoding, TextEncoding::Cp932);
     QVERIFY(content.format.preferredCodes.isEmpty());
     QVERIFY(canonical != bytes);
-    QCOMPARE(encodeFileContent(content.text, content.format).bytes, bytes + "\r\n");
+    QCOMPARE(encodeFileContent(content.text, content.format).bytes, bytes + "\r\n"); // it ends without a break
 }
 
 void CodecTest::keepsTheCodesAFileUses_data()
@@ -297,8 +313,8 @@ void CodecTest::fixtureFiles_data()
     }
 }
 
-// Every fixture is detected right, holds its text, and is written back byte for byte,
-// plus the one CR LF that every save adds.
+// Every fixture is detected right, holds its text, and is written back byte for byte; one
+// without a final break (and so without any) gains a CR LF.
 void CodecTest::fixtureFiles()
 {
     QFETCH(QString, file);
@@ -316,7 +332,8 @@ void CodecTest::fixtureFiles()
     QVERIFY(!content.format.mustSaveAs());
     const EncodedText written = encodeFileContent(content.text, content.format);
     QVERIFY(written.unmappable.isEmpty());
-    QCOMPARE(written.bytes, bytes + lineEnd);
+    const bool endsWithBreak = expected.endsWith(u'\n') || expected.endsWith(u'\r');
+    QCOMPARE(written.bytes, endsWithBreak ? bytes : bytes + lineEnd);
 }
 
 void CodecTest::detectsWithoutFixtures_data()
@@ -342,6 +359,29 @@ void CodecTest::detectsWithoutFixtures_data()
     // half-width ﾀ and a kanji that EUC-JP reads cleanly: the clean reading wins.
     QTest::newRow("clean_reading_beats_a_better_one_with_errors")
         << QByteArray("\x8E\xC0").repeated(10) + "\xE0\xFE" << E::EucJp;
+    // Latin-1 signs in UTF-8 read as pairs of half-width kana in code page 932.
+    QTest::newRow("utf8_guillemets") << QByteArray("Le menu \xC2\xAB Fichier \xC2\xBB puis \xC2\xAB Ouvrir \xC2\xBB.\n") << E::Utf8;
+    QTest::newRow("utf8_degree_plus_minus_pound_section")
+        << QByteArray("25 \xC2\xB0""C \xC2\xB1 0,5 ; 10 \xC2\xA3 ; \xC2\xA7 3") << E::Utf8;
+    // 一 最 紀 end in a NUL byte, which in the other byte order is the high byte of an ASCII letter.
+    QTest::newRow("utf16be_with_ichi") << QByteArray("\x30\x7e\x30\x5b\x30\x93\x30\x02\x30\x82\x30\x46\x4e\x00\x5e\xa6", 16)
+                                       << E::Utf16BE;
+    QTest::newRow("utf16be_with_sai") << utf16Bytes(u"最新のお知らせ", true) << E::Utf16BE;
+    QTest::newRow("utf16be_with_ki") << utf16Bytes(u"二十一世紀の話", true) << E::Utf16BE;
+    // Kana and kanji only: no NUL bytes, the high bytes 0x30 or 0x4E to 0x9F.
+    const QString kanaKanji[] = {u"ひらがな"_qs, u"カタカナ"_qs, u"ありがとうござい"_qs, u"コーヒーとケーキ"_qs,
+                                 u"ありがとうございましたまたきてね"_qs, u"今日は天気が良いので散歩に出かけ"_qs};
+    for (const QString &text : kanaKanji) {
+        QTest::addRow("utf16le_kana_kanji_%d_bytes_%s", int(text.size() * 2), qPrintable(text)) << utf16Bytes(text, false) << E::Utf16LE;
+        QTest::addRow("utf16be_kana_kanji_%d_bytes_%s", int(text.size() * 2), qPrintable(text)) << utf16Bytes(text, true) << E::Utf16BE;
+    }
+    // The same pattern where it is not UTF-16: Shift_JIS kana and kanji (lead bytes 0x82 to
+    // 0x9F), an ASCII word (each pair of letters a kanji), digits, a hex number with kana in it.
+    QTest::newRow("sjis_hiragana_is_not_utf16") << QByteArray("\x82\xA0\x82\xE8\x82\xAA\x82\xC6\x82\xA4") << E::Cp932;
+    QTest::newRow("sjis_kanji_is_not_utf16") << QByteArray("\x93\xFA\x96\x7B\x8C\xEA\x8A\xBF\x8E\x9A") << E::Cp932;
+    QTest::newRow("ascii_word_is_not_utf16") << QByteArray("password") << E::Cp932;
+    QTest::newRow("zeros_are_not_utf16") << QByteArray("00000000") << E::Cp932;
+    QTest::newRow("hex_is_not_utf16") << QByteArray("bc0dbc0e") << E::Cp932;
 }
 
 void CodecTest::detectsWithoutFixtures()
@@ -417,8 +457,8 @@ void CodecTest::arbitraryBytesSurviveOpenAndSave_data()
     QTest::newRow("utf16be") << QByteArray("\xFE\xFF") << utf16 << true;
 }
 
-// Opening any bytes and saving them unchanged gives the same bytes back (plus the CR LF
-// of every save), or at the least the same text when opened again.
+// Opening any bytes and saving them unchanged gives the same bytes back (plus the break a
+// text without a final one gains), or at the least the same text when opened again.
 void CodecTest::arbitraryBytesSurviveOpenAndSave()
 {
     QFETCH(QByteArray, prefix);
@@ -434,7 +474,9 @@ void CodecTest::arbitraryBytesSurviveOpenAndSave()
         if (content.format.lossy)
             continue; // told to the user, and saved only under a name they choose
         const QByteArray written = encodeFileContent(content.text, content.format).bytes;
-        const QByteArray lineEnd = TextCodec(content.format.encoding).encode(u"\r\n").bytes;
+        const bool endsWithBreak = content.text.endsWith(u'\n') || content.text.endsWith(u'\r');
+        const QStringView added = endsWithBreak ? QStringView() : LineBreaks::dominant(content.text);
+        const QByteArray lineEnd = TextCodec(content.format.encoding).encode(added).bytes;
         QVERIFY2(written.endsWith(lineEnd), bytes.toHex().constData());
         const QByteArray body = written.chopped(lineEnd.size());
         if (exact)
@@ -443,6 +485,97 @@ void CodecTest::arbitraryBytesSurviveOpenAndSave()
         const QString reread = TextCodec(content.format.encoding).decode(body.sliced(mark)).text;
         QVERIFY2(reread == content.text, bytes.toHex().constData());
     }
+}
+
+void CodecTest::convertsTextsOfManyMegabytes_data()
+{
+    // One line repeated to about 9 MB, so that its characters (and JIS's sets) fall across
+    // every place where a converter must carry what it has begun into the next call.
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("lineBytes");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<int>>("unitOffsets"); // of each unit of the line in its bytes
+    using E = TextEncoding;
+    QTest::newRow("shift_jis") << E::Cp932 << QByteArray("\x82\xa0\x82\xa2\x82\xa4\x82\xa6\n") << u"あいうえ\n"_qs
+                               << QList<int>{0, 2, 4, 6, 8};
+    QTest::newRow("euc_jp") << E::EucJp << QByteArray("\xa4\xa2\xa4\xa4\xa4\xa6\xa4\xa8\r") << u"あいうえ\r"_qs
+                            << QList<int>{0, 2, 4, 6, 8};
+    QTest::newRow("utf8_with_a_pair") << E::Utf8 << QByteArray("\xe3\x81\x82\xf0\x9f\x98\x80\xe3\x81\x86\n")
+                                      << u"あ😀う\n"_qs << QList<int>{0, 3, 3, 7, 10};
+    QTest::newRow("jis") << E::Iso2022Jp << QByteArray("\x1b$B$\"$$$&$(\x1b(B\n") << u"あいうえ\n"_qs
+                         << QList<int>{3, 5, 7, 9, 14};
+    // No line break for megabytes: the pieces end inside a character.
+    QTest::newRow("shift_jis_one_line") << E::Cp932 << QByteArray("\xb1\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8")
+                                        << u"ｱあいうえお"_qs << QList<int>{0, 1, 3, 5, 7, 9};
+    QTest::newRow("utf8_one_line") << E::Utf8 << QByteArray("\xe3\x81\x82\xf0\x9f\x98\x80\xe3\x81\x86")
+                                   << u"あ😀う"_qs << QList<int>{0, 3, 3, 7};
+}
+
+void CodecTest::convertsTextsOfManyMegabytes()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, lineBytes);
+    QFETCH(QString, line);
+    QFETCH(QList<int>, unitOffsets);
+    const qsizetype count = (9 << 20) / lineBytes.size();
+    const QByteArray bytes = lineBytes.repeated(count);
+    const TextCodec codec(encoding);
+
+    QList<qint32> offsets;
+    const DecodedText decoded = codec.decode(bytes, TextCodec::Input::Complete, &offsets);
+    QVERIFY(decoded.invalid.isEmpty());
+    QVERIFY(decoded.text == line.repeated(count));
+    QCOMPARE(offsets.size(), decoded.text.size());
+    QList<qsizetype> breaks;
+    QVERIFY(codec.decodeWithBreaks(bytes, breaks).text == decoded.text);
+    QList<qsizetype> expectedBreaks;
+    for (qsizetype n = 0; n < count; ++n) {
+        for (qsizetype u = 0; u < line.size(); ++u) {
+            const qsizetype expected = n * lineBytes.size() + unitOffsets[u];
+            if (offsets[n * line.size() + u] != expected)
+                QFAIL(qPrintable(QStringLiteral("unit %1 read from byte %2, not %3").arg(n * line.size() + u).arg(offsets[n * line.size() + u]).arg(expected)));
+            if (line[u] == u'\n' || line[u] == u'\r')
+                expectedBreaks.append(expected);
+        }
+    }
+    QCOMPARE(breaks, expectedBreaks);
+    QVERIFY(codec.encode(decoded.text).bytes == bytes);
+    // Opened and saved unchanged, every line written with its own bytes.
+    const FileContent content = decodeFileContent(bytes, TextCodec::Input::Complete, encoding);
+    QVERIFY(encodeFileContent(content.text, content.format).bytes == bytes + codec.encode(finalBreak(content.text)).bytes);
+}
+
+// A file of a gibibyte and more once opened as an empty document. One such text only:
+// the bytes and their text take 3 GiB.
+void CodecTest::decodesAGibibyte()
+{
+    const qsizetype size = 1073741900;
+    QByteArray bytes(size, Qt::Uninitialized);
+    const QByteArray line = "line of a very large diary, 0123456789\r\n";
+    for (qsizetype at = 0; at < size; at += line.size())
+        std::memcpy(bytes.data() + at, line.constData(), size_t(qMin(line.size(), size - at)));
+    bytes[size / 2] = 'M'; // not one line over and over: a piece out of place shows
+    qint64 lastDone = 0;
+    int reports = 0;
+    const FileContent content = decodeFileContent(bytes, TextCodec::Input::Complete, std::nullopt, [&](qsizetype done) {
+        QVERIFY(done >= lastDone);
+        lastDone = done;
+        ++reports;
+    });
+    QCOMPARE(content.text.size(), size);
+    QCOMPARE(content.undecodableBytes, 0);
+    QVERIFY(!content.format.lossy);
+    QCOMPARE(content.usedBytes, size);
+    QVERIFY(reports > 1);
+    QCOMPARE(lastDone, size);
+    const auto *units = reinterpret_cast<const char16_t *>(content.text.utf16());
+    const char *source = bytes.constData();
+    qsizetype differs = -1;
+    for (qsizetype i = 0; i < size && differs < 0; ++i) {
+        if (units[i] != char16_t(uchar(source[i])))
+            differs = i;
+    }
+    QCOMPARE(differs, -1);
 }
 
 QTEST_GUILESS_MAIN(CodecTest)

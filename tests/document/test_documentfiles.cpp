@@ -90,7 +90,7 @@ QString escaped(QByteArrayView bytes)
 
 const QString kDlgQtFilter = QStringLiteral(
     "テキスト文書(*.txt*) (*.txt*);;HTMLファイル(*.html*)(*.htm*) (*.htm*);;"
-    "Mizuhane専用ファイル(*.mzh*) (*.mzh*);;すべてのファイル(*.*) (*.*)");
+    "Mizuhane専用ファイル(*.mzh*) (*.mzh*);;すべてのファイル(*.*) (*)");
 
 } // namespace
 
@@ -106,6 +106,8 @@ private Q_SLOTS:
 
     void opensAndSavesBackExactly_data();
     void opensAndSavesBackExactly();
+    void repeatedSavesDoNotGrowTheFile_data();
+    void repeatedSavesDoNotGrowTheFile();
     void longFileAsksWhatToRead_data();
     void longFileAsksWhatToRead();
     void saveQuestionOnClose_data();
@@ -150,19 +152,31 @@ void DocumentFilesTest::opensAndSavesBackExactly_data()
     QTest::newRow("empty") << QByteArray() << QString() << u"Shift_JIS"_qs << QByteArray("\r\n");
     QTest::newRow("exactly_57000_bytes_read_whole")
         << exactly57000 << QString(28500, u'あ') << u"Shift_JIS"_qs << exactly57000 + "\r\n";
-    // Each save adds one CR LF, so a file that ended with one ends with two.
-    QTest::newRow("crlf_breaks") << QByteArray("a\r\nb\r\n") << u"a\r\nb\r\n"_qs << u"Shift_JIS"_qs << QByteArray("a\r\nb\r\n\r\n");
-    QTest::newRow("lf_breaks") << QByteArray("a\nb\n") << u"a\nb\n"_qs << u"Shift_JIS"_qs << QByteArray("a\nb\n\r\n");
-    QTest::newRow("cr_breaks") << QByteArray("a\rb\r") << u"a\rb\r"_qs << u"Shift_JIS"_qs << QByteArray("a\rb\r\r\n");
+    // A file that ends with a break is written back as it was (reading keeps that break);
+    // one that does not is given the break most of its lines use, CR LF when it has none.
+    QTest::newRow("crlf_breaks") << QByteArray("a\r\nb\r\n") << u"a\r\nb\r\n"_qs << u"Shift_JIS"_qs << QByteArray("a\r\nb\r\n");
+    QTest::newRow("lf_breaks") << QByteArray("a\nb\n") << u"a\nb\n"_qs << u"Shift_JIS"_qs << QByteArray("a\nb\n");
+    QTest::newRow("cr_breaks") << QByteArray("a\rb\r") << u"a\rb\r"_qs << u"Shift_JIS"_qs << QByteArray("a\rb\r");
+    QTest::newRow("crlf_without_final_break") << QByteArray("a\r\nb") << u"a\r\nb"_qs << u"Shift_JIS"_qs << QByteArray("a\r\nb\r\n");
+    QTest::newRow("lf_without_final_break") << QByteArray("a\nb\nc") << u"a\nb\nc"_qs << u"Shift_JIS"_qs << QByteArray("a\nb\nc\n");
+    QTest::newRow("cr_without_final_break") << QByteArray("a\rb") << u"a\rb"_qs << u"Shift_JIS"_qs << QByteArray("a\rb\r");
+    QTest::newRow("no_break_at_all") << QByteArray("a") << u"a"_qs << u"Shift_JIS"_qs << QByteArray("a\r\n");
+    // Any break ends the text, the document's own or not.
+    QTest::newRow("lone_cr_ends_crlf_text") << QByteArray("a\r\nb\r\nc\r") << u"a\r\nb\r\nc\r"_qs << u"Shift_JIS"_qs
+                                            << QByteArray("a\r\nb\r\nc\r");
     QTest::newRow("mixed_breaks") << QByteArray("a\r\nb\nc\rd") << u"a\r\nb\nc\rd"_qs << u"Shift_JIS"_qs << QByteArray("a\r\nb\nc\rd\r\n");
     QTest::newRow("shift_jis") << QByteArray("\x93\xFA\x96\x7B\x8C\xEA\r\n") << u"日本語\r\n"_qs << u"Shift_JIS"_qs
-                               << QByteArray("\x93\xFA\x96\x7B\x8C\xEA\r\n\r\n");
+                               << QByteArray("\x93\xFA\x96\x7B\x8C\xEA\r\n");
+    QTest::newRow("jis_without_final_break") << QByteArray("\x1b$BF|K\\\x1b(B\n\x1b$B8l\x1b(B") << u"日本\n語"_qs << u"JIS"_qs
+                                             << QByteArray("\x1b$BF|K\\\x1b(B\n\x1b$B8l\x1b(B\n");
     QTest::newRow("utf8_without_bom") << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC\n") << u"日本\n"_qs << u"UTF-8"_qs
-                                      << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC\n\r\n");
+                                      << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC\n");
     QTest::newRow("utf8_with_bom") << QByteArray("\xEF\xBB\xBF\xE6\x97\xA5") << u"日"_qs << u"UTF-8 (BOM)"_qs
                                    << QByteArray("\xEF\xBB\xBF\xE6\x97\xA5\r\n");
     QTest::newRow("utf16le_with_bom") << QByteArray("\xFF\xFE\x42\x30\n\0", 6) << u"あ\n"_qs << u"UTF-16LE"_qs
-                                      << QByteArray("\xFF\xFE\x42\x30\n\0\r\0\n\0", 10);
+                                      << QByteArray("\xFF\xFE\x42\x30\n\0", 6);
+    QTest::newRow("utf16be_lf_without_final_break") << QByteArray("\xFE\xFF\x30\x42\0\n\x30\x44", 8) << u"あ\nい"_qs
+                                                    << u"UTF-16BE"_qs << QByteArray("\xFE\xFF\x30\x42\0\n\x30\x44\0\n", 10);
     QTest::newRow("invalid_bytes_kept") << QByteArray("\x82\xA0\x80\x82") << u"あ"_qs + escaped("\x80\x82")
                                         << u"Shift_JIS"_qs << QByteArray("\x82\xA0\x80\x82\r\n");
     QTest::newRow("binary_with_nul") << QByteArray("\0\x01\xFF\0", 4) << QChar(0) + (u"\x01"_qs + escaped("\xFF")) + QChar(0)
@@ -203,6 +217,46 @@ void DocumentFilesTest::opensAndSavesBackExactly()
     QVERIFY(!document->IsChanged());
     QCOMPARE(document->caption(), path);
     QVERIFY(desk.dialogs.saveRequests.isEmpty());
+    QVERIFY(desk.messages.shown.isEmpty());
+}
+
+void DocumentFilesTest::repeatedSavesDoNotGrowTheFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("saved"); // the file after every save
+    const QByteArray diary("\x93\xFA\x8B\x4C\r\n\x88\xEA\x93\xFA\x96\xDA\r\n"); // 日記, 一日目 in Shift_JIS
+    QTest::newRow("crlf_file") << diary << diary;
+    QTest::newRow("lf_file") << QByteArray("a\nb\n") << QByteArray("a\nb\n");
+    QTest::newRow("cr_file") << QByteArray("a\rb\r") << QByteArray("a\rb\r");
+    QTest::newRow("jis_file") << QByteArray("\x1b$BF|5-\x1b(B\n") << QByteArray("\x1b$BF|5-\x1b(B\n");
+    QTest::newRow("utf8_file") << QByteArray("\xE6\x97\xA5\r\n") << QByteArray("\xE6\x97\xA5\r\n");
+    // The break the first save adds is no part of the document: later saves add it again.
+    QTest::newRow("no_final_break") << QByteArray("a\nb") << QByteArray("a\nb\n");
+}
+
+// A diary edited and saved every day ends as it did: a character typed and taken back again
+// before each save leaves the file as the first save wrote it.
+void DocumentFilesTest::repeatedSavesDoNotGrowTheFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, saved);
+    Desk &desk = *m_desk;
+    const QString path = desk.write(u"diary.txt"_qs, bytes);
+    Form1 *document = desk.open(path);
+    TextControl *text = text1(document);
+    const QString opened = text->Text();
+    for (int day = 1; day <= 3; ++day) {
+        text->setSelStart(int(opened.size()));
+        text->setSelText(u"x"_qs);
+        text->setSelStart(int(opened.size()));
+        text->setSelLength(1);
+        text->setSelText(QString());
+        QVERIFY(document->IsChanged());
+        desk.files.Save();
+        QVERIFY(!document->IsChanged());
+        QCOMPARE(Desk::read(path), saved);
+        QCOMPARE(text->Text(), opened);
+    }
     QVERIFY(desk.messages.shown.isEmpty());
 }
 
@@ -459,12 +513,15 @@ void DocumentFilesTest::unsavableCharacters_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("shown"); // the document afterwards
+    const QString typed = u"abc\r\n森鷗外😀"_qs;
     QTest::newRow("yes_saves_in_utf8") << int(MessageAnswer::Yes)
                                        << QByteArray("abc\r\n\xE6\xA3\xAE\xE9\xB7\x97\xE5\xA4\x96\xF0\x9F\x98\x80\r\n")
-                                       << u"UTF-8"_qs;
+                                       << u"UTF-8"_qs << typed;
+    // The document shows what its file holds.
     QTest::newRow("no_writes_question_marks") << int(MessageAnswer::No) << QByteArray("abc\r\n\x90\x58?\x8A\x4F?\r\n")
-                                              << u"Shift_JIS"_qs;
-    QTest::newRow("cancel_writes_nothing") << int(MessageAnswer::Cancel) << QByteArray("abc") << u"Shift_JIS"_qs;
+                                              << u"Shift_JIS"_qs << u"abc\r\n森?外?"_qs;
+    QTest::newRow("cancel_writes_nothing") << int(MessageAnswer::Cancel) << QByteArray("abc") << u"Shift_JIS"_qs << typed;
 }
 
 void DocumentFilesTest::unsavableCharacters()
@@ -472,10 +529,13 @@ void DocumentFilesTest::unsavableCharacters()
     QFETCH(int, answer);
     QFETCH(QByteArray, written);
     QFETCH(QString, encoding);
+    QFETCH(QString, shown);
     Desk &desk = *m_desk;
     const QString path = desk.write(u"ogai.txt"_qs, "abc");
     Form1 *document = desk.open(path);
-    text1(document)->setText(u"abc\r\n森鷗外😀"_qs);
+    const QString typed = u"abc\r\n森鷗外😀"_qs;
+    text1(document)->setText(typed);
+    text1(document)->setSelStart(int(typed.size()));
     QSignalSpy formats(&desk.files, &DocumentFiles::fileFormatChanged);
     desk.messages.answers.enqueue(answer);
 
@@ -491,10 +551,18 @@ void DocumentFilesTest::unsavableCharacters()
     QCOMPARE(encodingDisplayName(document->fileFormat()), encoding);
     QCOMPARE(formats.size(), answer == MessageAnswer::Yes ? 1 : 0);
     QCOMPARE(document->IsChanged(), answer == MessageAnswer::Cancel);
+    QCOMPARE(text1(document)->Text(), shown);
     if (answer == MessageAnswer::Cancel) {
         QCOMPARE(text1(document)->SelStart(), 6);
         QCOMPARE(text1(document)->SelText(), u"鷗"_qs);
     }
+    if (answer != MessageAnswer::No)
+        return;
+    QCOMPARE(text1(document)->SelStart(), int(shown.size())); // the caret stays at the end
+    // The "?" are one step: undone, the characters come back, and the document differs from its file.
+    text1(document)->undo();
+    QCOMPARE(text1(document)->Text(), typed);
+    QVERIFY(document->IsChanged());
 }
 
 void DocumentFilesTest::partialDocumentNeverOverwritesItsFile_data()
@@ -603,6 +671,11 @@ void DocumentFilesTest::fileChangedElsewhereAsksBeforeSave_data()
     // Same size and time, another file: only the inode tells.
     QTest::newRow("replaced_cancel_writes_nothing") << u"replace"_qs << int(MessageAnswer::Cancel) << false << QByteArray("ours") << false;
     QTest::newRow("rewritten_cancel_on_close_keeps_the_window") << u"rewrite"_qs << int(MessageAnswer::Cancel) << true << theirs << false;
+    // Opened through a symbolic link whose file is then deleted: it once became a plain file.
+    const QByteArray missing("<missing>");
+    QTest::newRow("link_target_deleted_yes_makes_it_again") << u"unlink"_qs << int(MessageAnswer::Yes) << false << mine << false;
+    QTest::newRow("link_target_deleted_no_saves_under_another_name") << u"unlink"_qs << int(MessageAnswer::No) << false << missing << true;
+    QTest::newRow("link_target_deleted_cancel_writes_nothing") << u"unlink"_qs << int(MessageAnswer::Cancel) << false << missing << false;
 }
 
 void DocumentFilesTest::fileChangedElsewhereAsksBeforeSave()
@@ -614,9 +687,14 @@ void DocumentFilesTest::fileChangedElsewhereAsksBeforeSave()
     QFETCH(bool, savedElsewhere);
     Desk &desk = *m_desk;
     const QString path = desk.write(u"shared.txt"_qs, "ours");
-    Form1 *document = desk.open(path);
+    const QString link = desk.dir.filePath(u"shortcut.txt"_qs);
+    QVERIFY(QFile::link(path, link));
+    const bool throughLink = change == u"unlink";
+    Form1 *document = desk.open(throughLink ? link : path);
     text1(document)->setText(u"mine"_qs);
-    if (change == u"rewrite") {
+    if (throughLink) {
+        QVERIFY(QFile::remove(path));
+    } else if (change == u"rewrite") {
         desk.write(u"shared.txt"_qs, "theirs");
     } else if (change == u"replace") {
         const QByteArray other = QFile::encodeName(desk.write(u"other.txt"_qs, "ours"));
@@ -641,12 +719,14 @@ void DocumentFilesTest::fileChangedElsewhereAsksBeforeSave()
         const FakeMessageBox::Shown &question = desk.messages.shown.last();
         QCOMPARE(question.title, u"ファイルの変更"_qs);
         QCOMPARE(question.style, MessageStyle::YesNoCancelQuestionCancelDefault);
+        QVERIFY(question.text.contains(throughLink ? link : path));
         QVERIFY(question.text.contains(path));
     }
     QCOMPARE(Desk::read(path), written);
+    QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(Desk::read(elsewhere), savedElsewhere ? QByteArray("mine\r\n") : QByteArray("<missing>"));
     if (savedElsewhere)
-        QCOMPARE(desk.dialogs.saveRequests.at(0).initialName, path);
+        QCOMPARE(desk.dialogs.saveRequests.at(0).initialName, throughLink ? link : path);
     QCOMPARE(desk.messages.unexpected, 0);
     if (viaClose) {
         QVERIFY(!isClosed(watched));
@@ -671,37 +751,38 @@ void DocumentFilesTest::editChangesOnlyItsLine_data()
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QByteArray>("lineBytes"); // what the edited line's bytes become
+    QTest::addColumn<QByteArray>("ending");    // the break added where the file had no final one
     // ㈱ as NEC 0x878A and IBM 0xFA58, ≒ as NEC 0x8790: each keeps its code.
     QTest::newRow("shift_jis_nec_and_ibm_codes") << QByteArray("\x87\x8A" "A\r\n") << QByteArray("\xFA\x58" "B\r\n")
-                                                 << QByteArray("\x87\x90\r\n\xFA\x58\x87\x8A") << u"X"_qs << QByteArray("X\r\n");
+                                                 << QByteArray("\x87\x90\r\n\xFA\x58\x87\x8A") << u"X"_qs << QByteArray("X\r\n") << QByteArray("\r\n");
     // The edited line itself takes the codes the file uses most.
     QTest::newRow("shift_jis_edited_line_keeps_the_files_codes")
-        << QByteArray() << QByteArray("\xED\x40\n") << QByteArray("\xED\x40\n") << u"纊纊"_qs << QByteArray("\xED\x40\xED\x40\n");
+        << QByteArray() << QByteArray("\xED\x40\n") << QByteArray("\xED\x40\n") << u"纊纊"_qs << QByteArray("\xED\x40\xED\x40\n") << QByteArray();
     QTest::newRow("shift_jis_invalid_bytes") << QByteArray("a\x80\n") << QByteArray("b\n") << QByteArray("\xFF\xFD" "c")
-                                             << u"日"_qs << QByteArray("\x93\xFA\n");
+                                             << u"日"_qs << QByteArray("\x93\xFA\n") << QByteArray("\n");
     QTest::newRow("euc_jp_jis_x_0212_and_invalid_byte") << QByteArray("\x8F\xB0\xA1\xA4\xA2\n") << QByteArray("\xA4\xA2x\n")
-                                                        << QByteArray("\xFF\xA4\xA2") << u"い"_qs << QByteArray("\xA4\xA4\n");
+                                                        << QByteArray("\xFF\xA4\xA2") << u"い"_qs << QByteArray("\xA4\xA4\n") << QByteArray("\n");
     QTest::newRow("jis_old_kanji_escape") << QByteArray("\x1b$@0!\x1b(B\n") << QByteArray("a\n")
-                                          << QByteArray("\x1b$@0\"\x1b(B\n") << u"b"_qs << QByteArray("b\n");
+                                          << QByteArray("\x1b$@0\"\x1b(B\n") << u"b"_qs << QByteArray("b\n") << QByteArray();
     QTest::newRow("jis_edited_kanji_line") << QByteArray() << QByteArray("\x1b$@0!\x1b(B\n") << QByteArray("a\n")
-                                           << u"亜亜"_qs << QByteArray("\x1b$B0!0!\x1b(B\n");
+                                           << u"亜亜"_qs << QByteArray("\x1b$B0!0!\x1b(B\n") << QByteArray();
     // JIS Roman goes on past a line break: an ASCII line between is fenced with escapes.
     QTest::newRow("jis_roman_across_lines") << QByteArray("\x1b(J\\ab\n") << QByteArray("cd\n")
-                                            << QByteArray("e\\\x1b(B\n") << u"xy"_qs << QByteArray("\x1b(Bxy\n\x1b(J");
+                                            << QByteArray("e\\\x1b(B\n") << u"xy"_qs << QByteArray("\x1b(Bxy\n\x1b(J") << QByteArray();
     // ICU reads an escape sequence right after another as an error: none is put before bytes
     // that choose their own set.
     QTest::newRow("jis_kanji_line_after_roman") << QByteArray("\x1b(J\\a\n") << QByteArray("b\n")
-                                                << QByteArray("c\\\x1b(B\n") << u"亜"_qs << QByteArray("\x1b$B0!\x1b(B\n\x1b(J");
+                                                << QByteArray("c\\\x1b(B\n") << u"亜"_qs << QByteArray("\x1b$B0!\x1b(B\n\x1b(J") << QByteArray();
     QTest::newRow("jis_line_choosing_its_set_after_an_edit") << QByteArray("\x1b(Ja\n") << QByteArray("x\n")
-                                                             << QByteArray("\x1b$B0!\x1b(B\n") << u"y"_qs << QByteArray("\x1b(By\n");
+                                                             << QByteArray("\x1b$B0!\x1b(B\n") << u"y"_qs << QByteArray("\x1b(By\n") << QByteArray();
     QTest::newRow("utf8_invalid_bytes") << QByteArray("\xEF\xBB\xBF\xC0\xAF\n") << QByteArray("\xE3\x81\x82\n") << QByteArray("\xE3\x81")
-                                        << u"い"_qs << QByteArray("\xE3\x81\x84\n");
+                                        << u"い"_qs << QByteArray("\xE3\x81\x84\n") << QByteArray("\n");
     QTest::newRow("utf16le") << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QByteArray("b\0\n\0", 4) << QByteArray("d\0", 2)
-                             << u"c"_qs << QByteArray("c\0\n\0", 4);
+                             << u"c"_qs << QByteArray("c\0\n\0", 4) << QByteArray("\n\0", 2);
 }
 
 // One line replaced through the text control: every byte outside it is written back as it
-// was, and the file gains only the line break every save adds.
+// was; a file without a final break gains the one its lines use.
 void DocumentFilesTest::editChangesOnlyItsLine()
 {
     QFETCH(QByteArray, before);
@@ -709,6 +790,7 @@ void DocumentFilesTest::editChangesOnlyItsLine()
     QFETCH(QByteArray, after);
     QFETCH(QString, replacement);
     QFETCH(QByteArray, lineBytes);
+    QFETCH(QByteArray, ending);
     Desk &desk = *m_desk;
     const QString path = desk.write(u"lines.txt"_qs, before + line + after);
     Form1 *document = desk.open(path);
@@ -724,11 +806,11 @@ void DocumentFilesTest::editChangesOnlyItsLine()
 
     desk.files.Save();
     QVERIFY(desk.messages.shown.isEmpty());
-    QCOMPARE(Desk::read(path), before + lineBytes + after + codec.encode(u"\r\n").bytes);
+    QCOMPARE(Desk::read(path), before + lineBytes + after + ending);
     QVERIFY(!document->IsChanged());
     // What was written reads back as the document.
     const QString edited = text->Text();
-    QCOMPARE(text1(desk.open(path))->Text(), edited + u"\r\n"_qs);
+    QCOMPARE(text1(desk.open(path))->Text(), edited + codec.decode(ending).text);
 }
 
 void DocumentFilesTest::miswrittenCharacterIsAskedAbout_data()
@@ -757,6 +839,7 @@ void DocumentFilesTest::miswrittenCharacterIsAskedAbout()
     QVERIFY(desk.messages.shown[0].text.contains(u"1行目: "_qs + QChar(0xF86F)));
     QCOMPARE(Desk::read(path), written);
     QCOMPARE(document->IsChanged(), answer == MessageAnswer::Cancel);
+    QCOMPARE(text1(document)->Text(), answer == MessageAnswer::No ? u"a?"_qs : u"a\uF86F"_qs);
     if (answer == MessageAnswer::Cancel)
         QCOMPARE(text1(document)->SelStart(), 1);
 }

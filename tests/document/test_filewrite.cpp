@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -137,6 +139,13 @@ QByteArray run(const QString &program, const QStringList &arguments,
     return process.readAllStandardOutput();
 }
 
+// Whether the child has ended, leaving it to be reaped.
+bool hasEnded(pid_t child)
+{
+    siginfo_t info {};
+    return ::waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
+}
+
 const QByteArray kOld = "old content, longer than the new one";
 const QByteArray kNew = "new content";
 
@@ -144,6 +153,7 @@ const QByteArray kNew = "new content";
 
 Q_DECLARE_METATYPE(FaultyCalls::Step)
 Q_DECLARE_METATYPE(WriteResult::Problem)
+Q_DECLARE_METATYPE(InterruptedSave::Outcome)
 
 // Saving never leaves a half-written file: every step of a save checked, the file's
 // identity kept, hard-linked files and files in closed folders rewritten in place.
@@ -159,6 +169,7 @@ private Q_SLOTS:
         QFile file(m_path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kOld) == kOld.size());
         QDir(cacheFolder()).removeRecursively();
+        QDir(SaveJournal::defaultFolder()).removeRecursively();
     }
 
     void failedStepLeavesOldFile_data();
@@ -166,12 +177,17 @@ private Q_SLOTS:
     void inPlaceKeepsCopyWhenOldContentCannotBePutBack();
     void fullDiskDuringRewriteInPlace();
     void hardLinkStaysOneFile();
+    void symbolicLinkWritesItsTarget_data();
     void symbolicLinkWritesItsTarget();
     void ownerAndGroupKeptWhenRootSaves();
     void attributesAndAclKept();
     void fileInClosedFolderRewrittenInPlace();
     void fileInClosedFolderSavedByItsOwner();
     void newFileInClosedFolderRefused();
+    void leftoversOfGoneEditorsGoAtTheNextWrite_data();
+    void leftoversOfGoneEditorsGoAtTheNextWrite();
+    void rewriteCutShortIsSettled_data();
+    void rewriteCutShortIsSettled();
 
 private:
     static QString cacheFolder() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
@@ -201,13 +217,15 @@ void FileWriteTest::failedStepLeavesOldFile_data()
     QTest::newRow("rename_refused") << false << S::Rename << 0 << EBUSY << 0 << P::Failed << kOld;
     // The new file has taken the old one's place, but its name is not yet on the disk.
     QTest::newRow("folder_fsync_io_error") << false << S::Fsync << 1 << EIO << 0 << P::IoError << kNew;
-    // In place: the copy (write 1, fsync 1 and its folder's 2, close 1), then the file.
-    QTest::newRow("in_place_copy_disk_full") << true << S::Write << 0 << ENOSPC << 0 << P::DiskFull << kOld;
-    QTest::newRow("in_place_copy_not_synced") << true << S::Fsync << 0 << EIO << 0 << P::IoError << kOld;
-    QTest::newRow("in_place_short_write") << true << S::Write << 1 << ENOSPC << 4 << P::DiskFull << kOld;
+    // In place: the journal's entry (write 1, fsync 1 and its folder's 2, close 1 and 2), the
+    // copy (write 2, fsync 3, close 3, rename 1, its folder's fsync 4 and close 4), then the file.
+    QTest::newRow("in_place_copy_disk_full") << true << S::Write << 1 << ENOSPC << 0 << P::DiskFull << kOld;
+    QTest::newRow("in_place_copy_not_synced") << true << S::Fsync << 2 << EIO << 0 << P::IoError << kOld;
+    QTest::newRow("in_place_copy_not_named") << true << S::Rename << 0 << EIO << 0 << P::IoError << kOld;
+    QTest::newRow("in_place_short_write") << true << S::Write << 2 << ENOSPC << 4 << P::DiskFull << kOld;
     QTest::newRow("in_place_cut_fails") << true << S::Ftruncate << 0 << EIO << 0 << P::IoError << kOld;
-    QTest::newRow("in_place_fsync_fails") << true << S::Fsync << 2 << EIO << 0 << P::IoError << kOld;
-    QTest::newRow("in_place_close_fails") << true << S::Close << 2 << EDQUOT << 0 << P::Quota << kOld;
+    QTest::newRow("in_place_fsync_fails") << true << S::Fsync << 4 << EIO << 0 << P::IoError << kOld;
+    QTest::newRow("in_place_close_fails") << true << S::Close << 4 << EDQUOT << 0 << P::Quota << kOld;
 }
 
 void FileWriteTest::failedStepLeavesOldFile()
@@ -235,6 +253,7 @@ void FileWriteTest::failedStepLeavesOldFile()
     QCOMPARE(bytesOf(m_path), content);
     QCOMPARE(filesUnder(m_dir->path()), before); // no temporary file or copy left
     QCOMPARE(filesUnder(cacheFolder()), QStringList());
+    QCOMPARE(filesUnder(SaveJournal::defaultFolder()), QStringList()); // nor an entry of the journal
     if (hardLinked)
         QCOMPARE(statusOf(link()).st_ino, statusOf(m_path).st_ino);
     const QString message = FileMessages::saveFailed(m_path, result);
@@ -248,7 +267,7 @@ void FileWriteTest::inPlaceKeepsCopyWhenOldContentCannotBePutBack()
     QCOMPARE(::link(qPrintable(m_path), qPrintable(link())), 0);
     FaultyCalls calls;
     calls.step = FaultyCalls::Step::Write;
-    calls.skip = 1; // the copy is written, the file then fails for good
+    calls.skip = 2; // the journal's entry and the copy are written, the file then fails for good
     calls.error = EIO;
     calls.always = true;
 
@@ -257,6 +276,12 @@ void FileWriteTest::inPlaceKeepsCopyWhenOldContentCannotBePutBack()
     QVERIFY(!result.keptCopy.isEmpty());
     QCOMPARE(bytesOf(result.keptCopy), kOld);
     QVERIFY(FileMessages::saveFailed(m_path, result).contains(result.keptCopy));
+    // Its journal entry stays, so that the file is looked at when it is next opened.
+    const QList<InterruptedSave> saves = settleInterruptedSaves(m_path);
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves[0].outcome, InterruptedSave::Outcome::Untouched);
+    QVERIFY(!QFile::exists(result.keptCopy));
+    QCOMPARE(filesUnder(SaveJournal::defaultFolder()), QStringList());
 }
 
 // A hard-linked file grows beyond a really full disk while it is rewritten in place:
@@ -296,14 +321,37 @@ void FileWriteTest::hardLinkStaysOneFile()
     QCOMPARE(filesUnder(m_dir->path()), QStringList({u"memo.txt"_qs, u"other-name.txt"_qs}));
 }
 
+void FileWriteTest::symbolicLinkWritesItsTarget_data()
+{
+    QTest::addColumn<bool>("targetDeleted");
+    QTest::addColumn<bool>("throughSecondLink");
+    QTest::newRow("target_there") << false << false;
+    // Once the link itself was replaced by a plain file.
+    QTest::newRow("target_deleted_is_made_again") << true << false;
+    QTest::newRow("link_to_a_link_to_a_deleted_target") << true << true;
+}
+
 void FileWriteTest::symbolicLinkWritesItsTarget()
 {
+    QFETCH(bool, targetDeleted);
+    QFETCH(bool, throughSecondLink);
     const QString shortcut = m_dir->filePath(u"shortcut.txt"_qs);
+    const QString second = m_dir->filePath(u"second.txt"_qs);
     QVERIFY(QFile::link(m_path, shortcut));
-    QVERIFY(writeFileAtomically(shortcut, kNew).ok());
+    QStringList names{u"memo.txt"_qs, u"shortcut.txt"_qs};
+    if (throughSecondLink) {
+        QVERIFY(QFile::link(shortcut, second));
+        names.insert(1, u"second.txt"_qs);
+    }
+    if (targetDeleted)
+        QVERIFY(QFile::remove(m_path));
+    const QString written = throughSecondLink ? second : shortcut;
+    QVERIFY(writeFileAtomically(written, kNew).ok());
     QVERIFY(QFileInfo(shortcut).isSymLink());
+    QVERIFY(!throughSecondLink || QFileInfo(second).isSymLink());
     QCOMPARE(bytesOf(m_path), kNew);
-    QCOMPARE(filesUnder(m_dir->path()), QStringList({u"memo.txt"_qs, u"shortcut.txt"_qs}));
+    QCOMPARE(bytesOf(written), kNew);
+    QCOMPARE(filesUnder(m_dir->path()), names);
 }
 
 void FileWriteTest::ownerAndGroupKeptWhenRootSaves()
@@ -411,6 +459,109 @@ void FileWriteTest::newFileInClosedFolderRefused()
     const WriteResult result = writeFileAtomically(m_dir->filePath(u"new.txt"_qs), kNew, calls);
     QCOMPARE(result.problem, WriteResult::Problem::FolderNotWritable);
     QCOMPARE(filesUnder(m_dir->path()), QStringList{u"memo.txt"_qs});
+}
+
+void FileWriteTest::leftoversOfGoneEditorsGoAtTheNextWrite_data()
+{
+    QTest::addColumn<QString>("owner"); // gone, zombie, running, or a name that is not a pid
+    QTest::addColumn<QString>("kind");  // what the name says the file is
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("unfinished_of_a_gone_editor") << u"gone"_qs << u"saving"_qs << true;
+    // Ended, but not yet reaped by its parent: gone all the same.
+    QTest::newRow("unfinished_of_a_zombie") << u"zombie"_qs << u"saving"_qs << true;
+    QTest::newRow("unfinished_of_a_running_editor") << u"running"_qs << u"saving"_qs << false;
+    QTest::newRow("not_named_as_ours") << u"x1"_qs << u"saving"_qs << false;
+    // The old content of a rewrite: only its journal entry may settle it.
+    QTest::newRow("copy_of_old_content") << u"gone"_qs << u"before-save"_qs << false;
+}
+
+void FileWriteTest::leftoversOfGoneEditorsGoAtTheNextWrite()
+{
+    QFETCH(QString, owner);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    QString pid = owner;
+    pid_t child = 0;
+    if (owner == u"gone" || owner == u"zombie" || owner == u"running") {
+        child = ::fork();
+        if (child == 0) {
+            if (owner == u"running")
+                ::pause();
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        if (owner == u"gone")
+            QCOMPARE(::waitpid(child, nullptr, 0), child);
+        else if (owner == u"zombie")
+            QTRY_VERIFY(hasEnded(child)); // and is left unreaped
+        pid = QString::number(child);
+    }
+    const QString leftover = m_dir->filePath(u".memo.txt.%1-%2-k3x9"_qs.arg(kind, pid));
+    QFile file(leftover);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kOld) == kOld.size());
+    file.close();
+
+    QVERIFY(writeFileAtomically(m_dir->filePath(u"other.txt"_qs), kNew).ok());
+    if (child > 0 && owner != u"gone") {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    QCOMPARE(QFile::exists(leftover), !removed);
+    QCOMPARE(bytesOf(m_path), kOld);
+}
+
+void FileWriteTest::rewriteCutShortIsSettled_data()
+{
+    QTest::addColumn<QByteArray>("left");  // what the killed rewrite left in the file
+    QTest::addColumn<bool>("copyInCache");
+    QTest::addColumn<InterruptedSave::Outcome>("outcome");
+    QTest::addColumn<QByteArray>("content");
+    using O = InterruptedSave::Outcome;
+    const QByteArray torn = kNew + kOld.mid(kNew.size());
+    QTest::newRow("torn_is_put_back") << torn << false << O::PutBack << kOld;
+    QTest::newRow("torn_with_its_copy_in_the_cache") << torn << true << O::PutBack << kOld;
+    QTest::newRow("new_content_whole") << kNew << false << O::Finished << kNew;
+    QTest::newRow("old_content_untouched") << kOld << false << O::Untouched << kOld;
+    QTest::newRow("file_gone_copy_kept") << QByteArray() << false << O::NotPutBack << QByteArray("<missing>");
+}
+
+void FileWriteTest::rewriteCutShortIsSettled()
+{
+    QFETCH(QByteArray, left);
+    QFETCH(bool, copyInCache);
+    QFETCH(InterruptedSave::Outcome, outcome);
+    QFETCH(QByteArray, content);
+    QCOMPARE(::link(qPrintable(m_path), qPrintable(link())), 0);
+    const QString folder = copyInCache ? cacheFolder() : m_dir->path();
+    QVERIFY(QDir().mkpath(folder));
+    const QString copy = folder + u"/.memo.txt.before-save-1-abc"_qs;
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kOld) == kOld.size());
+    file.close();
+    QVERIFY(!SaveJournal(FileSystemCalls::system()).begin(QFile::encodeName(m_path), QFile::encodeName(copy), kNew).isEmpty());
+    if (left.isEmpty()) {
+        QVERIFY(QFile::remove(m_path) && QFile::remove(link()));
+    } else {
+        QFile target(m_path);
+        QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(left) == left.size());
+    }
+
+    QCOMPARE(settleInterruptedSaves(m_dir->filePath(u"unrelated.txt"_qs)).size(), 0);
+    const QList<InterruptedSave> saves = settleInterruptedSaves(link()); // either name of the file
+    QCOMPARE(saves.size(), left.isEmpty() ? 0 : 1);
+    const QList<InterruptedSave> all = left.isEmpty() ? settleInterruptedSaves() : saves;
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all[0].outcome, outcome);
+    QCOMPARE(bytesOf(m_path), content);
+    if (!left.isEmpty())
+        QCOMPARE(bytesOf(link()), content);
+    QCOMPARE(QFile::exists(copy), outcome == InterruptedSave::Outcome::NotPutBack);
+    QCOMPARE(all[0].copy, outcome == InterruptedSave::Outcome::NotPutBack ? copy : QString());
+    QCOMPARE(filesUnder(SaveJournal::defaultFolder()), QStringList());
+    const QString message = FileMessages::interruptedSave(all[0]);
+    QCOMPARE(message.isEmpty(), outcome == InterruptedSave::Outcome::Finished || outcome == InterruptedSave::Outcome::Untouched);
+    if (outcome == InterruptedSave::Outcome::NotPutBack)
+        QVERIFY(message.contains(copy));
 }
 
 QTEST_GUILESS_MAIN(FileWriteTest)

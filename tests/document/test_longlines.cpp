@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <unicode/ubrk.h>
+
 namespace {
 
 constexpr int kSmallChunks = 8;
@@ -30,6 +32,7 @@ public:
         m_layout.endLayout();
     }
     qreal x(int column) const { return m_layout.lineAt(0).cursorToX(column); }
+
     // Every place a caret stops at going right (or left) through the whole line.
     QList<int> walk(QTextLayout::CursorMode mode, bool forward) const
     {
@@ -45,6 +48,38 @@ public:
 private:
     QTextLayout m_layout;
 };
+
+// Where Ctrl+Right and Ctrl+Left stop on a line: ICU's word boundaries over the whole
+// line, those before a space left out.
+QList<int> wordStops(const QString &line)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UBreakIterator *words = ubrk_open(UBRK_WORD, "ja", reinterpret_cast<const UChar *>(line.utf16()), int32_t(line.size()), &status);
+    QList<int> stops;
+    for (int32_t at = ubrk_first(words); U_SUCCESS(status) && at != UBRK_DONE; at = ubrk_next(words)) {
+        if (at == line.size() || !line[at].isSpace())
+            stops << at;
+    }
+    ubrk_close(words);
+    return stops;
+}
+
+// Text without a space or a mark for `units` units, as a long run of kana is.
+QString run(const QString &words, int units)
+{
+    return words.repeated(units / words.size() + 1).left(units);
+}
+
+// Arabic words with spaces for about `units` units.
+QString arabic(int units)
+{
+    return run(QStringLiteral("مرحبا بالعالم العربي، كتاب جميل "), units);
+}
+
+QString hebrew(int units)
+{
+    return run(QStringLiteral("שלום עולם 123 ספר טוב "), units);
+}
 
 // Texts whose clusters land on every kind of chunk edge.
 void addLineRows()
@@ -104,6 +139,50 @@ private:
         }
     }
 
+    // The caret's x along its line, the view's scrolling taken out.
+    int caretX(int position)
+    {
+        control()->setSelStart(position);
+        return control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + control()->horizontalScrollBar()->value();
+    }
+
+    // The caret's stops and x on a line with right-to-left text against the whole line,
+    // and a hit into each character.
+    void compareBidiLineWithWholeLine()
+    {
+        const QString text = control()->Text();
+        const WholeLine whole(text, control()->font());
+        const QList<int> stops = whole.walk(QTextLayout::SkipCharacters, true);
+        control()->setSelStart(0);
+        QCOMPARE(walk(Qt::Key_Right, Qt::NoModifier), stops);
+        for (const int stop : stops)
+            caretX(stop); // every chunk shaped: no estimate left
+        const int origin = caretX(0);
+        // Faces chosen apart for a space beside a run's edge may round apart by a pixel.
+        for (const int stop : stops) {
+            const qreal expected = whole.x(stop) - whole.x(0);
+            QVERIFY2(qAbs(caretX(stop) - origin - expected) <= 2,
+                     qPrintable(QStringLiteral("x of %1: %2, whole line %3").arg(stop).arg(caretX(stop) - origin).arg(expected)));
+        }
+        // A point a third into each character from the edge where its caret stands finds
+        // it, the caret and the hit agreeing; beside a change of direction a caret stands
+        // at another run's end.
+        const auto step = [&](qsizetype i) { return whole.x(stops[i + 1]) > whole.x(stops[i]); };
+        int hits = 0;
+        for (qsizetype i = 2; i + 3 < stops.size(); i += 5) {
+            const qreal leading = whole.x(stops[i]), trailing = whole.x(stops[i + 1]);
+            const bool insideRun = step(i - 2) == step(i) && step(i - 1) == step(i) && step(i + 1) == step(i) && step(i + 2) == step(i);
+            if (!insideRun || qAbs(trailing - leading) < 9)
+                continue;
+            ++hits;
+            const int next = caretX(stops[i + 1]), at = caretX(stops[i]);
+            const qreal x = at + 1 - control()->horizontalScrollBar()->value() + (next - at) / 3.0;
+            const int y = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().y();
+            QCOMPARE(control()->positionAtPoint(QPoint(qRound(x), y)), stops[i]);
+        }
+        QVERIFY(hits > stops.size() / 50);
+    }
+
     // The caret's stops and their x on the line after an edit, against the whole line.
     void compareWithWholeLine()
     {
@@ -128,20 +207,132 @@ private Q_SLOTS:
         QCOMPARE(control()->Text(), text);
     }
 
+    // Word moves stop where the whole line's words start, however long the line and its
+    // runs, at the control's own chunk size and at small chunks.
     void wordStepsAcrossEdges_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("ascii") << QStringLiteral("the quick brown fox jumps over the lazy dog, again and again.");
-        QTest::newRow("japanese_spaced") << QStringLiteral("今日は　雨。　傘を持ち　駅へ。　電車は　遅れ。");
-        QTest::newRow("tabs_and_spaces") << QStringLiteral("ab\tcd  ef\t\tgh ij");
+        QTest::addColumn<int>("chunkSize");
+        const QString hiragana = QStringLiteral("きょうはあさからあめがふっていたのでかさをもってえきまであるいた");
+        const QString katakana = QStringLiteral("ソフトウェアリリースノートコーヒーカップ");
+        const QString mixed = QStringLiteral("今日は朝から雨が降っていたので、傘を持って駅まで歩いた。電車はabc少し遅れていた。");
+        QTest::newRow("ascii") << QStringLiteral("the quick brown fox jumps over the lazy dog, again and again.") << kSmallChunks;
+        QTest::newRow("japanese_spaced") << QStringLiteral("今日は　雨。　傘を持ち　駅へ。　電車は　遅れ。") << kSmallChunks;
+        QTest::newRow("tabs_and_spaces") << QStringLiteral("ab\tcd  ef\t\tgh ij") << kSmallChunks;
+        QTest::newRow("japanese_mixed") << mixed << kSmallChunks;
+        // A run far longer than two chunks once stopped every 512 units.
+        QTest::newRow("hiragana_run_1500") << run(hiragana, 1500) << 256;
+        QTest::newRow("hiragana_run_1500_small_chunks") << run(hiragana, 1500) << kSmallChunks;
+        QTest::newRow("katakana_run_1500") << run(katakana, 1500) << 256;
+        QTest::newRow("kanji_run_1500") << run(QStringLiteral("漢字仮名交文章日本語"), 1500) << 256;
+        QTest::newRow("mixed_sentences_3000") << run(mixed, 3000) << 256;
     }
     void wordStepsAcrossEdges()
     {
         QFETCH(QString, text);
-        load(text);
-        const WholeLine whole(text, control()->font());
-        QCOMPARE(walk(Qt::Key_Right, Qt::ControlModifier), whole.walk(QTextLayout::SkipWords, true));
-        QCOMPARE(walk(Qt::Key_Left, Qt::ControlModifier), whole.walk(QTextLayout::SkipWords, false));
+        QFETCH(int, chunkSize);
+        load(text, chunkSize);
+        const QList<int> stops = wordStops(text);
+        QVERIFY(stops.size() > text.size() / 20); // words, not the whole run
+        QCOMPARE(walk(Qt::Key_Right, Qt::ControlModifier), stops);
+        QList<int> back = walk(Qt::Key_Left, Qt::ControlModifier);
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(back, stops);
+    }
+
+    // A line with right-to-left text is drawn in the whole line's order: every caret
+    // stop's x, and a hit into each character, are those of one layout of the line.
+    void rightToLeftInWholeLineOrder_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("chunkSize");
+        for (const int units : {100, 300, 600}) {
+            const QString arabicRun = arabic(units);
+            QTest::addRow("japanese_arabic_%d_japanese", units) << "日本語" + arabicRun + "終わり" << 256;
+            QTest::addRow("arabic_%d_first_then_japanese", units) << arabicRun + "日本語と" + arabicRun << 256;
+            QTest::addRow("hebrew_%d_with_digits_and_kana", units) << "かな" + hebrew(units) + "カナ。" + hebrew(units / 2) << 256;
+            QTest::addRow("arabic_%d_small_chunks", units) << "今日は" + arabicRun + "abc" + arabicRun << 16;
+        }
+    }
+    void rightToLeftInWholeLineOrder()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, chunkSize);
+        load(text, chunkSize);
+        compareBidiLineWithWholeLine();
+    }
+
+    // Right-to-left text typed into a long line of Japanese, more than a chunk takes, and
+    // taken out again: each time the line is in the whole line's order.
+    void typingRightToLeftIntoALongLine()
+    {
+        const QString japanese = run(QStringLiteral("今日は朝から雨が降っていた。"), 700);
+        load(japanese, 256);
+        control()->setSelStart(500);
+        const QString typed = arabic(300);
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(control(), &press);
+        }
+        QCOMPARE(control()->Text(), japanese.left(500) + typed + japanese.mid(500));
+        compareBidiLineWithWholeLine();
+        control()->setSelStart(800);
+        for (int n = 0; n < typed.size(); ++n)
+            QTest::keyClick(control(), Qt::Key_Backspace);
+        QCOMPARE(control()->Text(), japanese);
+        compareBidiLineWithWholeLine();
+    }
+
+    // A selection inside a right-to-left run across a chunk's edge is painted on the
+    // characters it holds, wherever the run puts them, and on no other.
+    void rightToLeftSelectionIsPainted()
+    {
+        const QString text = "日本語" + arabic(600) + "終わり";
+        load(text, 256);
+        const int from = 250, to = 266;
+        control()->setSelStart(258); // the view shows the selection's middle
+        control()->setSelLength(0);
+        control()->setSelStart(from);
+        control()->setSelLength(to - from);
+        const QImage shown = control()->viewport()->grab().toImage();
+        const QColor highlight = control()->palette().color(QPalette::Highlight);
+        const QPoint offset = control()->viewport()->pos();
+        int checked = 0;
+        for (int column = from - 8; column < to + 8; ++column) {
+            const QRect cell = control()->characterRect(column).translated(-offset);
+            if (cell.width() < 4 || !shown.rect().contains(cell.center()))
+                continue;
+            ++checked;
+            const bool painted = shown.pixelColor(cell.center().x(), cell.top() + 1) == highlight;
+            QVERIFY2(painted == (column >= from && column < to), qPrintable(QString::number(column)));
+        }
+        QVERIFY2(checked > (to - from) / 2, qPrintable(QString::number(checked)));
+    }
+
+    // A double-click anywhere in a long run selects the whole line's word there.
+    void doubleClickInALongRun_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("column");
+        const QString hiragana = run(QStringLiteral("きょうはあさからあめがふっていたのでかさをもってえきまであるいた"), 1500);
+        for (const int column : {3, 255, 256, 511, 512, 700, 1024, 1499})
+            QTest::addRow("hiragana_1500_at_%d", column) << hiragana << column;
+        const QString mixed = run(QStringLiteral("今日は良い天気です。日本語と英語、二行目です。"), 1500);
+        for (const int column : {2, 513, 1200})
+            QTest::addRow("mixed_1500_at_%d", column) << mixed << column;
+    }
+    void doubleClickInALongRun()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, column);
+        load(text, 256);
+        control()->setSelStart(column); // the view follows it
+        const QRect cell = control()->characterRect(column).translated(-control()->viewport()->pos());
+        QTest::mouseDClick(control()->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + cell.width() * 3 / 4, cell.center().y()));
+        const QList<int> stops = wordStops(text);
+        const auto after = std::upper_bound(stops.begin(), stops.end(), column);
+        QCOMPARE(control()->SelStart(), *(after - 1));
+        QCOMPARE(control()->SelStart() + control()->SelLength(), *after);
     }
 
     void positionsAndHitsAcrossEdges_data() { addLineRows(); }

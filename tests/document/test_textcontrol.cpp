@@ -376,6 +376,26 @@ private Q_SLOTS:
         QTest::newRow("backspace_takes_a_whole_crlf") << "a\r\nb" << 3 << int(Qt::Key_Backspace) << "ab";
         QTest::newRow("delete_takes_a_whole_crlf") << "a\r\nb" << 1 << int(Qt::Key_Delete) << "ab";
         QTest::newRow("backspace_takes_a_surrogate_pair") << "a😀" << 3 << int(Qt::Key_Backspace) << "a";
+        // Backspace takes a whole cluster, except that a letter loses only its last mark.
+        const int back = Qt::Key_Backspace, forward = Qt::Key_Delete;
+        const QString flag = QStringLiteral("🇯🇵"), variation = QStringLiteral("葛\U000E0100");
+        const QString family = QStringLiteral("👨\u200d👩\u200d👧"), toned = QStringLiteral("👍🏽");
+        const QString keycap = QStringLiteral("1\ufe0f\u20e3"), heart = QStringLiteral("\u2764\ufe0f");
+        const QString marked = QStringLiteral("e\u0301\u0323"), jamo = QStringLiteral("\u1100\u1161\u11a8");
+        QTest::newRow("backspace_takes_a_whole_flag") << "a" + flag << 5 << back << "a";
+        QTest::newRow("backspace_takes_one_flag_of_two") << flag + flag << 8 << back << flag;
+        QTest::newRow("backspace_takes_a_variation_sequence") << variation + "城" << 3 << back << "城";
+        QTest::newRow("backspace_takes_a_joined_emoji_sequence") << "x" + family << 9 << back << "x";
+        QTest::newRow("backspace_takes_a_skin_tone_with_its_emoji") << toned + "b" << 4 << back << "b";
+        QTest::newRow("backspace_takes_a_keycap") << keycap << 3 << back << "";
+        QTest::newRow("backspace_takes_an_emoji_presentation") << heart << 2 << back << "";
+        QTest::newRow("backspace_takes_the_last_mark_only") << marked << 3 << back << "e\u0301";
+        QTest::newRow("backspace_takes_a_voicing_mark_only") << "か\u3099" << 2 << back << "か";
+        QTest::newRow("backspace_takes_a_hangul_syllable_of_jamo") << jamo << 3 << back << "";
+        QTest::newRow("delete_takes_a_whole_flag") << flag + "a" << 0 << forward << "a";
+        QTest::newRow("delete_takes_a_variation_sequence") << variation + "城" << 0 << forward << "城";
+        QTest::newRow("delete_takes_a_joined_emoji_sequence") << family + "x" << 0 << forward << "x";
+        QTest::newRow("delete_takes_a_letter_with_its_marks") << marked + "x" << 0 << forward << "x";
         QTest::newRow("tab_types_a_tab") << "ab" << 1 << int(Qt::Key_Tab) << "a\tb";
         QTest::newRow("backtab_types_nothing") << "ab" << 1 << int(Qt::Key_Backtab) << "ab";
     }
@@ -410,6 +430,90 @@ private Q_SLOTS:
         QCOMPARE(control()->Text(), QStringLiteral("xabce"));
     }
 
+    // Each row: what the writer does, then the text after each Ctrl+Z in turn, down to
+    // the empty document. "ime X" composes X and commits it through the input method,
+    // "pause" lets the typing clock run past a pause.
+    void undoStepsOfATypingSequence_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("afterEachUndo");
+        QTest::newRow("run_of_letters") << QStringList{"type abc"} << QStringList{""};
+        QTest::newRow("break_ends_the_step")
+            << QStringList{"type abc", "return", "type def"} << QStringList{"abc\r\n", "abc", ""};
+        QTest::newRow("breaks_one_by_one")
+            << QStringList{"type ab", "return", "return"} << QStringList{"ab\r\n", "ab", ""};
+        QTest::newRow("pause_ends_the_step")
+            << QStringList{"type ab", "pause", "type cd"} << QStringList{"ab", ""};
+        QTest::newRow("no_pause_no_new_step")
+            << QStringList{"type ab", "wait", "type cd"} << QStringList{""};
+        QTest::newRow("latin_words_one_by_one")
+            << QStringList{"type ab cd"} << QStringList{"ab ", ""};
+        // Typed in Mozc: kinou Space Return Return ashita Space Return Return.
+        QTest::newRow("each_commit_a_step")
+            << QStringList{"ime 昨日", "return", "ime 明日", "return"}
+            << QStringList{"昨日\r\n明日", "昨日\r\n", "昨日", ""};
+        QTest::newRow("commit_apart_from_typing")
+            << QStringList{"type ab", "ime 日本", "type cd"} << QStringList{"ab日本", "ab", ""};
+        QTest::newRow("deleting_after_a_pause")
+            << QStringList{"type abcd", "backspace", "pause", "backspace"} << QStringList{"abc", "abcd", ""};
+        QTest::newRow("deleting_on_one_step")
+            << QStringList{"type abcd", "backspace", "backspace"} << QStringList{"abcd", ""};
+    }
+    void undoStepsOfATypingSequence()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, afterEachUndo);
+        qint64 now = 1000000;
+        control()->setTypingClock([&now] { return now; });
+        for (const QString &action : actions) {
+            const QString argument = action.section(u' ', 1);
+            if (action.startsWith(u"type "))
+                QTest::keyClicks(control(), argument);
+            else if (action == u"return")
+                QTest::keyClick(control(), Qt::Key_Return);
+            else if (action == u"backspace")
+                QTest::keyClick(control(), Qt::Key_Backspace);
+            else if (action == u"pause")
+                now += EditHistory::kPauseMs;
+            else if (action == u"wait")
+                now += EditHistory::kPauseMs - 1;
+            else if (action.startsWith(u"ime ")) {
+                QInputMethodEvent preedit(argument, {});
+                QApplication::sendEvent(control(), &preedit);
+                QInputMethodEvent commit;
+                commit.setCommitString(argument);
+                QApplication::sendEvent(control(), &commit);
+            } else
+                QFAIL(qPrintable(action));
+        }
+        for (const QString &expected : afterEachUndo) {
+            QVERIFY(control()->canUndo());
+            QTest::keyClick(control(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(control()->Text(), expected);
+        }
+        QVERIFY(!control()->canUndo());
+    }
+
+    // Ctrl+Y whatever the desktop's own redo key, and Ctrl+Shift+Z as well.
+    void redoKeys_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("key");
+        QTest::newRow("ctrl_y") << int(Qt::ControlModifier) << int(Qt::Key_Y);
+        QTest::newRow("ctrl_shift_z") << int(Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::Key_Z);
+    }
+    void redoKeys()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(int, key);
+        QTest::keyClicks(control(), QStringLiteral("abc"));
+        control()->undo();
+        QVERIFY(control()->canRedo());
+        QTest::keyClick(control(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(control()->Text(), QStringLiteral("abc"));
+        QVERIFY(!control()->canRedo());
+    }
+
     void clickPutsTheCaretWhereTheCharacterIs()
     {
         control()->setText(QStringLiteral("一行目\r\n二行目です"));
@@ -429,6 +533,14 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("cells"); // from the line's start, in full-width cells
         QTest::addColumn<QString>("word");
         QTest::newRow("ideograph_left_half") << "二行目です" << 2.3 << "目";
+        // The character under the pointer, not the caret stop nearest it, and its word.
+        QTest::newRow("ideograph_right_half") << "二行目です" << 0.8 << "二";
+        QTest::newRow("kanji_word_right_half") << "日本語と英語" << 2.8 << "日本語";
+        QTest::newRow("kana_after_kanji_left_half") << "日本語と英語" << 3.2 << "と";
+        QTest::newRow("okurigana_joins_its_kanji") << "今日は良い天気です。" << 4.4 << "良い";
+        QTest::newRow("kana_word") << "今日は良い天気です。" << 7.9 << "です";
+        QTest::newRow("latin_between_japanese") << "日本語とEnglishの文" << 5.3 << "English";
+        QTest::newRow("full_stop_alone") << "今日は良い天気です。" << 9.5 << "。";
         QTest::newRow("latin_last_letter_right_half") << "abc def" << 1.4 << "abc";
         QTest::newRow("latin_first_letter") << "abc def" << 2.1 << "def";
     }
@@ -445,6 +557,59 @@ private Q_SLOTS:
                             first.center().y() - control()->viewport()->y());
         QTest::mouseDClick(control()->viewport(), Qt::LeftButton, {}, target);
         QCOMPARE(control()->SelText(), word);
+    }
+
+    // Ctrl+Right and Ctrl+Left from one end of the line to the other stop at each word.
+    void wordMovesStopAtJapaneseWords_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<int>>("stops");
+        QTest::newRow("kanji_kana_and_full_stop") << "今日は良い天気です。" << QList<int>{0, 2, 3, 5, 7, 9, 10};
+        QTest::newRow("latin_inside") << "日本語とEnglishの文。" << QList<int>{0, 3, 4, 11, 12, 13, 14};
+        QTest::newRow("across_comma_and_full_stop") << "雨、明日も晴れる。" << QList<int>{0, 1, 2, 4, 5, 8, 9};
+        QTest::newRow("over_ideographic_spaces") << "今日は　雨。　傘" << QList<int>{0, 2, 4, 5, 7, 8};
+        QTest::newRow("over_latin_spaces") << "abc  def, ghi" << QList<int>{0, 5, 8, 10, 13};
+    }
+    void wordMovesStopAtJapaneseWords()
+    {
+        QFETCH(QString, line);
+        QFETCH(QList<int>, stops);
+        control()->setText(line);
+        control()->setSelStart(0);
+        QList<int> right{0};
+        while (right.last() != line.size()) {
+            QTest::keyClick(control(), Qt::Key_Right, Qt::ControlModifier);
+            QVERIFY(control()->SelStart() > right.last());
+            right << control()->SelStart();
+        }
+        QCOMPARE(right, stops);
+        QList<int> left{int(line.size())};
+        while (left.first() != 0) {
+            QTest::keyClick(control(), Qt::Key_Left, Qt::ControlModifier);
+            QVERIFY(control()->SelStart() < left.first());
+            left.prepend(control()->SelStart());
+        }
+        QCOMPARE(left, stops);
+    }
+
+    void wordDeletionTakesAJapaneseWord_data()
+    {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ctrl_backspace_after_okurigana") << 5 << int(Qt::Key_Backspace) << "今日は天気です。";
+        QTest::newRow("ctrl_backspace_inside_a_word") << 4 << int(Qt::Key_Backspace) << "今日はい天気です。";
+        QTest::newRow("ctrl_delete_before_a_word") << 3 << int(Qt::Key_Delete) << "今日は天気です。";
+        QTest::newRow("ctrl_delete_before_the_full_stop") << 9 << int(Qt::Key_Delete) << "今日は良い天気です";
+    }
+    void wordDeletionTakesAJapaneseWord()
+    {
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        control()->setText(QStringLiteral("今日は良い天気です。"));
+        control()->setSelStart(caret);
+        QTest::keyClick(control(), Qt::Key(key), Qt::ControlModifier);
+        QTEST(control()->Text(), "expected");
     }
 
     void inputMethodSeesTheCaretsLine()

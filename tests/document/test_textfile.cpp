@@ -1,10 +1,47 @@
+#include "document/filemessages.h"
 #include "document/textfilereader.h"
 #include "document/textfilewriter.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(TextEncoding)
+Q_DECLARE_METATYPE(TextFileReader::Problem)
+
+namespace {
+
+constexpr qint64 kMiB = qint64(1) << 20;
+
+qint64 peakResident()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// head, then a hole up to size: the file reads as head followed by NUL bytes, and takes
+// no room on the disk.
+void writeSparse(const QString &path, const QByteArray &head, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size() || !file.resize(size))
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray repeatedTo(const QByteArray &line, qint64 size)
+{
+    return line.repeated(size / line.size() + 1).left(size);
+}
+
+const QByteArray kAsciiLine = "A line of plain ASCII text, 0123456789.\r\n";
+const QByteArray kJapaneseUtf8Line = "今日は晴れ、明日は雨でしょう。\r\n";
+const QByteArray kJapaneseSjisLine = "\x8d\xa1\x93\xfa\x82\xcd\x90\xb0\x82\xea\x81\x41\x96\xbe\x93\xfa\x82\xcd\x89\x4a\x82\xc5\x82\xb5\x82\xe5\x82\xa4\x81\x42\r\n";
+
+} // namespace
 
 // Reading a file's first part, and the atomic replacement of a file.
 class TextFileTest : public QObject
@@ -15,6 +52,16 @@ private Q_SLOTS:
     void firstPartEndsOnWholeCharacter();
     void replacesKeepingPermissions();
     void refusesReadOnlyFile();
+    void estimatesTheTextFromItsFirstBytes_data();
+    void estimatesTheTextFromItsFirstBytes();
+    void refusesWhatCannotBeHeldBeforeReadingIt_data();
+    void refusesWhatCannotBeHeldBeforeReadingIt();
+    void readingShowsProgressAndCanBeStopped_data();
+    void readingShowsProgressAndCanBeStopped();
+    void peakOfAReadStaysWithinTwoAndAHalfTimesItsText_data();
+    void peakOfAReadStaysWithinTwoAndAHalfTimesItsText();
+    void endsInAMessageUnderAnAddressSpaceLimit_data();
+    void endsInAMessageUnderAnAddressSpaceLimit();
 
 private:
     QString write(const QString &name, const QByteArray &bytes)
@@ -88,6 +135,179 @@ void TextFileTest::refusesReadOnlyFile()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old"));
+}
+
+void TextFileTest::estimatesTheTextFromItsFirstBytes_data()
+{
+    QTest::addColumn<QByteArray>("sample");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("units");
+    using E = TextEncoding;
+    const QByteArray ascii = repeatedTo(kAsciiLine, kMiB);
+    QTest::newRow("ascii_of_two_gigabytes") << ascii << E::Utf8 << qint64(2147483700) << qint64(2147483700);
+    // Three bytes a character: three gigabytes of Japanese are a billion units, which fit.
+    const QByteArray japanese = kJapaneseUtf8Line.repeated(kMiB / kJapaneseUtf8Line.size());
+    const qint64 size = japanese.size() * qint64(3000);
+    QTest::newRow("japanese_utf8") << japanese << E::Utf8 << size << qint64(17) * size / kJapaneseUtf8Line.size();
+    QByteArray utf16;
+    for (int i = 0; i < 1 << 19; ++i)
+        utf16 += QByteArray("a\0", 2);
+    QTest::newRow("utf16") << utf16 << E::Utf16LE << qint64(4) * kMiB << qint64(2) * kMiB;
+    QTest::newRow("whole_file_seen") << kJapaneseSjisLine << E::Cp932 << qint64(kJapaneseSjisLine.size()) << qint64(17);
+}
+
+void TextFileTest::estimatesTheTextFromItsFirstBytes()
+{
+    QFETCH(QByteArray, sample);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(qint64, size);
+    QFETCH(qint64, units);
+    const TextFileReader::Cost cost = TextFileReader::estimate(size, encoding, sample);
+    QVERIFY2(qAbs(cost.textUnits - units) <= units / 100, qPrintable(QString::number(cost.textUnits)));
+    // The bytes and the text are held at once.
+    QVERIFY(cost.peakBytes >= size + 2 * cost.textUnits);
+}
+
+void TextFileTest::refusesWhatCannotBeHeldBeforeReadingIt_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("memoryLeft");
+    QTest::addColumn<TextFileReader::Problem>("problem");
+    QTest::addColumn<QString>("reason");
+    using P = TextFileReader::Problem;
+    // Once it froze the editor and aborted it: more units than a document's positions count.
+    QTest::newRow("two_gigabytes_of_text") << qint64(2147483700) << std::numeric_limits<qint64>::max() << P::TooLong
+                                           << u"2,147,483,647 文字"_qs;
+    QTest::newRow("more_than_the_memory_left") << qint64(64) * kMiB << qint64(100) * kMiB << P::NoMemory << u"使えるのは約 100 MB"_qs;
+}
+
+void TextFileTest::refusesWhatCannotBeHeldBeforeReadingIt()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, memoryLeft);
+    QFETCH(TextFileReader::Problem, problem);
+    QFETCH(QString, reason);
+    const QString path = m_dir.filePath(u"huge.txt"_qs);
+    writeSparse(path, repeatedTo(kAsciiLine, kMiB), size);
+    TextFileReader reader(path);
+    reader.setMemoryProbe([memoryLeft] { return memoryLeft; });
+    int reports = 0;
+    reader.setProgress([&reports](qint64, qint64) { return ++reports > 0; });
+    QCOMPARE(reader.open(), TextFileReader::Problem::None);
+    const qint64 peakBefore = peakResident();
+
+    const FileContent content = reader.read(TextFileReader::Extent::WholeFile);
+    QCOMPARE(reader.problem(), problem);
+    QVERIFY(content.text.isEmpty());
+    QCOMPARE(reports, 0); // refused before the reading began
+    QVERIFY(peakResident() - peakBefore < 32 * kMiB);
+    const QString message = FileMessages::openFailed(path, reader);
+    QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
+    QFile::remove(path);
+}
+
+void TextFileTest::readingShowsProgressAndCanBeStopped_data()
+{
+    QTest::addColumn<int>("stopAt"); // the report that answers false; 0 for none
+    QTest::addColumn<TextFileReader::Problem>("problem");
+    QTest::newRow("read_to_the_end") << 0 << TextFileReader::Problem::None;
+    QTest::newRow("stopped_while_reading") << 1 << TextFileReader::Problem::Cancelled;
+    QTest::newRow("stopped_while_decoding") << 4 << TextFileReader::Problem::Cancelled;
+}
+
+void TextFileTest::readingShowsProgressAndCanBeStopped()
+{
+    QFETCH(int, stopAt);
+    QFETCH(TextFileReader::Problem, problem);
+    const QByteArray bytes = kJapaneseUtf8Line.repeated(40 * kMiB / kJapaneseUtf8Line.size());
+    TextFileReader reader(write(u"diary.txt"_qs, bytes));
+    QList<std::pair<qint64, qint64>> reports;
+    reader.setProgress([&](qint64 done, qint64 total) {
+        reports.append({done, total});
+        return reports.size() != stopAt;
+    });
+    QCOMPARE(reader.open(), TextFileReader::Problem::None);
+    const FileContent content = reader.read(TextFileReader::Extent::WholeFile);
+    QCOMPARE(reader.problem(), problem);
+    QVERIFY(reports.size() > 3 || stopAt > 0);
+    for (qsizetype i = 1; i < reports.size(); ++i)
+        QVERIFY(reports[i].first >= reports[i - 1].first && reports[i].second == reports[0].second);
+    if (stopAt > 0) {
+        QCOMPARE(reports.size(), stopAt);
+        QVERIFY(content.text.isEmpty());
+    } else {
+        QCOMPARE(reports.last().first, reports.last().second);
+        QCOMPARE(content.text.size(), bytes.size() / kJapaneseUtf8Line.size() * 17);
+    }
+}
+
+void TextFileTest::peakOfAReadStaysWithinTwoAndAHalfTimesItsText_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("lineUnits");
+    QTest::addColumn<bool>("mapped"); // the document keeps the file's bytes and a start and hash per CR and per LF
+    QTest::newRow("ascii") << kAsciiLine << int(kAsciiLine.size()) << false;
+    QTest::newRow("japanese_utf8") << kJapaneseUtf8Line << 17 << false;
+    QTest::newRow("japanese_shift_jis") << kJapaneseSjisLine << 17 << true;
+}
+
+// Each in a process of its own, whose peak is its own.
+void TextFileTest::peakOfAReadStaysWithinTwoAndAHalfTimesItsText()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, lineUnits);
+    QFETCH(bool, mapped);
+    const qint64 lines = 128 * kMiB / line.size();
+    const QByteArray bytes = line.repeated(lines);
+    const QString path = write(u"large.txt"_qs, bytes);
+    QProcess helper;
+    helper.start(QStringLiteral(OPEN_HELPER), {path});
+    QVERIFY(helper.waitForFinished(120000));
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    const QList<QByteArray> fields = helper.readAllStandardOutput().trimmed().split(' ');
+    QCOMPARE(fields.size(), 3);
+    QCOMPARE(fields[0].toInt(), int(TextFileReader::Problem::None));
+    const qint64 units = fields[1].toLongLong();
+    QCOMPARE(units, lines * lineUnits);
+    const qint64 decodedSize = 2 * units + (mapped ? bytes.size() + lines * 2 * 16 : 0);
+    const qint64 peak = fields[2].toLongLong();
+    QVERIFY2(double(peak) <= 2.5 * double(decodedSize),
+             qPrintable(QStringLiteral("%1 MiB at the peak for %2 MiB").arg(peak / kMiB).arg(decodedSize / kMiB)));
+    QFile::remove(path);
+}
+
+void TextFileTest::endsInAMessageUnderAnAddressSpaceLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("pastTheEstimate");
+    QTest::addColumn<TextFileReader::Problem>("problem");
+    QTest::newRow("fits") << 64 * kMiB << false << TextFileReader::Problem::None;
+    QTest::newRow("refused_by_the_estimate") << 512 * kMiB << false << TextFileReader::Problem::NoMemory;
+    // Read all the same: the allocation that fails is caught, and said.
+    QTest::newRow("allocation_fails") << 512 * kMiB << true << TextFileReader::Problem::NoMemory;
+}
+
+void TextFileTest::endsInAMessageUnderAnAddressSpaceLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, pastTheEstimate);
+    QFETCH(TextFileReader::Problem, problem);
+    const QString path = m_dir.filePath(u"under-limit.txt"_qs);
+    writeSparse(path, repeatedTo(kAsciiLine, kMiB), size);
+    QProcess helper;
+    helper.setChildProcessModifier([] {
+        const struct rlimit limit {768 << 20, 768 << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    helper.start(QStringLiteral(OPEN_HELPER), pastTheEstimate ? QStringList{path, u"trust-any-size"_qs} : QStringList{path});
+    QVERIFY(helper.waitForFinished(120000));
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
+    const QList<QByteArray> fields = helper.readAllStandardOutput().trimmed().split(' ');
+    QCOMPARE(fields.value(0).toInt(), int(problem));
+    QCOMPARE(fields.value(1).toLongLong(), problem == TextFileReader::Problem::None ? size : 0);
+    QFile::remove(path);
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

@@ -159,9 +159,11 @@ void TestConversions::expectedMapping_data()
         << half << QStringLiteral("「ァー」。、・゛゜") << QStringLiteral("｢ｧｰ｣｡､･ﾞﾟ");
     QTest::newRow("half_yen_tilde_quotes")
         << half << QStringLiteral("￥～’”＇＂") << QStringLiteral("\\~'\"'\"");
-    // ＼ has no half-width form where 0x5C is the yen sign.
-    QTest::newRow("half_keeps_backslash_hiragana_rare_kana")
-        << half << QStringLiteral("＼あがヵヶヰヮ") << QStringLiteral("＼あがヵヶヰヮ");
+    // Both quotes of a pair narrow, or the pair would no longer match.
+    QTest::newRow("half_quote_pairs") << half << QStringLiteral("“引用”と‘a’") << QStringLiteral("\"引用\"と'a'");
+    QTest::newRow("half_backslash") << half << QStringLiteral("Ｃ：＼ｔｅｍｐ") << QStringLiteral("C:\\temp");
+    QTest::newRow("half_keeps_hiragana_rare_kana")
+        << half << QStringLiteral("あがヵヶヰヮ") << QStringLiteral("あがヵヶヰヮ");
 
     const QString hiragana = QStringLiteral("Edithiragana");
     QTest::newRow("hiragana_kana_small_iteration")
@@ -218,10 +220,11 @@ void TestConversions::agreesWithIcuPerCharacter_data()
                                                       {0xFF9F, QStringLiteral("゜")}};
     QTest::newRow("half_width") << QStringLiteral("EditorHankaku") << QByteArray("Fullwidth-Halfwidth")
                                 << QList<UnitRange>{{0x3000, 0x30FF}, {0xFF01, 0xFF5E}}
-                                << Deliberate{{0xFF3C, QStringLiteral("＼")},
-                                                      {0x309B, QStringLiteral("ﾞ")},
+                                << Deliberate{{0x309B, QStringLiteral("ﾞ")},
                                                       {0x309C, QStringLiteral("ﾟ")},
+                                                      {0x2018, QStringLiteral("'")},
                                                       {0x2019, QStringLiteral("'")},
+                                                      {0x201C, QStringLiteral("\"")},
                                                       {0x201D, QStringLiteral("\"")},
                                                       {0xFFE5, QStringLiteral("\\")}};
     // ICU also folds half-width katakana into hiragana; ours keeps them, hence the domain.

@@ -20,6 +20,7 @@ QList<std::pair<QString, Command>> allCommands()
 {
     QList<std::pair<QString, Command>> commands{
         {QStringLiteral("EditUndo"), &EditCommands::undo},
+        {QStringLiteral("EditRedo"), &EditCommands::redo},
         {QStringLiteral("Editcut"), &EditCommands::cut},
         {QStringLiteral("EditCopy"), &EditCommands::copy},
         {QStringLiteral("EditPaste"), &EditCommands::paste},
@@ -69,10 +70,15 @@ private Q_SLOTS:
     void deleteRemovesOnlyTheSelection();
     void selectAllSelectsWholeText_data();
     void selectAllSelectsWholeText();
-    void undoTakesFocusAndRevertsLastEdit();
-    void onlyUndoMovesTheFocus();
+    void cutLetsThePrimarySelectionGo_data();
+    void cutLetsThePrimarySelectionGo();
+    void undoAndRedoTakeFocus_data();
+    void undoAndRedoTakeFocus();
+    void onlyUndoAndRedoMoveTheFocus();
     void conversionRewritesWholeText_data();
     void conversionRewritesWholeText();
+    void widthConversionOfQuotesAndBackslash_data();
+    void widthConversionOfQuotesAndBackslash();
     void noDocumentNoEffect();
 };
 
@@ -214,24 +220,63 @@ void TestEditCommands::selectAllSelectsWholeText()
     QVERIFY(!document->IsChanged());
 }
 
-void TestEditCommands::undoTakesFocusAndRevertsLastEdit()
+// The text selected with the keys was offered as the primary selection; once it is cut
+// a middle click must not paste it back, unless another program has taken the selection.
+void TestEditCommands::cutLetsThePrimarySelectionGo_data()
 {
+    QTest::addColumn<QString>("takenMeanwhile");
+    QTest::addColumn<QString>("offeredAfter");
+    QTest::newRow("ours_goes") << QString() << QString();
+    QTest::newRow("another_programs_stays") << QStringLiteral("theirs") << QStringLiteral("theirs");
+}
+
+void TestEditCommands::cutLetsThePrimarySelectionGo()
+{
+    QFETCH(QString, takenMeanwhile);
+    QFETCH(QString, offeredAfter);
+    openWithSelection(QStringLiteral("a\r\nbc"), 0, 0);
+    text1()->setClipboard(&m_clipboard);
+    for (int key = 0; key < 3; ++key)
+        QTest::keyClick(text1(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(m_clipboard.selectionText(), QStringLiteral("a\nb"));
+    if (!takenMeanwhile.isEmpty())
+        m_clipboard.setSelectionText(takenMeanwhile);
+    m_commands.cut();
+    QCOMPARE(m_clipboard.text(), QStringLiteral("a\nb"));
+    QCOMPARE(text1()->Text(), QStringLiteral("c"));
+    QCOMPARE(m_clipboard.selectionText(), offeredAfter);
+}
+
+void TestEditCommands::undoAndRedoTakeFocus_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("textAfter");
+    QTest::newRow("undo_reverts_the_last_edit") << "EditUndo" << QStringLiteral("abc");
+    QTest::newRow("redo_makes_the_undone_edit_again") << "EditRedo" << QStringLiteral("aXc");
+}
+
+void TestEditCommands::undoAndRedoTakeFocus()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, textAfter);
     openWithSelection(QStringLiteral("abc"), 1, 1);
     text1()->setSelText(QStringLiteral("X"));
+    if (command == QLatin1String("EditRedo"))
+        text1()->undo();
     m_otherField->setFocus();
     QTRY_VERIFY(m_otherField->hasFocus());
 
-    m_commands.undo();
+    commandNamed(command)(m_commands);
 
-    QCOMPARE(text1()->Text(), QStringLiteral("abc"));
+    QCOMPARE(text1()->Text(), textAfter);
     QTRY_VERIFY(text1()->hasFocus());
 }
 
-void TestEditCommands::onlyUndoMovesTheFocus()
+void TestEditCommands::onlyUndoAndRedoMoveTheFocus()
 {
     m_clipboard.setText(QStringLiteral("p"));
     for (const auto &[name, command] : allCommands()) {
-        if (name == QLatin1String("EditUndo"))
+        if (name == QLatin1String("EditUndo") || name == QLatin1String("EditRedo"))
             continue;
         openWithSelection(QStringLiteral("abc"), 1, 1);
         m_otherField->setFocus();
@@ -266,6 +311,28 @@ void TestEditCommands::conversionRewritesWholeText()
 
     QCOMPARE(text1()->Text(), expected);
     QVERIFY(document->IsChanged()); // also when the mapping changed nothing
+}
+
+void TestEditCommands::widthConversionOfQuotesAndBackslash_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    // A pair of quotes turns together, or stays.
+    QTest::newRow("half_width_double_quotes") << "EditorHankaku" << QStringLiteral("“引用”") << QStringLiteral("\"引用\"");
+    QTest::newRow("half_width_single_quotes") << "EditorHankaku" << QStringLiteral("‘a’") << QStringLiteral("'a'");
+    QTest::newRow("half_width_backslash") << "EditorHankaku" << QStringLiteral("Ｃ：＼ｔｍｐ") << QStringLiteral("C:\\tmp");
+    QTest::newRow("full_width_quotes_stay_a_pair") << "EditorZenkaku" << QStringLiteral("\"a\"") << QStringLiteral("”ａ”");
+}
+
+void TestEditCommands::widthConversionOfQuotesAndBackslash()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    openWithSelection(input, 0, 0);
+    commandNamed(command)(m_commands);
+    QCOMPARE(text1()->Text(), expected);
 }
 
 void TestEditCommands::noDocumentNoEffect()

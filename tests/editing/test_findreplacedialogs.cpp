@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 // The two dialogs as designed: controls, window, keys, lifetime and load steps.
 class FindReplaceDialogsTest : public FindReplaceFixture
@@ -21,6 +23,10 @@ private Q_SLOTS:
     void findLoadTakesSelection();
     void replaceLoadSelectsTakenText();
     void pressesWithoutDocumentDoNothing();
+    void frameCaptionCrossesItsLineAboveTheBoxes_data();
+    void frameCaptionCrossesItsLineAboveTheBoxes();
+    void dialogMovesOffTheMatchItSelects_data();
+    void dialogMovesOffTheMatchItSelects();
 };
 
 static QString captionOf(const QWidget *widget)
@@ -46,11 +52,14 @@ void FindReplaceDialogsTest::controlsFollowTheDesign_data()
     const QString frame = u"Frame1"_qs;
     QTest::newRow("find_Label1") << false << u"Label1"_qs << u"検索する文字列："_qs << dialog << QRect(120, 120, 0, 0);
     QTest::newRow("find_Text1") << false << u"Text1"_qs << QString() << dialog << QRect(120, 360, 4215, 270);
-    QTest::newRow("find_Frame1") << false << frame << u"検索の設定"_qs << dialog << QRect(120, 720, 4215, 1095);
+    // Each frame grows by a row for 正規表現, each dialog by the pattern's message line.
+    QTest::newRow("find_Frame1") << false << frame << u"検索の設定"_qs << dialog << QRect(120, 720, 4215, 1455);
     QTest::newRow("find_Check1") << false << u"Check1"_qs << u"先頭から検索する"_qs << frame
                                  << QRect(240, 240, 3375, 255);
     QTest::newRow("find_Check2") << false << u"Check2"_qs << u"大文字、小文字などのすべての文字を判別"_qs << frame
                                  << QRect(240, 600, 3735, 255);
+    QTest::newRow("find_Check3") << false << u"Check3"_qs << u"正規表現"_qs << frame << QRect(240, 960, 3375, 255);
+    QTest::newRow("find_Label2") << false << u"Label2"_qs << QString() << dialog << QRect(120, 2235, 5490, 450);
     QTest::newRow("find_Command1") << false << u"Command1"_qs << u"次を検索"_qs << dialog
                                    << QRect(4440, 360, 1095, 375);
     QTest::newRow("find_Command2") << false << u"Command2"_qs << u"キャンセル"_qs << dialog
@@ -62,11 +71,14 @@ void FindReplaceDialogsTest::controlsFollowTheDesign_data()
     QTest::newRow("replace_Label2") << true << u"Label2"_qs << u"置換文字列(&R)"_qs << dialog << QRect(120, 480, 0, 0);
     QTest::newRow("replace_txtReplace") << true << u"txtReplace"_qs << QString() << dialog
                                         << QRect(1440, 480, 3615, 270);
-    QTest::newRow("replace_Frame1") << true << frame << u"置換の設定"_qs << dialog << QRect(120, 840, 4935, 975);
+    QTest::newRow("replace_Frame1") << true << frame << u"置換の設定"_qs << dialog << QRect(120, 840, 4935, 1335);
     QTest::newRow("replace_ChkKubetu") << true << u"ChkKubetu"_qs << u"大文字、小文字などの文字をすべて判別する"_qs
                                        << frame << QRect(120, 240, 3855, 255);
     QTest::newRow("replace_ChkTop") << true << u"ChkTop"_qs << u"はじめから検索する"_qs << frame
                                     << QRect(120, 600, 1815, 255);
+    QTest::newRow("replace_ChkRegex") << true << u"ChkRegex"_qs << u"正規表現"_qs << frame
+                                      << QRect(120, 960, 1815, 255);
+    QTest::newRow("replace_Label3") << true << u"Label3"_qs << QString() << dialog << QRect(120, 2235, 6495, 450);
     QTest::newRow("replace_cmdNext") << true << u"cmdNext"_qs << u"次を検索"_qs << dialog
                                      << QRect(5280, 120, 1335, 375);
     QTest::newRow("replace_cmdReplace") << true << u"cmdReplace"_qs << u"置換"_qs << dialog
@@ -116,11 +128,13 @@ void FindReplaceDialogsTest::windowStyle_data()
     QTest::addColumn<QSize>("twips");
     QTest::addColumn<QStringList>("tabOrder");
 
-    QTest::newRow("find") << false << u"文字列検索"_qs << QSize(5730, 1875)
-                          << QStringList{u"Text1"_qs, u"Check1"_qs, u"Check2"_qs, u"Command1"_qs, u"Command2"_qs};
-    QTest::newRow("replace") << true << u"文字列の置換"_qs << QSize(6735, 2025)
+    QTest::newRow("find") << false << u"文字列検索"_qs << QSize(5730, 2760)
+                          << QStringList{u"Text1"_qs, u"Check1"_qs, u"Check2"_qs, u"Check3"_qs, u"Command1"_qs,
+                                         u"Command2"_qs};
+    QTest::newRow("replace") << true << u"文字列の置換"_qs << QSize(6735, 2760)
                              << QStringList{u"txtSearch"_qs, u"txtReplace"_qs, u"ChkKubetu"_qs, u"ChkTop"_qs,
-                                            u"cmdNext"_qs, u"cmdReplace"_qs, u"Command1"_qs, u"cmdCancel"_qs};
+                                            u"ChkRegex"_qs, u"cmdNext"_qs, u"cmdReplace"_qs, u"Command1"_qs,
+                                            u"cmdCancel"_qs};
 }
 
 void FindReplaceDialogsTest::windowStyle()
@@ -250,3 +264,67 @@ void FindReplaceDialogsTest::pressesWithoutDocumentDoNothing()
 }
 QTEST_MAIN(FindReplaceDialogsTest)
 #include "test_findreplacedialogs.moc"
+
+void FindReplaceDialogsTest::dialogMovesOffTheMatchItSelects_data()
+{
+    QTest::addColumn<bool>("replaceDialog");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("find_next") << false << "Command1";
+    QTest::newRow("replace_dialogs_find_next") << true << "cmdNext";
+    QTest::newRow("replace") << true << "cmdReplace";
+}
+
+void FindReplaceDialogsTest::dialogMovesOffTheMatchItSelects()
+{
+    QFETCH(bool, replaceDialog);
+    QFETCH(QString, button);
+    m_workspace->window().resize(700, 500);
+    m_workspace->window().show();
+    Form1 *document = m_workspace->openDocument(QString(8, u'\n') + QStringLiteral("ここに目当ての語"));
+    document->showMaximized();
+    QDialog *dialog = replaceDialog ? static_cast<QDialog *>(openReplace()) : openFind();
+    control<QLineEdit>(dialog, replaceDialog ? "txtSearch" : "Text1")->setText(QStringLiteral("目当て"));
+    TextControl *text = document->Text1();
+    const QRect word = text->characterRect(11).united(text->characterRect(13));
+    const QRect match(text->mapToGlobal(word.topLeft()), word.size());
+    // The dialog stands over the match first, as a centred dialog often does.
+    QRect over = dialog->frameGeometry();
+    over.moveCenter(match.center());
+    dialog->move(over.topLeft());
+    QVERIFY(dialog->frameGeometry().intersects(match));
+
+    press(dialog, button.toLatin1().constData());
+
+    QCOMPARE(text->SelText(), QStringLiteral("目当て"));
+    QVERIFY(!dialog->frameGeometry().intersects(match));
+    QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+}
+
+// As the design draws a frame: its caption across the top line, the first row of boxes
+// inside, under the caption, never crossed by the line.
+void FindReplaceDialogsTest::frameCaptionCrossesItsLineAboveTheBoxes_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QString>("firstBox");
+    QTest::newRow("find") << false << "Check1";
+    QTest::newRow("replace") << true << "ChkKubetu";
+}
+
+void FindReplaceDialogsTest::frameCaptionCrossesItsLineAboveTheBoxes()
+{
+    QFETCH(bool, replace);
+    QFETCH(QString, firstBox);
+    QDialog *dialog = replace ? static_cast<QDialog *>(openReplace()) : openFind();
+    auto *frame = control<QGroupBox>(dialog, "Frame1");
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    const QRect line = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
+    QVERIFY2(line.top() > caption.top() && line.top() < caption.bottom(), "the caption sits on the line");
+    const QRect box = control<QCheckBox>(dialog, firstBox.toLatin1().constData())->geometry();
+    QVERIFY(box.top() > caption.bottom());
+    QVERIFY(line.contains(box));
+}

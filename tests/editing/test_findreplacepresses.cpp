@@ -91,6 +91,18 @@ void FindReplacePressesTest::findNextUnderMode_data()
     // The selection spans the run that matched: both units of ｶﾞ.
     QTest::newRow("text_selects_joined_run") << u"ｶﾞｽ"_qs << u"ガス"_qs << false << Selection(0, 3);
     QTest::newRow("text_selects_shorter_run") << u"ガス!"_qs << u"ｶﾞｽ"_qs << false << Selection(0, 2);
+    // The look-alikes a save writes as one code.
+    QTest::newRow("text_fullwidth_tilde_finds_wave_dash") << u"10〜20"_qs << u"～"_qs << false << Selection(2, 1);
+    QTest::newRow("text_fullwidth_minus_finds_minus_sign") << u"5−3"_qs << u"－"_qs << false << Selection(1, 1);
+    QTest::newRow("exact_keeps_look_alikes_apart") << u"10〜20～"_qs << u"～"_qs << true << Selection(5, 1);
+    // Full case folding: the selection is the run that matched, ß one character for two.
+    QTest::newRow("text_upper_case_finds_sharp_s") << u"die Straße!"_qs << u"STRASSE"_qs << false << Selection(4, 6);
+    QTest::newRow("text_kana_and_spacing_mark_find_voiced") << u"たまが"_qs << u"か゛"_qs << false << Selection(2, 1);
+    QTest::newRow("text_voiced_finds_kana_and_spacing_mark") << u"たまか゛"_qs << u"が"_qs << false << Selection(2, 2);
+    // A kana and its sound mark are one character, as ガ is: ｶ is not found inside ｶﾞ,
+    // as か is not inside が; the exact comparison finds it.
+    QTest::newRow("text_halfwidth_base_not_inside_voiced") << u"ｶﾞｷﾞｶ"_qs << u"ｶ"_qs << false << Selection(4, 1);
+    QTest::newRow("exact_finds_halfwidth_base") << u"ｶﾞｷﾞｶ"_qs << u"ｶ"_qs << true << Selection(0, 1);
 }
 
 void FindReplacePressesTest::findNextUnderMode()

@@ -56,6 +56,35 @@ void TextCompareTest::findsUnderMode_data()
     QTest::newRow("start_below_one_is_one") << u"abc"_qs << u"a"_qs << 0 << true << 1 << 1;
     QTest::newRow("empty_search_has_no_occurrence") << u"abc"_qs << QString() << 1 << false << 0 << 0;
     QTest::newRow("surrogate_pair_kept") << u"𠀋ｶﾞ"_qs << u"が"_qs << 1 << false << 3 << 2;
+    // The look-alikes a save writes as one code fold together.
+    QTest::newRow("fullwidth_tilde_finds_wave_dash") << u"10〜20"_qs << u"～"_qs << 1 << false << 3 << 1;
+    QTest::newRow("wave_dash_finds_fullwidth_tilde") << u"10～20"_qs << u"〜"_qs << 1 << false << 3 << 1;
+    QTest::newRow("wave_dash_finds_tilde") << u"10~20"_qs << u"〜"_qs << 1 << false << 3 << 1;
+    QTest::newRow("fullwidth_minus_finds_minus_sign") << u"5−3"_qs << u"－"_qs << 1 << false << 2 << 1;
+    QTest::newRow("double_vertical_lines") << u"a∥b"_qs << u"‖"_qs << 1 << false << 2 << 1;
+    QTest::newRow("em_dash_finds_horizontal_bar") << u"a―b"_qs << u"—"_qs << 1 << false << 2 << 1;
+    QTest::newRow("cent_sign_finds_fullwidth") << u"5￠"_qs << u"¢"_qs << 1 << false << 2 << 1;
+    // Full case folding: one character may fold to several, and a match spans whole ones.
+    QTest::newRow("upper_case_finds_sharp_s") << u"Straße"_qs << u"STRASSE"_qs << 1 << false << 1 << 6;
+    QTest::newRow("sharp_s_finds_ss") << u"STRASSE"_qs << u"straße"_qs << 1 << false << 1 << 7;
+    QTest::newRow("sharp_s_alone") << u"Maße"_qs << u"SS"_qs << 1 << false << 3 << 1;
+    QTest::newRow("capital_sharp_s") << u"STRAẞE"_qs << u"strasse"_qs << 1 << false << 1 << 6;
+    QTest::newRow("half_of_sharp_s_is_no_match") << u"ß"_qs << u"s"_qs << 1 << false << 0 << 0;
+    QTest::newRow("ss_is_the_sharp_s_not_its_half_and_s") << u"ßs"_qs << u"ss"_qs << 1 << false << 1 << 1;
+    QTest::newRow("match_may_not_begin_inside_sharp_s") << u"ßsx"_qs << u"sx"_qs << 1 << false << 2 << 2;
+    QTest::newRow("positions_after_expansion") << u"ßabc"_qs << u"ABC"_qs << 1 << false << 2 << 3;
+    QTest::newRow("start_after_expansion") << u"ßsßs"_qs << u"ß"_qs << 2 << false << 3 << 1;
+    QTest::newRow("ligature") << u"ﬁle"_qs << u"FILE"_qs << 1 << false << 1 << 3;
+    QTest::newRow("exact_keeps_sharp_s") << u"STRASSE Straße"_qs << u"straße"_qs << 1 << true << 0 << 0;
+    // A spacing sound mark joins the kana before it, as a half-width one does.
+    QTest::newRow("spacing_voiced_mark_joins") << u"か゛き"_qs << u"がき"_qs << 1 << false << 1 << 3;
+    QTest::newRow("spacing_semi_voiced_mark_joins") << u"は゜ん"_qs << u"パン"_qs << 1 << false << 1 << 3;
+    QTest::newRow("voiced_finds_spacing_pair") << u"が"_qs << u"か゛"_qs << 1 << false << 1 << 1;
+    QTest::newRow("halfwidth_mark_after_fullwidth_kana") << u"カﾞ"_qs << u"が"_qs << 1 << false << 1 << 2;
+    QTest::newRow("unvoiced_not_inside_spacing_pair") << u"か゛"_qs << u"か"_qs << 1 << false << 0 << 0;
+    QTest::newRow("halfwidth_base_not_inside_voiced") << u"ｶﾞｷﾞ"_qs << u"ｶ"_qs << 1 << false << 0 << 0;
+    QTest::newRow("exact_finds_halfwidth_base") << u"ｶﾞｷﾞ"_qs << u"ｶ"_qs << 1 << true << 1 << 1;
+    QTest::newRow("lone_spacing_mark_stays") << u"゛a"_qs << u"゛A"_qs << 1 << false << 1 << 2;
 }
 
 void TextCompareTest::findsUnderMode()
@@ -88,6 +117,10 @@ void TextCompareTest::comparesWholeStrings_data()
     QTest::newRow("text_small_differs") << u"あ"_qs << u"ぁ"_qs << false << false;
     QTest::newRow("text_prefix_is_not_equal") << u"abc"_qs << u"abcd"_qs << false << false;
     QTest::newRow("text_empty_strings") << QString() << u""_qs << false << true;
+    QTest::newRow("text_sharp_s") << u"Straße"_qs << u"STRASSE"_qs << false << true;
+    QTest::newRow("text_wave_dash") << u"〜"_qs << u"～"_qs << false << true;
+    QTest::newRow("text_spacing_mark_pair") << u"か゛"_qs << u"ガ"_qs << false << true;
+    QTest::newRow("exact_sharp_s_differs") << u"ß"_qs << u"ss"_qs << true << false;
 }
 
 void TextCompareTest::comparesWholeStrings()
@@ -141,7 +174,7 @@ void TextCompareTest::blockFoldAgreesWithTable()
 void TextCompareTest::matchedRunsFoldLikeTheSearch()
 {
     const QStringList pieces{u"a"_qs, u"A"_qs, u"ｶ"_qs, u"ﾞ"_qs, u"か"_qs, u"が"_qs, u"\u3099"_qs, u"e"_qs,
-                             u"\u0301"_qs, u"\u0323"_qs, u"𠀋"_qs, u"ﾊ"_qs, u"ﾟ"_qs};
+                             u"\u0301"_qs, u"\u0323"_qs, u"𠀋"_qs, u"ﾊ"_qs, u"ﾟ"_qs, u"゛"_qs, u"ß"_qs, u"s"_qs, u"S"_qs};
     QRandomGenerator random(20240501);
     const auto randomText = [&](int length) {
         QString text;

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QSettings>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -20,6 +24,8 @@ private Q_SLOTS:
     void typedNameGetsSuffixOnlyWhenSaving();
     void encodingListInTheRealDialog_data();
     void encodingListInTheRealDialog();
+    void fileTypesListTheirFiles_data();
+    void fileTypesListTheirFiles();
 
 private:
     // One folder for every showing: a dialog opens where the last one was left.
@@ -51,11 +57,25 @@ void typeIntoNextDialog(const QString &name, bool &typed)
     poll->start();
 }
 
+// The names the dialog lists in folder, once its model has read it.
+QStringList listedNames(QFileDialog &dialog, const QString &folder)
+{
+    QStringList names;
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    if (!model)
+        return names;
+    const QModelIndex parent = model->index(folder);
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        names << model->index(row, 0, parent).data().toString();
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 void FileDialogTest::initTestCase()
 {
-    for (const char *name : {"README", "notes.txt"}) {
+    for (const char *name : {"README", "notes.txt", "a-long-name-beside-the-detail-columns.txt"}) {
         QFile file(m_dir.filePath(QString::fromLatin1(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -147,3 +167,56 @@ void FileDialogTest::encodingListInTheRealDialog()
 
 QTEST_MAIN(FileDialogTest)
 #include "test_filedialog.moc"
+
+// The frame's Open filter in the real dialog: each type shows its pattern once, and
+// すべてのファイル lists a file without a dot (README) too; no detail column is cut.
+void FileDialogTest::fileTypesListTheirFiles_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("listed");
+    const QString longName = u"a-long-name-beside-the-detail-columns.txt"_qs;
+    QTest::newRow("text_documents") << 0 << QStringList{longName, u"notes.txt"_qs};
+    QTest::newRow("all_files") << 3 << QStringList{u"README"_qs, longName, u"notes.txt"_qs};
+}
+
+void FileDialogTest::fileTypesListTheirFiles()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, listed);
+    FileDialogRequest request;
+    request.qtFilter = CommonFileDialog::toQtFilter(
+        u"テキスト文書(*.txt*)|*.txt*|HTMLファイル(*.html*)(*.htm*)|*.htm*|Mizuhane専用ファイル(*.mzh*)|*.mzh*|"
+        u"すべてのファイル(*.*)|*.*|"_qs);
+    request.initialName = m_dir.filePath(u"x"_qs);
+    // As on a first run: Qt's dialog keeps the column widths it was left with.
+    QSettings(QSettings::UserScope, u"QtProject"_qs).remove(u"FileDialog"_qs);
+    QStringList shownTypes, seen;
+    QList<int> cutColumns;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_qs);
+        for (int i = 0; types && i < types->count(); ++i)
+            shownTypes << types->itemText(i);
+        dialog->selectNameFilter(dialog->nameFilters().value(type));
+        // The model reads the folder in a thread of its own.
+        QTest::qWaitFor([&] { return listedNames(*dialog, m_dir.path()) == listed; }, 5000);
+        seen = listedNames(*dialog, m_dir.path());
+        // サイズ, タイプ and 更新日 show whole, side by side in the view.
+        auto *details = dialog->findChild<QTreeView *>(u"treeView"_qs);
+        for (int column = 1; details && column <= 3; ++column) {
+            const QHeaderView *header = details->header();
+            if (header->sectionSize(column) < static_cast<const QAbstractItemView *>(details)->sizeHintForColumn(column)
+                || header->sectionViewportPosition(column) + header->sectionSize(column) > details->viewport()->width())
+                cutColumns << column;
+        }
+        dialog->reject();
+    });
+    QtFileDialogs dialogs;
+    QVERIFY(!dialogs.showOpen(request));
+    QCOMPARE(shownTypes, (QStringList{u"テキスト文書(*.txt*)"_qs, u"HTMLファイル(*.html*)(*.htm*)"_qs,
+                                      u"Mizuhane専用ファイル(*.mzh*)"_qs, u"すべてのファイル(*.*)"_qs}));
+    QCOMPARE(seen, listed);
+    QCOMPARE(cutColumns, QList<int>());
+}

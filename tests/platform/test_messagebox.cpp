@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -49,6 +50,33 @@ private Q_SLOTS:
         QCOMPARE(messages.show(QStringLiteral("text"), QString(), style), answer);
         QCOMPARE(shownButtons, buttons);
         QCOMPARE(shownIcon, icon);
+    }
+
+    // Room for the whole title beside the title bar's icon and buttons, however short the
+    // text: a narrow box has its title cut by the window manager.
+    void boxIsWideEnoughForItsTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("replace_all_done") << QStringLiteral("すべて置換終了") << QStringLiteral("0個の項目を置換しました。");
+        QTest::newRow("application_title") << QString() << QStringLiteral("文字列の検索が終了しました。");
+    }
+    void boxIsWideEnoughForItsTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        int width = 0, needed = 0;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            const int titleBar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+            needed = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 5 * titleBar;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QtMessageBox messages;
+        messages.show(text, title, MessageStyle::Ok);
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 };
 

@@ -6,11 +6,14 @@
 
 #include "platform/jobdestination.h"
 #include "platform/printer.h"
+#include "platform/printsetupdialog.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/printfakes.h"
 #include "print/printcommands.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
@@ -112,6 +115,7 @@ private Q_SLOTS:
     void twoPageJobReadBack();
     void printedTextReadsBackAsTyped_data();
     void printedTextReadsBackAsTyped();
+    void setupWithoutAPrinterSaysPrintingGoesToPdf();
 };
 
 void TestQtPrinter::millimetresOfThePrintableArea()
@@ -332,6 +336,20 @@ void TestQtPrinter::printedTextReadsBackAsTyped()
     QVERIFY(pdftotext.waitForFinished());
     const QStringList lines = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\n');
     QVERIFY2(lines.contains(line), qPrintable(lines.join(u'|')));
+}
+
+// The tests' CUPS server leads nowhere: no printer is set up.
+void TestQtPrinter::setupWithoutAPrinterSaysPrintingGoesToPdf()
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    PrintSetupDialog dialog(printer);
+    QCOMPARE(dialog.cboPrinter()->count(), 0);
+    QVERIFY(!dialog.cboPrinter()->isEnabled());
+    const QLabel *note = dialog.findChild<QLabel *>(QStringLiteral("lblNoPrinter"));
+    QVERIFY(note && note->isVisibleTo(&dialog));
+    QVERIFY(note->text().contains(QStringLiteral("プリンタが設定されていません")));
+    QVERIFY(note->text().contains(QStringLiteral("PDF ファイル")));
 }
 
 QTEST_MAIN(TestQtPrinter)

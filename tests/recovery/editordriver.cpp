@@ -1,7 +1,8 @@
 // The whole editor over the platform doubles, driven line by line from its standard
-// input, for tests that must kill a real editor process and start it again. Each command
-// is answered on standard output with one line, "ok ..." or "error ...".
-// With "--print-to QUEUE" it prints on the real printer, to that CUPS queue.
+// input, for tests that must kill a real editor process and start it again, or run two.
+// Each command is answered on standard output with one line, "ok ..." or "error ...". Its
+// arguments are the editor's own, and with "--print-to QUEUE" it prints on the real
+// printer, to that CUPS queue.
 #include "app/application.h"
 #include "document/form1.h"
 #include "platform/printer.h"
@@ -98,6 +99,9 @@ private:
             frame().mdiArea()->setActiveSubWindow(frame().documents().value(index.toInt()));
         });
         addAction("save", [this](const QString &) { trigger("mnuFileSave"); });
+        // The answers of the next questions and file dialogs, queued before the command.
+        addAction("answer", [this](const QString &answer) { m_platform.messages.answers.enqueue(answer.toInt()); });
+        addAction("name", [this](const QString &path) { m_platform.fileDialogs.answers.enqueue(path); });
         addAction("close-no", [this](const QString &) {
             m_platform.messages.answers.enqueue(MessageAnswer::No);
             trigger("FileUnload");
@@ -107,6 +111,7 @@ private:
             m_platform.printDialogs.answers.enqueue(true);
             QTimer::singleShot(0, &frame(), [this] { trigger("mnuFilePrint"); });
         });
+        addAction("minimize", [this](const QString &) { frame().showMinimized(); });
         addAction("quit", [this](const QString &) {
             // Unsaved changes are given up, as a user answering No to every question does.
             for (qsizetype n = frame().documents().size(); n > 0; --n)
@@ -118,6 +123,7 @@ private:
     void addQueries()
     {
         m_commands.emplace("dialog", [this](const QString &) { return dialogState(); });
+        m_commands.emplace("dialog-names", [this](const QString &) { return dialogNames(); });
         m_commands.emplace("restore", [this](const QString &) { return pressInDialog("cmdRestore"); });
         m_commands.emplace("later", [this](const QString &) { return pressInDialog("cmdLater"); });
         m_commands.emplace("dump", [this](const QString &) { return dump(); });
@@ -125,6 +131,10 @@ private:
         m_commands.emplace("progress", [this](const QString &) {
             const Form4 *window = frame().findChild<Form4 *>(QStringLiteral("Form4"));
             return window ? "ok " + QByteArray::number(window->Progress()->text().size()) : QByteArray("ok none");
+        });
+        m_commands.emplace("messages", [this](const QString &) { return messages(); });
+        m_commands.emplace("minimized", [this](const QString &) {
+            return QByteArray("ok ") + (frame().isMinimized() ? "1" : "0");
         });
         m_commands.emplace("recovery-file", [this](const QString &) {
             return "ok " + encoded(m_editor.recovery().autosaver().recoveryFile(*frame().activeDocument()));
@@ -140,6 +150,16 @@ private:
     {
         const QTreeWidget *list = dialogList();
         return list ? "ok " + QByteArray::number(list->topLevelItemCount()) : QByteArray("ok none");
+    }
+
+    // The document column of each row of the recovery dialog, in base64.
+    QByteArray dialogNames() const
+    {
+        const QTreeWidget *list = dialogList();
+        QByteArrayList names;
+        for (int row = 0; list && row < list->topLevelItemCount(); ++row)
+            names.append(encoded(list->topLevelItem(row)->text(0)));
+        return "ok " + names.join(' ');
     }
 
     QByteArray pressInDialog(const char *button)
@@ -167,6 +187,15 @@ private:
         return "ok " + documents.join(' ');
     }
 
+    // Every message shown so far, oldest first: its title, a line feed and its text, in base64.
+    QByteArray messages() const
+    {
+        QByteArrayList shown;
+        for (const FakeMessageBox::Shown &message : m_platform.messages.shown)
+            shown.append(encoded(message.title + QLatin1Char('\n') + message.text));
+        return "ok " + shown.join(' ');
+    }
+
     FakePlatform &m_platform;
     MizuhaneInstance &m_editor;
     std::map<QByteArray, Command> m_commands;
@@ -178,17 +207,25 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mizuhane"));
+    // Started as the editor is: a frame serving the session takes the files, and this one ends.
+    QStringList arguments = QApplication::arguments().mid(1);
+    const qsizetype printTo = arguments.indexOf(QStringLiteral("--print-to"));
+    const QString queue = printTo >= 0 ? arguments.value(printTo + 1) : QString();
+    if (printTo >= 0)
+        arguments.remove(printTo, std::min<qsizetype>(2, arguments.size() - printTo));
+    const StartRequest request = StartRequest::parse(arguments);
+    if (!request.newWindow && SessionFrame::handOff(request.files))
+        return 0;
     FakePlatform platform;
     QtPrinterFactory realPrinters;
-    const qsizetype printTo = app.arguments().indexOf(QStringLiteral("--print-to"));
-    if (printTo > 0)
-        realPrinters.framePrinter().setPrinterName(app.arguments().value(printTo + 1));
-    PrinterFactory &printers = printTo > 0 ? static_cast<PrinterFactory &>(realPrinters) : platform.printers;
+    if (printTo >= 0)
+        realPrinters.framePrinter().setPrinterName(queue);
+    PrinterFactory &printers = printTo >= 0 ? static_cast<PrinterFactory &>(realPrinters) : platform.printers;
     PlatformServices services{platform.messages,     platform.fileDialogs, platform.clipboard, platform.settings,
                               platform.clock,        platform.printDialogs, printers,          platform.browser};
     MizuhaneInstance editor(services);
     Driver driver(platform, editor);
-    editor.start();
+    editor.start(request.files);
     QTimer::singleShot(0, &app, [] { reply("ready"); });
     QSocketNotifier input(fileno(stdin), QSocketNotifier::Read);
     QByteArray pending;

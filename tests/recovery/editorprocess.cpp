@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 
 #include <csignal>
+#include <sys/resource.h>
 
 namespace {
 constexpr int kAnswerTimeoutMs = 30000;
@@ -92,4 +93,19 @@ QStringList EditorProcess::recoveredTexts(const QString &home)
     }
     texts.sort();
     return texts;
+}
+
+bool EditorProcess::limitAddressSpace(qint64 bytes)
+{
+    const pid_t pid = pid_t(m_process.processId());
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("\nVmSize:");
+    if (at < 0)
+        return false;
+    const qint64 used = text.mid(at + 9, text.indexOf('\n', at + 1) - at - 9).replace("kB", "").trimmed().toLongLong() * 1024;
+    const struct rlimit limit {rlim_t(used + bytes), rlim_t(used + bytes)};
+    return used > 0 && ::prlimit(pid, RLIMIT_AS, &limit, nullptr) == 0;
 }

@@ -10,7 +10,8 @@
 class EditorProcess
 {
 public:
-    // Starts the editor and waits until it is ready; isReady() tells whether it came up.
+    // Starts the editor with the editor's arguments and waits until it is ready; isReady()
+    // tells whether it came up.
     explicit EditorProcess(const QString &home, const QStringList &arguments = QStringList());
     ~EditorProcess();
 
@@ -21,6 +22,8 @@ public:
     QList<QByteArray> query(const QByteArray &command);
     // SIGKILL: nothing of the editor runs after it.
     void kill();
+    // Lets the editor's address space grow by at most bytes more than it has now.
+    bool limitAddressSpace(qint64 bytes);
     // The exit command; true when the process ended by itself.
     bool quit();
     // Sends the signal; true when the process then ended by itself, with status 0.

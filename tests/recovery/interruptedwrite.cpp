@@ -1,7 +1,9 @@
-// Writes a recovery file over the one at the given path and kills itself with SIGKILL
-// right after the given system call of the write (counted from 0), saying which call that
-// was. With a count beyond the last it finishes the write and prints how many calls there
-// were.
+// Writes a recovery file (recovery) or saves a document's file (save) over the one at the
+// given path and kills itself with SIGKILL right after the given system call of the write
+// (counted from 0), saying which call that was. With a count beyond the last it finishes
+// the write and prints how many calls there were.
+//   interruptedwrite recovery|save <path> <kill after> <text>
+#include "document/textfilewriter.h"
 #include "recovery/atomicwrite.h"
 #include "recovery/recoveryrecord.h"
 
@@ -27,6 +29,7 @@ public:
         return step("write", FileSystemCalls::write(fd, data, size));
     }
     int fsync(int fd) override { return step("fsync", FileSystemCalls::fsync(fd)); }
+    int ftruncate(int fd, off_t size) override { return step("ftruncate", FileSystemCalls::ftruncate(fd, size)); }
     int close(int fd) override { return step("close", FileSystemCalls::close(fd)); }
     int rename(const char *from, const char *to) override { return step("rename", FileSystemCalls::rename(from, to)); }
 
@@ -53,14 +56,24 @@ private:
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 4)
+    if (argc != 5)
         return 2;
-    RecoveryRecord record;
-    record.caption = QStringLiteral("無題1");
+    const QByteArray mode = argv[1];
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    KillingCalls calls(std::atoi(argv[3]));
     // Several chunks of the write, so that it can be cut between them.
-    record.text = QString::fromUtf8(argv[3]).repeated(3 << 20);
-    KillingCalls calls(std::atoi(argv[2]));
-    const QString error = writeFileDurably(QString::fromLocal8Bit(argv[1]), encodeRecoveryRecord(record), calls);
+    const QString text = QString::fromUtf8(argv[4]).repeated(3 << 20);
+    bool written = false;
+    if (mode == "recovery") {
+        RecoveryRecord record;
+        record.caption = QStringLiteral("無題1");
+        record.text = text;
+        written = writeFileDurably(path, encodeRecoveryRecord(record), calls).isEmpty();
+    } else if (mode == "save") {
+        written = writeFileAtomically(path, text.toUtf8(), calls).ok();
+    } else {
+        return 2;
+    }
     std::printf("%d\n", calls.calls());
-    return error.isEmpty() ? 0 : 1;
+    return written ? 0 : 1;
 }

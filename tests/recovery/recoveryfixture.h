@@ -13,13 +13,13 @@
 #include <QTest>
 
 // The real frame with its commands and its recovery, over the platform doubles, with a
-// state folder of its own and short autosave delays; started as the application starts.
+// state folder of its own and a short autosave delay; started as the application starts.
 struct RecoveryFixture
 {
-    static constexpr AutosaveDelays kDelays{std::chrono::milliseconds(300), std::chrono::milliseconds(900)};
+    static constexpr std::chrono::milliseconds kDelay{300};
 
-    explicit RecoveryFixture(const QString &root = QString(), AutosaveDelays delays = kDelays)
-        : recovery(frame, root.isEmpty() ? state.filePath(QStringLiteral("recovery")) : root, delays)
+    explicit RecoveryFixture(const QString &root = QString(), std::chrono::milliseconds delay = kDelay)
+        : recovery(frame, root.isEmpty() ? state.filePath(QStringLiteral("recovery")) : root, delay)
     {
         frame.show();
         frame.createDocument();

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QStatusBar>
 
+#include <cerrno>
+#include <cstring>
+
 class TestAutosave : public QObject
 {
     Q_OBJECT
@@ -16,6 +19,7 @@ private Q_SLOTS:
     void keptOrRemovedByTheUsersAnswer();
     void normalExitRemovesTheSession();
     void writeFailureIsShownOnceAndTypingGoesOn();
+    void readOnlyStateFolderIsShownWithItsReason();
     void fullDiskIsShownOnceAndTypingGoesOn();
 };
 
@@ -33,21 +37,22 @@ void TestAutosave::writtenWhenTypingPauses()
 
 void TestAutosave::writtenWhileTypingGoesOn()
 {
-    // A pause that never comes while the keys do: only the longest delay can write.
-    constexpr AutosaveDelays delays{std::chrono::milliseconds(60000), std::chrono::milliseconds(500)};
-    RecoveryFixture editor(QString(), delays);
+    // Keys ten times as often as the delay: a rule that waits for a pause never writes.
+    constexpr std::chrono::milliseconds delay(500);
+    constexpr int keyGapMs = 50;
+    constexpr int keyCount = 200; // forty times the delay
+    RecoveryFixture editor(QString(), delay);
     TextControl *text = editor.active()->Text1();
-    QElapsedTimer typing;
-    typing.start();
-    while (RecoveryFixture::textIn(editor.recoveryFile()).isEmpty() && typing.elapsed() < 30000) {
+    int typed = 0;
+    while (RecoveryFixture::textIn(editor.recoveryFile()).isEmpty() && typed < keyCount) {
         QTest::keyClick(text, Qt::Key_A);
-        QTest::qWait(50);
+        ++typed;
+        QTest::qWait(keyGapMs);
     }
     const QString written = RecoveryFixture::textIn(editor.recoveryFile());
-    QVERIFY(!written.isEmpty());
+    QVERIFY2(!written.isEmpty(), "no recovery file while the keys went on");
     QVERIFY(text->Text().startsWith(written));
-    QVERIFY(typing.elapsed() >= delays.longest.count());
-    QVERIFY(typing.elapsed() < 30000);
+    QVERIFY(typed < keyCount);
 }
 
 void TestAutosave::keptOrRemovedByTheUsersAnswer_data()
@@ -104,14 +109,21 @@ void TestAutosave::normalExitRemovesTheSession()
 
 namespace {
 
+QString systemWords(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 // Types into the editor whose recovery files cannot be written: the status bar tells it
-// once, and typing goes on as if nothing happened.
-void checkFailureShownOnce(RecoveryFixture &editor, const QString &first)
+// once, with the reason, and typing goes on as if nothing happened.
+void checkFailureShownOnce(RecoveryFixture &editor, const QString &first, const QString &reason)
 {
     TextControl *text = editor.active()->Text1();
     text->setSelText(first);
     QTRY_VERIFY(!editor.frame.statusBar()->currentMessage().isEmpty());
     QVERIFY(editor.frame.statusBar()->currentMessage().contains(QStringLiteral("復元用の控え")));
+    QVERIFY2(editor.frame.statusBar()->currentMessage().contains(reason),
+             qPrintable(editor.frame.statusBar()->currentMessage()));
 
     editor.frame.statusBar()->clearMessage();
     QTest::keyClicks(text, " second");
@@ -128,9 +140,23 @@ void checkFailureShownOnce(RecoveryFixture &editor, const QString &first)
 void TestAutosave::writeFailureIsShownOnceAndTypingGoesOn()
 {
     QTemporaryDir state;
-    QVERIFY(blockFolder(state.filePath(QStringLiteral("Mizuhane"))));
+    const QString blocked = state.filePath(QStringLiteral("Mizuhane"));
+    QVERIFY(blockFolder(blocked));
     RecoveryFixture editor(state.filePath(QStringLiteral("Mizuhane/recovery")));
-    checkFailureShownOnce(editor, QStringLiteral("first"));
+    checkFailureShownOnce(editor, QStringLiteral("first"), systemWords(ENOTDIR));
+}
+
+void TestAutosave::readOnlyStateFolderIsShownWithItsReason()
+{
+    const QString disk = smallDiskMountPoint();
+    if (disk.isEmpty()) {
+        QVERIFY(runOnSmallDisk(64 * 1024, DiskAccess::ReadOnly));
+        return;
+    }
+    RecoveryFixture editor(disk + QStringLiteral("/state/Mizuhane/recovery"));
+    QVERIFY(!editor.recovery.session().isOpen());
+    // The folder that could not be made, and why: not a file that is missing.
+    checkFailureShownOnce(editor, QStringLiteral("first"), disk + QStringLiteral("/state: ") + systemWords(EROFS));
 }
 
 void TestAutosave::fullDiskIsShownOnceAndTypingGoesOn()
@@ -142,7 +168,7 @@ void TestAutosave::fullDiskIsShownOnceAndTypingGoesOn()
     }
     RecoveryFixture editor(disk + QStringLiteral("/recovery"));
     QVERIFY(editor.recovery.session().isOpen());
-    checkFailureShownOnce(editor, QStringLiteral("満").repeated(64 * 1024)); // 128 KB as UTF-16
+    checkFailureShownOnce(editor, QStringLiteral("満").repeated(64 * 1024), systemWords(ENOSPC)); // 128 KB as UTF-16
     // The failed write left nothing behind to fill the disk.
     QCOMPARE(QDir(editor.recovery.session().folder()).entryList(QDir::Files), QStringList{QStringLiteral("lock")});
 }

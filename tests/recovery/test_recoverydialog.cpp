@@ -4,8 +4,10 @@
 #include "recovery/atomicwrite.h"
 #include "recovery/sessionlock.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -76,10 +78,13 @@ class TestRecoveryDialog : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void listsEveryLeftDocument();
+    void screenReaderNamesTheListWithItsExplanation();
     void restoreOpensCheckedDocumentsAsChanged();
     void discardDeletesOnlyOnceConfirmed();
     void laterKeepsEveryFile();
     void nothingLeftShowsNoDialog();
+    void changedHeaderIsListedAsDamaged_data();
+    void changedHeaderIsListedAsDamaged();
 };
 
 void TestRecoveryDialog::listsEveryLeftDocument()
@@ -102,6 +107,20 @@ void TestRecoveryDialog::listsEveryLeftDocument()
     const QList<QTreeWidgetItem *> damaged = list->findItems(QStringLiteral("（破損）"), Qt::MatchStartsWith);
     QCOMPARE(damaged.size(), 1);
     QCOMPARE(damaged.first()->checkState(0), Qt::Unchecked);
+}
+
+void TestRecoveryDialog::screenReaderNamesTheListWithItsExplanation()
+{
+    DialogFixture editor;
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(editor.list());
+    QVERIFY(list);
+    QVERIFY(!list->text(QAccessible::Name).isEmpty());
+    QLabel *explanation = editor.dialog()->findChild<QLabel *>(QStringLiteral("lblMessage"));
+    QCOMPARE(list->text(QAccessible::Description), explanation->text());
+    // and tied to it: the explanation says it labels the list.
+    const auto labelled = QAccessible::queryAccessibleInterface(explanation)->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.first().first->object(), editor.list());
 }
 
 void TestRecoveryDialog::restoreOpensCheckedDocumentsAsChanged()
@@ -162,6 +181,45 @@ void TestRecoveryDialog::nothingLeftShowsNoDialog()
     RecoveryFixture editor;
     editor.recovery.offerRecovered();
     QVERIFY(!editor.frame.findChild<QDialog *>(QStringLiteral("frmRecovery")));
+}
+
+void TestRecoveryDialog::changedHeaderIsListedAsDamaged_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    // Read as it stands, each would restore a document it never was: saved in Shift_JIS,
+    // or under another name.
+    QTest::newRow("encoding") << QByteArray("\"utf-8\"") << QByteArray("\"utf-9\"");
+    QTest::newRow("caption") << QByteArray("\"caption\":\"/") << QByteArray("\"caption\":\"_");
+}
+
+void TestRecoveryDialog::changedHeaderIsListedAsDamaged()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    RecoveryFixture editor;
+    const QString folder = editor.state.filePath(QStringLiteral("recovery/left"));
+    QDir().mkpath(folder);
+    SessionOwner gone = SessionOwner::current();
+    gone.bootId = QStringLiteral("another-boot");
+    writeFileDurably(folder + QStringLiteral("/lock"), gone.toLockText());
+    RecoveryRecord record;
+    record.caption = editor.state.filePath(QStringLiteral("日記.txt"));
+    record.path = record.caption;
+    record.format.encoding = TextEncoding::Utf8;
+    record.text = QStringLiteral("夜の日記");
+    QByteArray bytes = encodeRecoveryRecord(record);
+    QVERIFY(bytes.contains(from));
+    bytes.replace(bytes.indexOf(from), from.size(), to);
+    writeFileDurably(folder + QStringLiteral("/1.mzr"), bytes);
+
+    editor.recovery.offerRecovered();
+    auto *dialog = editor.frame.findChild<QDialog *>(QStringLiteral("frmRecovery"));
+    QVERIFY(dialog);
+    QTreeWidget *list = dialog->findChild<QTreeWidget *>(QStringLiteral("lstDocuments"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QVERIFY2(list->topLevelItem(0)->text(0).startsWith(QStringLiteral("（破損）")), qPrintable(list->topLevelItem(0)->text(0)));
+    QCOMPARE(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
 }
 
 QTEST_MAIN(TestRecoveryDialog)

@@ -1,6 +1,7 @@
 // The recovery file: what it keeps, how a damaged one is told, and that a write cut off
 // at any moment leaves the previous file whole.
 #include "testfiles.h"
+#include "document/textfilewriter.h"
 #include "recovery/atomicwrite.h"
 #include "recovery/recoveryrecord.h"
 #include "recovery/recoveryworker.h"
@@ -10,6 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +29,24 @@ RecoveryRecord sampleRecord(const QString &text = QStringLiteral("今日の日�
     return record;
 }
 
+// The same record in the first version of the file, which had no check of its header:
+// the tag's number, and no line with the header's checksum.
+QByteArray asFirstVersion(const QByteArray &bytes)
+{
+    const qsizetype headerEnd = bytes.indexOf('\n', bytes.indexOf('\n') + 1);
+    const qsizetype checkEnd = bytes.indexOf('\n', headerEnd + 1);
+    QByteArray first = bytes.left(headerEnd + 1) + bytes.mid(checkEnd + 1);
+    first.replace("MIZUHANE-RECOVERY 2\n", "MIZUHANE-RECOVERY 1\n");
+    return first;
+}
+
+QByteArray withOneByteChanged(QByteArray bytes, const QByteArray &from, const QByteArray &to)
+{
+    const qsizetype at = bytes.indexOf(from);
+    Q_ASSERT(at >= 0 && from.size() == to.size());
+    return bytes.replace(at, from.size(), to);
+}
+
 } // namespace
 
 class TestRecoveryFile : public QObject
@@ -35,8 +57,11 @@ private Q_SLOTS:
     void keepsEverythingToRestore();
     void damagedFileIsRefused_data();
     void damagedFileIsRefused();
+    void firstVersionIsStillRead();
     void writeIsOwnerOnly();
     void interruptedWriteLeavesPreviousFile();
+    void interruptedSaveLeavesOldOrNew_data();
+    void interruptedSaveLeavesOldOrNew();
     void workerCarriesOutTheLastJobOfEachFile_data();
     void workerCarriesOutTheLastJobOfEachFile();
 };
@@ -54,10 +79,16 @@ void TestRecoveryFile::keepsEverythingToRestore_data()
     part.format.encoding = TextEncoding::Cp932;
     part.format.byteOrderMark = false;
     part.format.truncated = true;
+    part.format.unreadBytes = 405002;
     part.format.lossy = true;
+    part.format.replacedBytes = 17;
     part.format.preferredCodes.insert(U'∵', QByteArray("\x87\x9a", 2));
     part.format.preferredCodes.insert(U'≒', QByteArray("\x87\x90", 2));
     QTest::newRow("first_part_with_kept_codes") << part;
+    RecoveryRecord stamped = sampleRecord();
+    // A time in nanoseconds past what a double holds exactly.
+    stamped.format.stamp = FileStamp{0xFD01, 1ULL << 40, 3000000000LL, 1798761600123456789LL};
+    QTest::newRow("stamp_of_the_file") << stamped;
     RecoveryRecord closeCall = sampleRecord();
     closeCall.format.encoding = TextEncoding::EucJp;
     closeCall.format.closeCall = TextEncoding::Cp932;
@@ -86,7 +117,10 @@ void TestRecoveryFile::keepsEverythingToRestore()
     QCOMPARE(read->format.byteOrderMark, record.format.byteOrderMark);
     QCOMPARE(read->format.truncated, record.format.truncated);
     QCOMPARE(read->partOfFile(), record.format.truncated);
+    QCOMPARE(read->format.unreadBytes, record.format.unreadBytes);
     QCOMPARE(read->format.lossy, record.format.lossy);
+    QCOMPARE(read->format.replacedBytes, record.format.replacedBytes);
+    QCOMPARE(read->format.stamp, record.format.stamp);
     QCOMPARE(read->format.preferredCodes, record.format.preferredCodes);
     QCOMPARE(read->format.closeCall, record.format.closeCall);
 }
@@ -107,12 +141,32 @@ void TestRecoveryFile::damagedFileIsRefused_data()
     QByteArray header = whole;
     header.replace("\"caption\"", "\"caption\"}");
     QTest::newRow("broken_header") << header;
+    // One byte of the header's fields: each would be restored as a document it never was.
+    QTest::newRow("encoding_changed") << withOneByteChanged(whole, "utf-8", "utf-9");
+    QTest::newRow("caption_changed") << withOneByteChanged(whole, "\"caption\":\"/home", "\"caption\":\"/hume");
+    QTest::newRow("bom_changed") << withOneByteChanged(whole, "\"byteOrderMark\":true", "\"byteOrderMark\":null");
+    QByteArray check = whole;
+    const qsizetype checkStart = whole.indexOf('\n', whole.indexOf('\n') + 1) + 1;
+    check[checkStart] = check[checkStart] == '0' ? '1' : '0';
+    QTest::newRow("header_check_changed") << check;
+    // A file of the first version can only be checked for names no file holds.
+    QTest::newRow("first_version_unknown_encoding") << withOneByteChanged(asFirstVersion(whole), "utf-8", "utf-9");
 }
 
 void TestRecoveryFile::damagedFileIsRefused()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!decodeRecoveryRecord(bytes));
+}
+
+void TestRecoveryFile::firstVersionIsStillRead()
+{
+    const RecoveryRecord record = sampleRecord();
+    const auto read = decodeRecoveryRecord(asFirstVersion(encodeRecoveryRecord(record)));
+    QVERIFY(read);
+    QCOMPARE(read->caption, record.caption);
+    QCOMPARE(read->format.encoding, record.format.encoding);
+    QCOMPARE(read->text, record.text);
 }
 
 void TestRecoveryFile::writeIsOwnerOnly()
@@ -135,7 +189,7 @@ void TestRecoveryFile::interruptedWriteLeavesPreviousFile()
     auto run = [&path](int killAt, const char *text) {
         QProcess write;
         write.start(QStringLiteral(MIZUHANE_INTERRUPTED_WRITE),
-                    {path, QString::number(killAt), QString::fromUtf8(text)});
+                    {u"recovery"_qs, path, QString::number(killAt), QString::fromUtf8(text)});
         write.waitForFinished(60000);
         return std::pair(write.exitStatus(), write.readAllStandardOutput().trimmed());
     };
@@ -156,6 +210,90 @@ void TestRecoveryFile::interruptedWriteLeavesPreviousFile()
         QCOMPARE(read->text, renamed ? QStringLiteral("改").repeated(3 << 20) : sampleRecord().text);
     }
     QVERIFY(renamed);
+}
+
+void TestRecoveryFile::interruptedSaveLeavesOldOrNew_data()
+{
+    QTest::addColumn<bool>("hardLinked");
+    // Rewritten in place with a copy of the old content: a kill between the new content's
+    // write and the cut that ends it once left the file (and its other name) torn.
+    QTest::newRow("hard_linked_rewritten_in_place") << true;
+    QTest::newRow("replaced_by_a_temporary_file") << false;
+}
+
+// A save killed after each of its system calls, then what the next editor does: settle the
+// journal at its start, and remove the unfinished files when it next writes in the folder.
+void TestRecoveryFile::interruptedSaveLeavesOldOrNew()
+{
+    QFETCH(bool, hardLinked);
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"diary.txt"_qs);
+    const QString link = folder.filePath(u"other-name.txt"_qs);
+    const QString journal = home.filePath(u"state/Mizuhane/saves"_qs);
+    // Longer than the new content, so that it outlasts the new bytes until the cut.
+    const QByteArray oldBytes = QByteArray("古い日記の一行。\n").repeated(1 << 19);
+    const QByteArray newBytes = QStringLiteral("新").repeated(3 << 20).toUtf8();
+    QVERIFY(oldBytes.size() > newBytes.size());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(oldBytes) == oldBytes.size());
+    file.close();
+    if (hardLinked)
+        QCOMPARE(::link(qPrintable(path), qPrintable(link)), 0);
+    struct stat before {};
+    QCOMPARE(::stat(qPrintable(path), &before), 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_STATE_HOME"_qs, home.filePath(u"state"_qs));
+    environment.insert(u"XDG_CACHE_HOME"_qs, home.filePath(u"cache"_qs));
+    auto run = [&](int killAt) {
+        QProcess write;
+        write.setProcessEnvironment(environment);
+        write.start(QStringLiteral(MIZUHANE_INTERRUPTED_WRITE), {u"save"_qs, path, QString::number(killAt), u"新"_qs});
+        write.waitForFinished(60000);
+        return std::pair(write.exitStatus(), write.readAllStandardOutput().trimmed());
+    };
+    const QStringList names = hardLinked ? QStringList{u"diary.txt"_qs, u"other-name.txt"_qs} : QStringList{u"diary.txt"_qs};
+    const auto [finished, stepCount] = run(1000);
+    QCOMPARE(finished, QProcess::NormalExit);
+    const int steps = stepCount.toInt();
+    QVERIFY2(steps > (hardLinked ? 15 : 6), stepCount.constData());
+
+    int torn = 0, leftBehind = 0, renewed = 0;
+    for (int killAt = 0; killAt < steps; ++killAt) {
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(oldBytes) == oldBytes.size());
+        file.close();
+        const auto [status, call] = run(killAt);
+        QCOMPARE(status, QProcess::CrashExit);
+        const QByteArray left = fileBytes(path);
+        const bool wasTorn = left != oldBytes && left != newBytes;
+        torn += wasTorn;
+        leftBehind += QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size() > names.size();
+
+        const QList<InterruptedSave> saves = settleInterruptedSaves(QString(), FileSystemCalls::system(), journal);
+        const QByteArray after = fileBytes(path);
+        QVERIFY2(after == oldBytes || after == newBytes, call.constData());
+        renewed += after == newBytes;
+        if (wasTorn) {
+            QCOMPARE(saves.size(), 1);
+            QCOMPARE(saves[0].outcome, InterruptedSave::Outcome::PutBack);
+            QCOMPARE(after, oldBytes);
+        }
+        if (hardLinked) {
+            struct stat now {};
+            QCOMPARE(::stat(qPrintable(path), &now), 0);
+            QCOMPARE(now.st_ino, before.st_ino);
+            QCOMPARE(now.st_nlink, nlink_t(2));
+        }
+        // The next save in the folder removes what the killed one left unfinished.
+        QVERIFY(writeFileAtomically(folder.filePath(u"another.txt"_qs), "x").ok());
+        QVERIFY(QFile::remove(folder.filePath(u"another.txt"_qs)));
+        QVERIFY2(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden) == names, call.constData());
+        QCOMPARE(QDir(journal).entryList(QDir::Files), QStringList());
+    }
+    QVERIFY(renewed > 0 && renewed < steps);
+    QVERIFY(leftBehind > 0); // the kills did leave files behind, which were then removed
+    if (hardLinked)
+        QVERIFY(torn > 0);
 }
 
 void TestRecoveryFile::workerCarriesOutTheLastJobOfEachFile_data()

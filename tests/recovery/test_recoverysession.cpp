@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // A session folder as an editor leaves it when it is killed: its lock and one file.
@@ -42,18 +46,42 @@ private Q_SLOTS:
 
 private:
     QProcess m_runningEditor; // stands for another editor that is still running
+    pid_t m_killedEditor = 0;  // an editor killed that its parent has not reaped
 };
+
+namespace {
+
+char processState(pid_t pid)
+{
+    const QByteArray stat = fileBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    return nameEnd >= 0 && nameEnd + 2 < stat.size() ? stat.at(nameEnd + 2) : '?';
+}
+
+} // namespace
 
 void TestRecoverySession::initTestCase()
 {
     m_runningEditor.start(QStringLiteral("sleep"), {QStringLiteral("600")});
     QVERIFY(m_runningEditor.waitForStarted());
+    m_killedEditor = ::fork();
+    QVERIFY(m_killedEditor >= 0);
+    if (m_killedEditor == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    QTRY_COMPARE(processState(m_killedEditor), 'S');
+    QVERIFY(!processStartTime(m_killedEditor).isEmpty());
+    ::kill(m_killedEditor, SIGKILL);
+    QTRY_COMPARE(processState(m_killedEditor), 'Z'); // not reaped until cleanupTestCase
 }
 
 void TestRecoverySession::cleanupTestCase()
 {
     m_runningEditor.kill();
     m_runningEditor.waitForFinished();
+    if (m_killedEditor > 0)
+        ::waitpid(m_killedEditor, nullptr, 0);
 }
 
 void TestRecoverySession::ownerGoneIsTakenOver_data()
@@ -73,6 +101,9 @@ void TestRecoverySession::ownerGoneIsTakenOver_data()
     SessionOwner otherBoot = live;
     otherBoot.bootId = QStringLiteral("00000000-0000-0000-0000-000000000000");
     QTest::newRow("other_boot") << otherBoot.toLockText() << true;
+    // Ended, though its pid and start time still show in /proc until its parent reaps it.
+    const SessionOwner killed{m_killedEditor, self.bootId, processStartTime(m_killedEditor)};
+    QTest::newRow("killed_not_yet_reaped") << killed.toLockText() << true;
     // The pid lives on in a process that started later: not the session's editor.
     SessionOwner reused = live;
     reused.startTime = QString::number(live.startTime.toLongLong() - 1);

@@ -20,6 +20,14 @@ inline QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Writes the file whole; a test cannot go on when it fails.
+inline void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
 // Puts a file where a folder is wanted, so that the folder cannot be made: a state folder
 // that cannot be written, even by the superuser.
 inline bool blockFolder(const QString &path)

@@ -67,6 +67,11 @@ std::optional<Namespace> chooseNamespace()
     }
     return std::nullopt;
 }
+QString mountOptions(qint64 size, DiskAccess access)
+{
+    const QString options = QStringLiteral("size=%1").arg(size);
+    return access == DiskAccess::ReadOnly ? options + QStringLiteral(",ro") : options;
+}
 } // namespace
 
 QString smallDiskMountPoint()
@@ -74,7 +79,7 @@ QString smallDiskMountPoint()
     return qEnvironmentVariable(kSmallDisk);
 }
 
-bool runOnSmallDisk(qint64 size)
+bool runOnSmallDisk(qint64 size, DiskAccess access)
 {
     const std::optional<Namespace> chosen = chooseNamespace();
     if (!chosen) {
@@ -92,12 +97,12 @@ bool runOnSmallDisk(qint64 size)
     process.setProcessChannelMode(QProcess::MergedChannels);
     const QString script = QStringLiteral(
         "if [ -n \"$5\" ]; then mount --make-private \"$5\" || exit 99; fi; "
-        "mount -t tmpfs -o size=\"$1\" tmpfs \"$2\" || exit 99; \"$3\" \"$4\"; rc=$?; umount \"$2\"; exit $rc");
+        "mount -t tmpfs -o \"$1\" tmpfs \"$2\" || exit 99; \"$3\" \"$4\"; rc=$?; umount \"$2\"; exit $rc");
     const QString function = QString::fromLatin1(QTest::currentTestFunction());
     process.start(QStringLiteral("unshare"),
                   space.unshareOptions
                       + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
-                                    QString::number(size), mountPoint, QCoreApplication::applicationFilePath(),
+                                    mountOptions(size, access), mountPoint, QCoreApplication::applicationFilePath(),
                                     function, space.privateMount});
     const bool finished = process.waitForFinished(120000);
     const QByteArray output = process.readAll();

@@ -54,10 +54,12 @@ QString FakeSettingsStore::read(const QString &application, const QString &secti
     return values.value(settingsKey(application, section, key), defaultValue);
 }
 
-void FakeSettingsStore::write(const QString &application, const QString &section, const QString &key,
-                              const QString &value)
+void FakeSettingsStore::write(const QString &application, const QString &section, const SettingsValues &changes)
 {
-    const QString k = settingsKey(application, section, key);
-    values.insert(k, value);
-    writes.append(k);
+    for (const auto &[key, value] : changes) {
+        const QString k = settingsKey(application, section, key);
+        values.insert(k, value);
+        writes.append(k);
+    }
+    ++changeSets;
 }

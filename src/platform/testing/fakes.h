@@ -67,6 +67,11 @@ public:
     bool hasText() const override { return formats.contains(QStringLiteral("text/plain")); }
     void setSelectionText(const QString &text) override { selection = text; }
     QString selectionText() const override { return selection; }
+    void releaseSelectionText(const QString &text) override
+    {
+        if (selection == text)
+            selection.clear();
+    }
 
     QMap<QString, QByteArray> formats;
     QString selection; // the primary selection
@@ -77,11 +82,11 @@ class FakeSettingsStore final : public SettingsStore
 public:
     QString read(const QString &application, const QString &section, const QString &key,
                  const QString &defaultValue) const override;
-    void write(const QString &application, const QString &section, const QString &key,
-               const QString &value) override;
+    void write(const QString &application, const QString &section, const SettingsValues &values) override;
 
     QMap<QString, QString> values; // "application/section/key" → value
     QStringList writes;            // keys in the order written
+    int changeSets = 0;            // calls of write
 };
 
 class FixedClock final : public Clock
