@@ -396,7 +396,7 @@ void DocumentFiles::showWritten(Form1 &document, const QString &written)
     const qsizetype same = std::mismatch(shown.cbegin(), shown.cend(), written.cbegin(), written.cend()).first - shown.cbegin();
     control->setText(written);
     const qsizetype moved = caret <= same ? caret : qMax(same, caret - (shown.size() - written.size()));
-    control->setSelStart(int(qMin(moved, written.size())));
+    control->setSelStart(qMin(moved, written.size()));
 }
 
 bool DocumentFiles::settleMiswritten(Form1 &document, QString &text, qsizetype position, FileFormat &format)
@@ -464,7 +464,7 @@ DocumentFiles::UnsavableChoice DocumentFiles::askAboutUnsavable(const Form1 &doc
 void DocumentFiles::showPlace(Form1 &document, qsizetype position, int length)
 {
     TextControl *text = document.Text1();
-    text->setSelStart(int(position));
+    text->setSelStart(position);
     text->setSelLength(length);
     text->SetFocus();
 }

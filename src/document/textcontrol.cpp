@@ -17,6 +17,12 @@
 
 namespace {
 constexpr qreal kMargin = 4; // between the frame and the text, as Qt's own editors keep
+// The most steps the horizontal bar counts (its values are int): past it a step is more
+// than a pixel.
+constexpr qreal kMostScrollSteps = 1 << 30;
+// How far outside the view a rectangle is placed at most: x of a caret far along a long
+// line must fit the int of a QRect.
+constexpr qreal kFarOutside = 1 << 24;
 }
 
 QFont TextControl::documentFont()
@@ -65,7 +71,7 @@ QString TextControl::Text() const
     return m_document.text();
 }
 
-QString TextControl::textMid(int position, int length) const
+QString TextControl::textMid(qsizetype position, qsizetype length) const
 {
     return m_document.mid(position, length);
 }
@@ -97,26 +103,26 @@ QStringView TextControl::lineBreak() const
     return m_document.lineBreak();
 }
 
-int TextControl::SelStart() const
+qsizetype TextControl::SelStart() const
 {
-    return int(selectionStart());
+    return selectionStart();
 }
 
-void TextControl::setSelStart(int start)
+void TextControl::setSelStart(qsizetype start)
 {
     const qsizetype position = m_buffer.validPosition(start);
     setSelection(position, position);
 }
 
-int TextControl::SelLength() const
+qsizetype TextControl::SelLength() const
 {
-    return int(selectionEnd() - selectionStart());
+    return selectionEnd() - selectionStart();
 }
 
-void TextControl::setSelLength(int length)
+void TextControl::setSelLength(qsizetype length)
 {
     const qsizetype start = selectionStart();
-    setSelection(start, m_buffer.validPosition(start + std::max(length, 0)));
+    setSelection(start, m_buffer.validPosition(start + std::max<qsizetype>(length, 0)));
 }
 
 void TextControl::SetFocus()
@@ -156,7 +162,7 @@ QFont TextControl::Font() const
     return face;
 }
 
-QRect TextControl::characterRect(int position) const
+QRect TextControl::characterRect(qsizetype position) const
 {
     const qsizetype at = m_buffer.validPosition(position);
     const qsizetype next = at < m_buffer.size() ? nextPosition(at, QTextLayout::SkipCharacters) : at;
@@ -168,9 +174,9 @@ QRect TextControl::characterRect(int position) const
         .translated(viewport()->pos());
 }
 
-int TextControl::positionAtPoint(const QPoint &point) const
+qsizetype TextControl::positionAtPoint(const QPoint &point) const
 {
-    return int(positionAt(point - viewport()->pos()));
+    return positionAt(point - viewport()->pos());
 }
 
 void TextControl::setLineChunkSize(qsizetype units)
@@ -397,7 +403,17 @@ qsizetype TextControl::firstVisibleLine() const
 
 qreal TextControl::textLeft() const
 {
-    return kMargin - horizontalScrollBar()->value();
+    return kMargin - scrollX();
+}
+
+qreal TextControl::scrollX() const
+{
+    return horizontalScrollBar()->value() * m_xStep;
+}
+
+void TextControl::setScrollX(qreal x)
+{
+    horizontalScrollBar()->setValue(int(std::lround(x / m_xStep)));
 }
 
 qreal TextControl::lineTop(qsizetype line) const
@@ -420,7 +436,8 @@ qreal TextControl::caretX() const
 QRect TextControl::caretRect(qsizetype position, qreal x) const
 {
     const qreal top = lineTop(m_buffer.lineOf(position));
-    return QRectF(textLeft() + x - 1, top, 3, m_layouts.lineHeight()).toAlignedRect();
+    const qreal left = std::clamp(textLeft() + x - 1, -kFarOutside, kFarOutside);
+    return QRectF(left, std::clamp(top, -kFarOutside, kFarOutside), 3, m_layouts.lineHeight()).toAlignedRect();
 }
 
 QRect TextControl::caretRect() const
@@ -434,10 +451,18 @@ void TextControl::updateScrollBars()
     verticalScrollBar()->setRange(0, int(std::max<qsizetype>(0, m_buffer.lineCount() - lines)));
     verticalScrollBar()->setPageStep(lines);
     verticalScrollBar()->setSingleStep(1);
-    const int width = int(std::ceil(m_layouts.widestLine() + 2 * kMargin + 2));
-    horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
-    horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setSingleStep(int(m_layouts.lineHeight()));
+    const qreal x = scrollX();
+    const qreal range = std::max<qreal>(0, std::ceil(m_layouts.widestLine() + 2 * kMargin + 2) - viewport()->width());
+    const qreal step = std::max<qreal>(1, std::ceil(range / kMostScrollSteps));
+    QScrollBar *horizontal = horizontalScrollBar();
+    m_xStepChanging = step != m_xStep;
+    m_xStep = step;
+    horizontal->setRange(0, int(std::ceil(range / step)));
+    horizontal->setPageStep(std::max(1, int(viewport()->width() / step)));
+    horizontal->setSingleStep(std::max(1, int(m_layouts.lineHeight() / step)));
+    if (m_xStepChanging)
+        setScrollX(x);
+    m_xStepChanging = false;
 }
 
 void TextControl::ensureCaretVisible()
@@ -450,12 +475,11 @@ void TextControl::ensureCaretVisible()
         vertical->setValue(int(line));
     else if (line >= vertical->value() + visibleLines())
         vertical->setValue(int(line - visibleLines() + 1));
-    QScrollBar *horizontal = horizontalScrollBar();
-    const int width = viewport()->width();
-    if (x < horizontal->value() + kMargin)
-        horizontal->setValue(int(std::max<qreal>(0, x - width / 4)));
-    else if (x > horizontal->value() + width - kMargin)
-        horizontal->setValue(int(x - width * 3 / 4));
+    const qreal width = viewport()->width();
+    if (x < scrollX() + kMargin)
+        setScrollX(std::max<qreal>(0, x - width / 4));
+    else if (x > scrollX() + width - kMargin)
+        setScrollX(x - width * 3 / 4);
 }
 
 void TextControl::restartBlink()
@@ -568,7 +592,10 @@ void TextControl::resizeEvent(QResizeEvent *event)
 
 void TextControl::scrollContentsBy(int dx, int dy)
 {
-    // The vertical bar counts lines; what stays in view is moved, not drawn again.
+    // The vertical bar counts lines; what stays in view is moved, not drawn again. Steps of
+    // more than a pixel, or a change of step, draw the view again.
+    if (dx != 0 && (m_xStep != 1 || m_xStepChanging))
+        return viewport()->update();
     viewport()->scroll(dx, dy * int(m_layouts.lineHeight()));
 }
 

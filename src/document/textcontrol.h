@@ -39,8 +39,8 @@ public:
     QString Text() const;
     void setText(const QString &text);
     // Of the text, without making the whole of it.
-    int textLength() const { return int(m_document.length()); }
-    QString textMid(int position, int length) const;
+    qsizetype textLength() const { return m_document.length(); }
+    QString textMid(qsizetype position, qsizetype length) const;
 
     QString SelText() const;
     // Replaces the selection (or inserts at the caret); the caret ends after the text.
@@ -54,12 +54,12 @@ public:
     void beginEditBlock() { m_document.beginEditBlock(); }
     void endEditBlock() { m_document.endEditBlock(); }
 
-    int SelStart() const;
-    void setSelStart(int start); // collapses the selection to a caret at start
-    int SelLength() const;
-    void setSelLength(int length); // selects length units from SelStart()
+    qsizetype SelStart() const;
+    void setSelStart(qsizetype start); // collapses the selection to a caret at start
+    qsizetype SelLength() const;
+    void setSelLength(qsizetype length); // selects length units from SelStart()
     // Where the caret is: the start of a selection made backwards, its end otherwise.
-    int caretPosition() const { return int(m_caret); }
+    qsizetype caretPosition() const { return m_caret; }
 
     void SetFocus();
     bool canUndo() const;
@@ -84,8 +84,8 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // For assistive technology, in the control's own coordinates.
-    QRect characterRect(int position) const;
-    int positionAtPoint(const QPoint &point) const;
+    QRect characterRect(qsizetype position) const;
+    qsizetype positionAtPoint(const QPoint &point) const;
     // Long lines are laid out in chunks of about this many units (for tests); setting it
     // lets go of every line's layout.
     void setLineChunkSize(qsizetype units);
@@ -179,6 +179,9 @@ private:
     int visibleLines() const;
     qsizetype firstVisibleLine() const;
     qreal textLeft() const; // where x 0 of every line is, in the viewport
+    // How far the view is scrolled to the right, in pixels.
+    qreal scrollX() const;
+    void setScrollX(qreal x);
     qreal lineTop(qsizetype line) const;
     qreal xOf(qsizetype position) const; // in its line's layout
     qreal caretX() const;
@@ -201,6 +204,8 @@ private:
     TextDocument &m_document;
     const TextBuffer &m_buffer; // of m_document
     mutable LineLayouts m_layouts;
+    qreal m_xStep = 1; // the pixels of one step of the horizontal bar
+    bool m_xStepChanging = false;
     LineSpan m_selectedBeforeChange{0, 0};
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;

@@ -5,6 +5,9 @@
 
 #include <QAccessibleWidget>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // Screen readers take the text through C strings and UTF-8: a NUL ends it there, and a
@@ -35,6 +38,12 @@ constexpr int kMostUnitsPerCall = 1 << 20;
 // Boundaries (lines, words, sentences) are looked for this far around the offset asked.
 constexpr int kBoundaryReach = 1 << 16;
 
+// Qt's accessible text counts in int: a text longer than that is told up to its limit.
+int offset(qsizetype position)
+{
+    return int(std::min<qsizetype>(position, std::numeric_limits<int>::max()));
+}
+
 TextControlEvents::Recorder recorder = nullptr;
 
 // Offsets are UTF-16 units of Text(), as SelStart counts them. What an assistive tool
@@ -60,7 +69,7 @@ public:
     void replaceText(int startOffset, int endOffset, const QString &text) override
     {
         // An end of -1 is the end of the text, as assistive tools send it.
-        const int end = endOffset < 0 ? control()->textLength() : endOffset;
+        const int end = endOffset < 0 ? offset(control()->textLength()) : endOffset;
         setSelection(0, startOffset, end);
         control()->insertText(text);
     }
@@ -83,8 +92,8 @@ public:
     {
         *startOffset = *endOffset = 0;
         if (selectionIndex == 0 && control()->SelLength() > 0) {
-            *startOffset = control()->SelStart();
-            *endOffset = control()->SelStart() + control()->SelLength();
+            *startOffset = offset(control()->SelStart());
+            *endOffset = offset(control()->SelStart() + control()->SelLength());
         }
     }
     int selectionCount() const override { return control()->SelLength() > 0 ? 1 : 0; }
@@ -95,7 +104,7 @@ public:
         control()->setSelStart(startOffset);
         control()->setSelLength(endOffset - startOffset);
     }
-    int cursorPosition() const override { return control()->caretPosition(); }
+    int cursorPosition() const override { return offset(control()->caretPosition()); }
     void setCursorPosition(int position) override { control()->setSelStart(position); }
     QString text(int startOffset, int endOffset) const override
     {
@@ -117,7 +126,7 @@ public:
     {
         return around(offset).find(&QAccessibleTextInterface::textAtOffset, offset, boundary, startOffset, endOffset);
     }
-    int characterCount() const override { return control()->textLength(); }
+    int characterCount() const override { return offset(control()->textLength()); }
     QRect characterRect(int offset) const override
     {
         const QRect local = control()->characterRect(offset);
@@ -125,7 +134,7 @@ public:
     }
     int offsetAtPoint(const QPoint &point) const override
     {
-        return control()->positionAtPoint(control()->mapFromGlobal(point));
+        return offset(control()->positionAtPoint(control()->mapFromGlobal(point)));
     }
     void scrollToSubstring(int startIndex, int endIndex) override
     {

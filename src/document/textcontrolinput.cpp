@@ -522,7 +522,7 @@ void TextControl::startDrag()
     if (drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) != Qt::MoveAction)
         return;
     // Moved into another program: it goes from here.
-    if (textMid(int(from), int(to - from)) == dragged)
+    if (textMid(from, to - from) == dragged)
         replaceRange(from, to, {}, EditHistory::Kind::Other);
 }
 

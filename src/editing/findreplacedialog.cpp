@@ -223,8 +223,8 @@ bool FindReplaceDialog::findAndSelect(TextControl &text, qsizetype start, const 
     // The run that matched, which under the Text comparison may be longer or shorter
     // than the search text: selecting the search text's length instead would cut ｶﾞ in
     // two, and Replace could then never take the occurrence.
-    text.setSelStart(int(match.position - 1));
-    text.setSelLength(int(match.length));
+    text.setSelStart(match.position - 1);
+    text.setSelLength(match.length);
     moveClearOf(*this, selectionArea(text));
     return true;
 }
@@ -233,7 +233,7 @@ bool FindReplaceDialog::findAndSelect(TextControl &text, qsizetype start, const 
 QRect FindReplaceDialog::selectionArea(const TextControl &text)
 {
     const QRect first = text.characterRect(text.SelStart());
-    const QRect last = text.characterRect(text.SelStart() + std::max(text.SelLength() - 1, 0));
+    const QRect last = text.characterRect(text.SelStart() + std::max<qsizetype>(text.SelLength() - 1, 0));
     const QRect area = first.united(last);
     return QRect(text.mapToGlobal(area.topLeft()), area.size());
 }

@@ -475,6 +475,36 @@ private Q_SLOTS:
         QTest::keyClick(control(), Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(control()->horizontalScrollBar()->value(), 0);
     }
+
+    // A line far wider than an int counts pixels: End reaches its end with the caret drawn
+    // just after its last character, and the bar's steps still span the whole line.
+    void lineWiderThanAnIntScrollsToItsEnd()
+    {
+        constexpr qsizetype units = 300'000'000;
+        control()->setLineChunkSize(256);
+        control()->setText(QString(units, u'a') + QStringLiteral("\r\nb"));
+        control()->setSelStart(0);
+        QTest::keyClick(control(), Qt::Key_End);
+        QCOMPARE(control()->SelStart(), units);
+        const QRect caret = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY(control()->viewport()->geometry().contains(caret.center()));
+        const QRect last = control()->characterRect(units - 1);
+        QVERIFY(control()->viewport()->geometry().contains(last.center()));
+        QVERIFY(qAbs(last.right() - caret.center().x()) <= 2);
+
+        // The bar's range and page are in one unit, whatever it is: page / (range + page)
+        // is the part of the line the view shows.
+        const QScrollBar *bar = control()->horizontalScrollBar();
+        const qreal lineWidth = qreal(units) * QFontMetricsF(control()->font()).horizontalAdvance(u'a');
+        const qreal shown = qreal(bar->pageStep()) / (qreal(bar->maximum()) + bar->pageStep());
+        const qreal expected = control()->viewport()->width() / lineWidth;
+        QVERIFY2(qAbs(shown - expected) < expected / 100, qPrintable(QStringLiteral("%1 %2").arg(shown).arg(expected)));
+        QVERIFY(bar->value() > bar->maximum() - bar->pageStep());
+
+        QTest::keyClick(control(), Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(control()->viewport()->geometry().contains(control()->characterRect(0).center()));
+    }
 };
 
 // What a key or a caret move repaints, caught at the viewport.

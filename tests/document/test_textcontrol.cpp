@@ -280,9 +280,9 @@ private Q_SLOTS:
     void controlShowsWritesToItsDocument_data()
     {
         QTest::addColumn<bool>("whole");
-        QTest::addColumn<int>("caret");
-        QTest::newRow("replace") << false << 4;
-        QTest::newRow("assign") << true << 0;
+        QTest::addColumn<qsizetype>("caret");
+        QTest::newRow("replace") << false << qsizetype(4);
+        QTest::newRow("assign") << true << qsizetype(0);
     }
     void controlShowsWritesToItsDocument()
     {
@@ -348,8 +348,8 @@ private Q_SLOTS:
         control()->setText(text);
         control()->setSelStart(caret);
         QTest::keyClick(control(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QTEST(control()->SelStart(), "selStart");
-        QTEST(control()->SelLength(), "selLength");
+        QTEST(int(control()->SelStart()), "selStart");
+        QTEST(int(control()->SelLength()), "selLength");
         QCOMPARE(control()->Text(), text);
     }
 
