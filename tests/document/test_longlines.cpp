@@ -183,13 +183,33 @@ private:
         QVERIFY(hits > stops.size() / 50);
     }
 
-    // The caret's stops and their x on the line after an edit, against the whole line.
+    // The caret's stops and their x on the line after an edit, against the whole line,
+    // and a click on each cluster.
     void compareWithWholeLine()
     {
         const WholeLine whole(control()->Text(), control()->font());
         control()->setSelStart(0);
         QCOMPARE(walk(Qt::Key_Right, Qt::NoModifier), whole.walk(QTextLayout::SkipCharacters, true));
         compareXs(whole, whole.walk(QTextLayout::SkipCharacters, true));
+        compareHits(whole.walk(QTextLayout::SkipCharacters, true));
+    }
+
+    // A click at every pixel across a cluster finds a caret stop of the whole line at one
+    // of its two edges (a cluster of no width beside it shares that x). Caret steps do
+    // not show a cluster split between two chunks (they come from the line's boundaries),
+    // but each chunk's own layout puts a stop at the split, and a click finds it.
+    void compareHits(const QList<int> &stops)
+    {
+        for (qsizetype i = 0; i + 1 < stops.size(); ++i) {
+            const QRect from = accessibleText()->characterRect(stops[i]);
+            const int to = accessibleText()->characterRect(stops[i + 1]).left();
+            for (int x = std::min(from.left(), to); x < std::max(from.left(), to); ++x) {
+                const int hit = accessibleText()->offsetAtPoint(QPoint(x, from.center().y()));
+                const int hitX = accessibleText()->characterRect(hit).left();
+                QVERIFY2(stops.contains(hit) && (qAbs(hitX - from.left()) <= 1 || qAbs(hitX - to) <= 1),
+                         qPrintable(QStringLiteral("a click at x %1 in [%2, %3) finds %4").arg(x).arg(stops[i]).arg(stops[i + 1]).arg(hit)));
+            }
+        }
     }
 
 private Q_SLOTS:
