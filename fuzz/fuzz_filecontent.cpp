@@ -3,11 +3,11 @@
 // line changes no byte outside that line's bytes.
 #include "fuzzinput.h"
 
-#include "document/codevariants.h"
-#include "document/encodingdetector.h"
-#include "document/filecontent.h"
-#include "document/sourcelines.h"
-#include "document/textcodec.h"
+#include "encoding/codevariants.h"
+#include "encoding/encodingdetector.h"
+#include "encoding/filecontent.h"
+#include "encoding/sourcelines.h"
+#include "encoding/textcodec.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "fuzzinput.h"
 #include "japanesealphabet.h"
 
-#include "document/textbuffer.h"
-#include "document/textcontrol.h"
+#include "textmodel/textbuffer.h"
+#include "textview/textcontrol.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

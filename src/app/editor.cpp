@@ -11,15 +11,15 @@
 #include "aids/stamps.h"
 #include "app/encodingpanel.h"
 #include "app/frmmdi.h"
-#include "document/encodingchoice.h"
-#include "document/fileformat.h"
 #include "document/form1.h"
-#include "document/textcontrol.h"
 #include "editing/conversions.h"
 #include "editing/form2.h"
 #include "editing/form3.h"
+#include "encoding/encodingchoice.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
+#include "textmodel/fileformat.h"
+#include "textview/textcontrol.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -6,11 +6,11 @@
 #include "app/toolbar.h"
 #include "app/windowkeys.h"
 #include "document/form1.h"
-#include "platform/filenames.h"
-#include "platform/screenplacement.h"
 #include "platform/clipboard.h"
+#include "platform/filenames.h"
 #include "platform/freedmemory.h"
 #include "platform/messagebox.h"
+#include "platform/screenplacement.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 

@@ -1,16 +1,16 @@
 #include "document/documentfiles.h"
 
 #include "document/documenthost.h"
-#include "document/encodingchoice.h"
-#include "document/filecontent.h"
 #include "document/filemessages.h"
-#include "document/filestamp.h"
 #include "document/form1.h"
 #include "document/openprogress.h"
-#include "document/textfilereader.h"
-#include "document/textfilewriter.h"
+#include "encoding/encodingchoice.h"
+#include "encoding/filecontent.h"
+#include "encoding/textfilereader.h"
+#include "encoding/textfilewriter.h"
 #include "platform/filenames.h"
 #include "platform/messagebox.h"
+#include "textmodel/filestamp.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/fileformat.h"
-#include "document/textcontrol.h"
-#include "document/textdocument.h"
+#include "textmodel/fileformat.h"
+#include "textmodel/textdocument.h"
+#include "textview/textcontrol.h"
 
 #include <QMdiSubWindow>
 

@@ -5,9 +5,9 @@
 
 #include "document/documenthost.h"
 #include "document/form1.h"
-#include "document/textcontrol.h"
 #include "editing/regexsearch.h"
 #include "platform/messagebox.h"
+#include "textview/textcontrol.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

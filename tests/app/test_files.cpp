@@ -3,9 +3,9 @@
 #include "framefixture.h"
 #include "support/smalldisk.h"
 
-#include "document/linebreaks.h"
-#include "document/textfilereader.h"
-#include "document/textfilewriter.h"
+#include "encoding/textfilereader.h"
+#include "encoding/textfilewriter.h"
+#include "textmodel/linebreaks.h"
 
 #include <QApplication>
 #include <QDir>
