@@ -24,6 +24,12 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStatusBar>
+
+namespace {
+// Long enough to read a note of a line or two.
+constexpr int kSaveNoteShownMs = 15000;
+} // namespace
 
 Editor::Editor(frmMDI &frame)
     : m_frame(frame),
@@ -56,6 +62,8 @@ void Editor::wireFiles()
     m_frame.setFileDropped([this](const QString &path) { m_files.openPath(path); });
     QObject::connect(&m_files, &DocumentFiles::fileReadOrWritten, &m_watch,
                      [this](Form1 *document, const QString &path) { m_watch.track(*document, path); });
+    QObject::connect(&m_files, &DocumentFiles::savedWithNote, &m_frame,
+                     [this](const QString &note) { m_frame.statusBar()->showMessage(note, kSaveNoteShownMs); });
     wireEncodingChoices();
     wireRecentFiles();
 }

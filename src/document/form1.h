@@ -40,6 +40,11 @@ public:
     const FileFormat &fileFormat() const { return m_document.fileFormat(); }
     void setFileFormat(FileFormat format) { m_document.setFileFormat(std::move(format)); }
 
+    // Whether the user has been told which characters of the document strict readers of its
+    // encoding refuse; they are told once.
+    bool toldOfStrictReaders() const { return m_toldOfStrictReaders; }
+    void setToldOfStrictReaders() { m_toldOfStrictReaders = true; }
+
 Q_SIGNALS:
     // IsChanged turned true (the first change after loading or saving) or false (saved).
     void isChangedChanged(bool changed);
@@ -53,4 +58,5 @@ private:
     TextControl *m_text;
     QString m_caption;
     FileChangedBar *m_fileChangedBar;
+    bool m_toldOfStrictReaders = false;
 };
