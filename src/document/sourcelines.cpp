@@ -1,5 +1,7 @@
 #include "document/sourcelines.h"
 
+#include "document/bytescan.h"
+
 #include <algorithm>
 
 namespace {
@@ -100,13 +102,13 @@ SourceLines::Break SourceLines::nextBreak(Place from) const
     Break found;
     found.next = from;
     qsizetype &i = found.next.byte;
-    const auto endsLine = [&](qsizetype at) { return isBreak(bytes[at]) && !isStray(at); };
-    if (m_stateful) {
-        for (; i < size && !endsLine(i); ++i)
+    // Only an escape sequence and a line break change the set in force.
+    for (;; ++i) {
+        i = findBreakByte(bytes + i, bytes + size, m_stateful) - bytes;
+        if (i == size || (isBreak(bytes[i]) && !isStray(i)))
+            break;
+        if (m_stateful)
             found.next.shift = Jis::afterByte(m_bytes, i, found.next.shift);
-    } else {
-        while (i < size && !endsLine(i))
-            ++i;
     }
     if (i == size)
         return found;
@@ -255,13 +257,14 @@ public:
         m_result.bytes.reserve(lines.m_bytes.size() + lines.m_bytes.size() / 8 + 16);
     }
 
-    void reuse(qint32 line)
+    // The lines read from first up to (not including) end, as they were read.
+    void reuse(qint32 first, qint32 end)
     {
-        const Place start = m_cursor.at(line);
-        const Place end = m_cursor.at(line + 1);
-        const QByteArrayView bytes(m_lines.m_bytes.constData() + start.byte, end.byte - start.byte);
+        const Place from = m_cursor.at(first);
+        const Place to = m_cursor.at(end);
+        const QByteArrayView bytes(m_lines.m_bytes.constData() + from.byte, to.byte - from.byte);
         if (m_lines.m_stateful)
-            m_joiner.appendKept(bytes, start.shift, end.shift);
+            m_joiner.appendKept(bytes, from.shift, to.shift);
         else
             m_result.bytes.append(bytes);
     }
@@ -304,7 +307,11 @@ EncodedText SourceLines::write(QStringView text, const TextCodec &codec,
         if (source[j] < 0)
             continue;
         writer.encode(text.sliced(runStart, lineStart - runStart), runStart);
-        writer.reuse(source[j]);
+        // Lines that follow each other as they were read go in one piece.
+        const qsizetype first = j;
+        while (j + 1 < ends.size() && source[j + 1] == source[j] + 1)
+            ++j;
+        writer.reuse(source[first], source[j] + 1);
         runStart = ends[j];
     }
     writer.encode(text.sliced(runStart), runStart);

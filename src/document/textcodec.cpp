@@ -1,5 +1,6 @@
 #include "document/textcodec.h"
 
+#include "document/bytescan.h"
 #include "document/jisescapes.h"
 
 #include <unicode/ucnv.h>
@@ -287,10 +288,11 @@ private:
     // The CR and LF bytes before end that no break of the text was read from.
     void findStrays(qsizetype end)
     {
-        for (; m_scanned < end; ++m_scanned) {
-            if (m_bytes[m_scanned] == '\n' || m_bytes[m_scanned] == '\r')
-                breakBytes->strays.append(m_scanned);
-        }
+        const char *const begin = m_bytes.data();
+        for (const char *at = findBreakByte(begin + m_scanned, begin + end); at != begin + end;
+             at = findBreakByte(at + 1, begin + end))
+            breakBytes->strays.append(at - begin);
+        m_scanned = qMax(m_scanned, end);
     }
 
     void noteBreak(qsizetype offset, char16_t unit)
