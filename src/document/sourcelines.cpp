@@ -126,7 +126,7 @@ bool SourceLines::isStray(qsizetype byte) const
 std::shared_ptr<const SourceLines> SourceLines::read(QByteArray bytes, QStringView text, BreakBytes breaks,
                                                      TextEncoding encoding)
 {
-    if (!breaks.matched)
+    if (!breaks.matched || breaks.stride != kMarkStride)
         return nullptr;
     auto lines = std::make_shared<SourceLines>();
     lines->m_bytes = std::move(bytes);
@@ -136,18 +136,27 @@ std::shared_ptr<const SourceLines> SourceLines::read(QByteArray bytes, QStringVi
     const char16_t *units = text.utf16();
     // A line break is one byte in every encoding served: the text's breaks are the bytes'
     // breaks but the strays, one for one, and each line starts after one.
+    // Without sets to follow, the marks are where the decoder saw the lines start.
     Place place;
+    if (!lines->m_stateful) {
+        lines->m_marks.reserve(breaks.sampled.size() + 1);
+        lines->m_marks.append(place);
+        for (qsizetype byte : std::as_const(breaks.sampled))
+            lines->m_marks.append({byte + 1, Jis::Set::Ascii});
+    }
     qsizetype lineStart = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         const bool last = i == text.size();
         if (!last && units[i] != u'\n' && units[i] != u'\r')
             continue;
-        if (lines->m_lineCount % kMarkStride == 0)
-            lines->m_marks.append(place);
-        const Break found = lines->nextBreak(place);
-        if (last ? found.byte >= 0 : found.byte < 0 || lines->m_bytes.at(found.byte) != char(units[i]))
-            return nullptr;
-        place = found.next;
+        if (lines->m_stateful) {
+            if (lines->m_lineCount % kMarkStride == 0)
+                lines->m_marks.append(place);
+            const Break found = lines->nextBreak(place);
+            if (last ? found.byte >= 0 : found.byte < 0 || lines->m_bytes.at(found.byte) != char(units[i]))
+                return nullptr;
+            place = found.next;
+        }
         const qsizetype lineEnd = last ? i : i + 1;
         lines->appendLine(text.sliced(lineStart, lineEnd - lineStart));
         lineStart = lineEnd;

@@ -302,6 +302,8 @@ private:
             breakBytes->matched = false;
         else
             m_scanned = offset + 1;
+        if (++m_breaks % breakBytes->stride == 0)
+            breakBytes->sampled.append(offset);
     }
 
     // Where a piece that would end at limit ends instead: after a byte that is a whole
@@ -387,6 +389,7 @@ private:
     qsizetype m_written = 0;
     std::vector<int32_t> m_scratch;
     qsizetype m_scanned = 0; // the bytes looked at for strays
+    qsizetype m_breaks = 0;
 };
 } // namespace
 

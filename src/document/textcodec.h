@@ -53,6 +53,9 @@ struct BreakBytes
 {
     bool matched = true;
     QList<qsizetype> strays;
+    // The byte of every stride-th break of the text (the stride-th, twice that, ...).
+    qsizetype stride = 64;
+    QList<qsizetype> sampled;
 };
 
 struct EncodedText
