@@ -132,7 +132,7 @@ std::shared_ptr<const SourceLines> SourceLines::read(QByteArray bytes, QStringVi
     lines->m_bytes = std::move(bytes);
     lines->m_strays = std::move(breaks.strays);
     lines->m_stateful = encoding == TextEncoding::Iso2022Jp;
-    lines->m_hashes.reserve(qMax(text.count(u'\n'), text.count(u'\r')) + 1);
+    lines->m_hashes.reserve((breaks.sampled.size() + 1) * kMarkStride); // room untouched costs nothing
     const char16_t *units = text.utf16();
     // A line break is one byte in every encoding served: the text's breaks are the bytes'
     // breaks but the strays, one for one, and each line starts after one.
