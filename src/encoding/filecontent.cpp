@@ -62,7 +62,7 @@ DecodedText decodeWithLines(const TextCodec &codec, QByteArrayView body, const Q
 {
     if (!SourceLines::serves(codec.encoding()) || isPlainAscii(body))
         return codec.decode(body, TextCodec::Input::Complete, nullptr, progress);
-    QList<qsizetype> breaks;
+    BreakBytes breaks;
     DecodedText decoded = codec.decodeWithBreaks(body, breaks, progress);
     const bool whole = owner && owner->constData() == body.data() && owner->size() == body.size();
     *lines = SourceLines::read(whole ? *owner : body.toByteArray(), decoded.text, std::move(breaks), codec.encoding());
@@ -175,7 +175,7 @@ ReadBack readBack(QStringView text, const EncodedText &encoded, const FileFormat
     const qsizetype mark = format.byteOrderMark ? byteOrderMark(format.encoding).size() : 0;
     const QByteArrayView body = QByteArrayView(encoded.bytes).sliced(mark);
     const bool mapLines = SourceLines::serves(format.encoding);
-    QList<qsizetype> breaks;
+    BreakBytes breaks;
     const DecodedText decoded = mapLines ? codec.decodeWithBreaks(body, breaks) : codec.decode(body);
     const QStringView written(decoded.text);
     const QStringView added = finalBreak(text);
@@ -189,7 +189,7 @@ ReadBack readBack(QStringView text, const EncodedText &encoded, const FileFormat
     if (result.misread < 0 && mapLines) {
         // The next save takes its lines from these bytes, less the break this save added.
         const QByteArrayView lines = body.chopped(codec.encode(added).bytes.size());
-        breaks.resize(breaks.size() - added.size());
+        breaks.strays.removeIf([&lines](qsizetype stray) { return stray >= lines.size(); });
         result.source = SourceLines::read(lines.toByteArray(), textWritten, std::move(breaks), format.encoding);
     }
     return result;

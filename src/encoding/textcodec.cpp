@@ -1,5 +1,6 @@
 #include "encoding/textcodec.h"
 
+#include "encoding/bytescan.h"
 #include "encoding/jisescapes.h"
 
 #include <unicode/ucnv.h>
@@ -261,7 +262,7 @@ public:
     }
 
     QList<qint32> *unitOffsets = nullptr;
-    QList<qsizetype> *breakOffsets = nullptr;
+    BreakBytes *breakBytes = nullptr;
 
     DecodedText run(bool flush, const TextCodec::Progress &progress)
     {
@@ -273,6 +274,8 @@ public:
             if (progress)
                 progress(m_source - m_bytes.data());
         } while (m_source != end);
+        if (breakBytes)
+            findStrays(m_bytes.size());
         m_result.text.truncate(m_written);
         if (m_result.text.capacity() - m_written > m_written / 16)
             m_result.text.squeeze();
@@ -280,7 +283,28 @@ public:
     }
 
 private:
-    bool wantsOffsets() const { return unitOffsets || breakOffsets; }
+    bool wantsOffsets() const { return unitOffsets || breakBytes; }
+
+    // The CR and LF bytes before end that no break of the text was read from.
+    void findStrays(qsizetype end)
+    {
+        const char *const begin = m_bytes.data();
+        for (const char *at = findBreakByte(begin + m_scanned, begin + end); at != begin + end;
+             at = findBreakByte(at + 1, begin + end))
+            breakBytes->strays.append(at - begin);
+        m_scanned = qMax(m_scanned, end);
+    }
+
+    void noteBreak(qsizetype offset, char16_t unit)
+    {
+        findStrays(offset);
+        if (offset < m_scanned || offset >= m_bytes.size() || m_bytes[offset] != char(unit))
+            breakBytes->matched = false;
+        else
+            m_scanned = offset + 1;
+        if (++m_breaks % breakBytes->stride == 0)
+            breakBytes->sampled.append(offset);
+    }
 
     // Where a piece that would end at limit ends instead: after a byte that is a whole
     // character in every state of the encoding, so that no character is carried from one
@@ -351,8 +375,8 @@ private:
             const qsizetype offset = m_scratch[size_t(i)] < 0 ? carriedFrom : base + m_scratch[size_t(i)];
             if (unitOffsets)
                 unitOffsets->append(qint32(offset));
-            if (breakOffsets && (units[i] == u'\n' || units[i] == u'\r'))
-                breakOffsets->append(offset);
+            if (breakBytes && (units[i] == u'\n' || units[i] == u'\r'))
+                noteBreak(offset, units[i]);
         }
     }
 
@@ -364,6 +388,8 @@ private:
     const char *m_source = nullptr;
     qsizetype m_written = 0;
     std::vector<int32_t> m_scratch;
+    qsizetype m_scanned = 0; // the bytes looked at for strays
+    qsizetype m_breaks = 0;
 };
 } // namespace
 
@@ -430,11 +456,10 @@ DecodedText TextCodec::decode(QByteArrayView bytes, Input input, QList<qint32> *
     return decoder.run(input == Input::Complete, progress);
 }
 
-DecodedText TextCodec::decodeWithBreaks(QByteArrayView bytes, QList<qsizetype> &breakOffsets,
-                                        const Progress &progress) const
+DecodedText TextCodec::decodeWithBreaks(QByteArrayView bytes, BreakBytes &breaks, const Progress &progress) const
 {
     PieceDecoder decoder(m_encoding, keepsInvalidBytes(), bytes);
-    decoder.breakOffsets = &breakOffsets;
+    decoder.breakBytes = &breaks;
     return decoder.run(true, progress);
 }
 

@@ -46,6 +46,18 @@ struct DecodedText
     QList<InvalidBytes> invalid;
 };
 
+// How a text's line breaks sit in the bytes it was read from: each CR and each LF of the text
+// from a byte of its own, in order (matched), and the CR and LF bytes that are none of them
+// (taken into an invalid sequence), in order.
+struct BreakBytes
+{
+    bool matched = true;
+    QList<qsizetype> strays;
+    // The byte of every stride-th break of the text (the stride-th, twice that, ...).
+    qsizetype stride = 64;
+    QList<qsizetype> sampled;
+};
+
 struct EncodedText
 {
     QByteArray bytes;
@@ -95,10 +107,9 @@ public:
     using Progress = std::function<void(qsizetype bytesDone)>;
     DecodedText decode(QByteArrayView bytes, Input input = Input::Complete,
                        QList<qint32> *offsets = nullptr, const Progress &progress = {}) const;
-    // The whole input, with the offset of the byte that each CR and each LF of the text was
-    // read from, in order: what a line map needs, at a fraction of the cost of offsets.
-    DecodedText decodeWithBreaks(QByteArrayView bytes, QList<qsizetype> &breakOffsets,
-                                 const Progress &progress = {}) const;
+    // The whole input, with where the text's line breaks were read from: what a line map
+    // needs, at a fraction of the cost of offsets.
+    DecodedText decodeWithBreaks(QByteArrayView bytes, BreakBytes &breaks, const Progress &progress = {}) const;
 
     // ByteEscape characters become their bytes again; a character found in preferred is
     // written with those bytes; a character the encoding cannot hold is written as its

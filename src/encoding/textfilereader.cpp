@@ -17,9 +17,10 @@ constexpr qint64 kReadPiece = qint64(16) << 20;
 // The first bytes, from which the encoding is told and the cost estimated.
 constexpr qint64 kSample = qint64(1) << 20;
 // What a line takes beside its text while the document's line index is built, and what
-// each CR and each LF takes in the map of the encodings that keep each line's bytes.
+// each CR and each LF takes at most in the map of the encodings that keep each line's bytes
+// (a hash, and a share of the marks).
 constexpr qint64 kIndexBytesPerLine = 16;
-constexpr qint64 kMapBytesPerBreak = 24;
+constexpr qint64 kMapBytesPerBreak = 9;
 // The rest of the program goes on working while the file is read.
 constexpr qint64 kHeadroom = qint64(64) << 20;
 

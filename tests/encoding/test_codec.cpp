@@ -596,19 +596,17 @@ void CodecTest::convertsTextsOfManyMegabytes()
     QVERIFY(decoded.invalid.isEmpty());
     QVERIFY(decoded.text == line.repeated(count));
     QCOMPARE(offsets.size(), decoded.text.size());
-    QList<qsizetype> breaks;
+    BreakBytes breaks;
     QVERIFY(codec.decodeWithBreaks(bytes, breaks).text == decoded.text);
-    QList<qsizetype> expectedBreaks;
+    QVERIFY(breaks.matched);
+    QCOMPARE(breaks.strays, QList<qsizetype>());
     for (qsizetype n = 0; n < count; ++n) {
         for (qsizetype u = 0; u < line.size(); ++u) {
             const qsizetype expected = n * lineBytes.size() + unitOffsets[u];
             if (offsets[n * line.size() + u] != expected)
                 QFAIL(qPrintable(QStringLiteral("unit %1 read from byte %2, not %3").arg(n * line.size() + u).arg(offsets[n * line.size() + u]).arg(expected)));
-            if (line[u] == u'\n' || line[u] == u'\r')
-                expectedBreaks.append(expected);
         }
     }
-    QCOMPARE(breaks, expectedBreaks);
     QVERIFY(codec.encode(decoded.text).bytes == bytes);
     // Opened and saved unchanged, every line written with its own bytes.
     const FileContent content = decodeFileContent(bytes, TextCodec::Input::Complete, encoding);

@@ -30,10 +30,12 @@ void LargeFileTest::peakOfAReadStaysWithinTwoAndAHalfTimesItsText_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<int>("lineUnits");
-    QTest::addColumn<bool>("mapped"); // the document keeps the file's bytes and a start and hash per CR and per LF
-    QTest::newRow("ascii") << kAsciiLine << int(kAsciiLine.size()) << false;
-    QTest::newRow("japanese_utf8") << kJapaneseUtf8Line << 17 << false;
-    QTest::newRow("japanese_shift_jis") << kJapaneseSjisLine << 17 << true;
+    QTest::newRow("ascii") << kAsciiLine << int(kAsciiLine.size());
+    QTest::newRow("japanese_utf8") << kJapaneseUtf8Line << 17;
+    // Documents that keep the file's bytes and a map of its lines beside the text.
+    QTest::newRow("japanese_shift_jis") << kJapaneseSjisLine << 17;
+    QTest::newRow("japanese_euc_jp") << kJapaneseEucJpLine << 17;
+    QTest::newRow("japanese_jis") << kJapaneseJisLine << 17;
 }
 
 // Each in a process of its own, whose peak is its own.
@@ -41,7 +43,6 @@ void LargeFileTest::peakOfAReadStaysWithinTwoAndAHalfTimesItsText()
 {
     QFETCH(QByteArray, line);
     QFETCH(int, lineUnits);
-    QFETCH(bool, mapped);
     const qint64 lines = 128 * kMiB / line.size();
     const QByteArray bytes = line.repeated(lines);
     const QString path = writeWhole(m_dir.filePath(u"large.txt"_qs), bytes);
@@ -54,7 +55,7 @@ void LargeFileTest::peakOfAReadStaysWithinTwoAndAHalfTimesItsText()
     QCOMPARE(fields[0].toInt(), int(TextFileReader::Problem::None));
     const qint64 units = fields[1].toLongLong();
     QCOMPARE(units, lines * lineUnits);
-    const qint64 decodedSize = 2 * units + (mapped ? bytes.size() + lines * 2 * 16 : 0);
+    const qint64 decodedSize = 2 * units;
     const qint64 peak = fields[2].toLongLong();
     QVERIFY2(double(peak) <= 2.5 * double(decodedSize),
              qPrintable(QStringLiteral("%1 MiB at the peak for %2 MiB").arg(peak / kMiB).arg(decodedSize / kMiB)));
