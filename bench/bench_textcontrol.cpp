@@ -6,9 +6,9 @@
 // the text or the caret back with timing paused, so no iteration meets a longer line.
 #include "japanesetext.h"
 
-#include "document/charactercount.h"
-#include "document/textbuffer.h"
-#include "document/textcontrol.h"
+#include "textmodel/textbuffer.h"
+#include "textview/charactercount.h"
+#include "textview/textcontrol.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

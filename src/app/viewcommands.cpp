@@ -6,7 +6,7 @@
 #include "app/wrapcolumnsdialog.h"
 #include "app/writingpanel.h"
 #include "document/form1.h"
-#include "document/textcontrol.h"
+#include "textview/textcontrol.h"
 #include "platform/services.h"
 
 #include <QAction>

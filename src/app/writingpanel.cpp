@@ -1,6 +1,6 @@
 #include "app/writingpanel.h"
 
-#include "document/textcontrol.h"
+#include "textview/textcontrol.h"
 
 #include <QLocale>
 #include <QTimer>

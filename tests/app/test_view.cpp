@@ -1,6 +1,6 @@
 #include "framefixture.h"
 
-#include "document/linenumbermargin.h"
+#include "textview/linenumbermargin.h"
 
 #include <QDialog>
 #include <QInputMethodEvent>
