@@ -29,6 +29,7 @@ TEST_PACKAGES=(
   cups                                       # a private cupsd, lpadmin and lpstat for the print-queue tests
   xvfb xauth                                 # xvfb-run: a private X server for the drag-and-drop tests
   dbus-daemon                                # a private session bus for the one-frame-per-session test
+  xdotool                                    # bench/process/measure.sh types into each program as a user would
 )
 
 missing_packages() {

@@ -488,9 +488,12 @@ void TextControl::updateScrollBars()
     verticalScrollBar()->setRange(0, int(std::max<qsizetype>(0, m_buffer.lineCount() - lines)));
     verticalScrollBar()->setPageStep(lines);
     verticalScrollBar()->setSingleStep(1);
-    const int width = int(std::ceil(m_layouts.widestLine() + 2 * kMargin + 2));
-    horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
-    horizontalScrollBar()->setPageStep(viewport()->width());
+    // The horizontal range moves a page at a time: exact, it would change (and the bar be
+    // painted again) at every key typed on the widest line.
+    const int page = std::max(1, viewport()->width());
+    const int overflow = int(std::ceil(m_layouts.widestLine() + 2 * kMargin + 2)) - page;
+    horizontalScrollBar()->setRange(0, overflow <= 0 ? 0 : (overflow + page - 1) / page * page);
+    horizontalScrollBar()->setPageStep(page);
     horizontalScrollBar()->setSingleStep(int(m_layouts.lineHeight()));
 }
 
