@@ -75,9 +75,12 @@ make_texts() {
     split("今日は 天気が よいので 散歩に 出かけた。 日記を 書く 、 川沿いの 道を 歩いて 桜が 咲いていた。 帰りに 店で", piece, " ")
     n = length(piece); srand(11)
     for (i = 0; i < 100; i++) {
-      line = ""
-      while (length(line) < 600000) line = line piece[int(rand() * n) + 1]
-      printf "%s\r\n", substr(line, 1, 600000)
+      for (bytes = 0; bytes < 600000; bytes += length(p)) {
+        p = piece[int(rand() * n) + 1]
+        if (bytes + length(p) > 600000) p = substr(p, 1, 600000 - bytes)
+        printf "%s", p
+      }
+      printf "\r\n"
     }
   }' > "$scratch/longlines.txt"
 }
@@ -143,12 +146,13 @@ cpu_ns() {
   echo $total
 }
 
-# Milliseconds of CPU per key for count presses of key, one every 50 ms, each in an
-# event-loop pass of its own, until the program has done what they made it do.
+# Milliseconds of CPU per key for count presses of key at a writer's pace (seven a
+# second, so that Mizuhane's recovery file is taken while the keys go on), until the
+# program has done what they made it do.
 cpu_per_key() {
   local pid=$1 key=$2 count=$3 before
   before=$(cpu_ns "$pid")
-  xdotool key --clearmodifiers --delay 50 $(printf "$key %.0s" $(seq "$count"))
+  xdotool key --clearmodifiers --delay 150 $(printf "$key %.0s" $(seq "$count"))
   settle "$pid"
   awk -v a="$before" -v b="$(cpu_ns "$pid")" -v n="$count" 'BEGIN {print (b - a) / n / 1e6}'
 }
@@ -330,13 +334,15 @@ echo "| program | start → first window | memory (RSS) with an empty document |
 echo "|---|---|---|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do
   IFS='|' read -r name ms kib per_document small open_ms large replace key before after page long_key long_page <<< "$row"
+  # The long lines beside the floor's 20 MB figure and the program's own.
   awk -v n="$name" -v ms="$ms" -v kib="$kib" -v pd="$per_document" -v small="$small" -v open_ms="$open_ms" \
       -v large="$large" -v replace="$replace" -v fm="$floor_ms" -v fk="$floor_kib" -v fs="$floor_small" \
       -v fo="$floor_open" -v fl="$floor_large" -v key="$key" -v before="$before" -v after="$after" -v page="$page" \
-      -v lkey="$long_key" -v lpage="$long_page" -v fkey="$floor_key" -v fpage="$floor_page" '
+      -v lkey="$long_key" -v lpage="$long_page" -v fkey="$floor_key" -v fpage="$floor_page" -v own="the 20 MB file's" '
     function mib(k) { return sprintf("%.1f MiB", k / 1024) }
     function ratio(v, f) { return (f == "-" || f == 0) ? "" : sprintf(" (%.2f×)", v / f) }
     function cpu(v, f) { return v == "-" ? "—" : sprintf("%.2f ms%s", v, ratio(v, f)) }
+    function own_ratio(v, o) { return (v == "-" || o == "-" || o == 0) ? "" : sprintf(", %.2f× %s", v / o, own) }
     BEGIN {
       printf "| %s | %.0f ms%s | %s%s | %s |", n, ms, ratio(ms, fm), mib(kib), ratio(kib, fk), pd == "-" ? "—" : sprintf("%.2f MiB", pd)
       printf " %s |", small == "-" ? "—" : mib(small) ratio(small, fs)
@@ -344,14 +350,14 @@ for row in "${rows[@]}"; do
       printf " %s |", replace == "-" ? "—" : sprintf("%.2f s", replace / 1000)
       printf " %s / %s |", cpu(key, fkey), cpu(page, fpage)
       printf " %s |", after == "-" ? "—" : sprintf("%s (%.2f× the %s before)", mib(after), after / before, mib(before))
-      printf " %s / %s |\n", cpu(lkey, fkey), cpu(lpage, fpage)
+      printf " %s / %s |\n", cpu(lkey, fkey) own_ratio(lkey, key), cpu(lpage, fpage) own_ratio(lpage, page)
     }'
 done
 echo
-echo "Medians of $runs runs under Xvfb on $(nproc) cores; × is the ratio to the bare Qt window in the same run (on the long lines, to its figure for the 20 MB file)."
+echo "Medians of $runs runs under Xvfb on $(nproc) cores; × is the ratio to the bare Qt window in the same run (on the long lines, to its figure for the 20 MB file, and beside the program's own)."
 ours=$(printf '%s\n' "${rows[@]}" | awk -F'|' '$1 == "Mizuhane" {print $8}')
 for row in "${rows[@]}"; do
-  IFS='|' read -r name _ _ _ _ _ _ replace <<< "$row"
+  IFS='|' read -r name _ _ _ _ _ _ replace _ <<< "$row"
   if [ "$name" != Mizuhane ] && [ "$replace" != - ] && [ "$ours" != - ]; then
     awk -v n="$name" -v r="$replace" -v o="$ours" 'BEGIN {printf "Replace all: %s takes %.2f× as long as Mizuhane.\n", n, r / o}'
   fi
