@@ -3,7 +3,7 @@
 #include "app/qtplatform.h"
 #include "app/startupnotice.h"
 #include "app/translations.h"
-#include "document/filenames.h"
+#include "platform/filenames.h"
 #include "platform/freedmemory.h"
 
 #include <QApplication>

@@ -5,11 +5,12 @@
 #include "app/lockindicators.h"
 #include "app/toolbar.h"
 #include "app/windowkeys.h"
-#include "document/filenames.h"
 #include "document/form1.h"
+#include "platform/filenames.h"
 #include "platform/screenplacement.h"
 #include "platform/clipboard.h"
 #include "platform/freedmemory.h"
+#include "platform/messagebox.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 
@@ -28,6 +29,8 @@
 #include <QStyle>
 #include <QStyleOptionComplex>
 #include <QTimer>
+
+#include <new>
 
 namespace {
 const QString kFrameCaption = QStringLiteral("Mizuhane-Version1.27");
@@ -168,7 +171,7 @@ void frmMDI::runToolbarButton(const QString &key)
     const auto routes = MenuTree::toolbarCommands();
     for (const auto &[routeKey, command] : routes) {
         if (routeKey == key) {
-            m_commands.run(command);
+            runCommand(command);
             return;
         }
     }
@@ -179,7 +182,19 @@ void frmMDI::routeAction(QAction *action, const QString &command)
     // A shortcut of an item in a disabled menu does nothing.
     if (!Availability::reachable(action))
         return;
-    m_commands.run(command);
+    runCommand(command);
+}
+
+void frmMDI::runCommand(const QString &command)
+{
+    try {
+        m_commands.run(command);
+    } catch (const std::bad_alloc &) {
+        // The command stops where it was; the editor and its documents go on.
+        m_platform.messages.show(QStringLiteral("メモリーが足りないため、この操作を中止しました。\r\n"
+                                                "保存していない文書があれば、保存してください。"),
+                                 QString(), MessageStyle::Warning);
+    }
 }
 
 Form1 *frmMDI::activeDocument() const

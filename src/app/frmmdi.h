@@ -89,6 +89,8 @@ private:
     void buildStatusBar();
     void registerFrameCommands();
     void runToolbarButton(const QString &key);
+    // Runs the command; one that runs out of memory stops, and the user is told.
+    void runCommand(const QString &command);
     void routeAction(QAction *action, const QString &command);
     Form1 *loadDocument();
     void showDocument(Form1 *document);

@@ -3,13 +3,13 @@
 #include "document/documenthost.h"
 #include "document/encodingchoice.h"
 #include "document/filecontent.h"
-#include "document/filenames.h"
 #include "document/filemessages.h"
 #include "document/filestamp.h"
 #include "document/form1.h"
 #include "document/openprogress.h"
 #include "document/textfilereader.h"
 #include "document/textfilewriter.h"
+#include "platform/filenames.h"
 #include "platform/messagebox.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "document/filemessages.h"
 
-#include "document/filenames.h"
+#include "platform/filenames.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "document/filestamp.h"
 
-#include "document/filenames.h"
+#include "platform/filenames.h"
 
 #include <sys/stat.h>
 

@@ -36,7 +36,7 @@ void FileWatch::track(Form1 &document, const QString &path)
 {
     Watched *watched = entry(&document);
     if (!watched) {
-        m_watched.push_back({&document, path, std::nullopt});
+        m_watched.push_back({&document, &document, path, std::nullopt});
         watched = &m_watched.back();
         Form1 *target = &document;
         FileChangedBar *bar = document.fileChangedBar();
@@ -53,7 +53,7 @@ void FileWatch::track(Form1 &document, const QString &path)
 FileWatch::Watched *FileWatch::entry(const Form1 *document)
 {
     const auto found = std::find_if(m_watched.begin(), m_watched.end(),
-                                    [document](const Watched &watched) { return watched.document == document; });
+                                    [document](const Watched &watched) { return watched.key == document; });
     return found == m_watched.end() ? nullptr : &*found;
 }
 
@@ -107,9 +107,10 @@ void FileWatch::keep(Form1 *document)
 
 void FileWatch::forget(const Form1 *document)
 {
-    // By address: a widget tells of its end before its guards are cleared.
+    // By address: a widget tells of its end before its guards are cleared, and a guard
+    // read then would be a cast to a class the object no longer is.
     m_watched.erase(std::remove_if(m_watched.begin(), m_watched.end(),
-                                   [document](const Watched &watched) { return watched.document == document; }),
+                                   [document](const Watched &watched) { return watched.key == document; }),
                     m_watched.end());
     refreshWatches();
 }

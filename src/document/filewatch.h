@@ -35,6 +35,9 @@ private:
     struct Watched
     {
         QPointer<Form1> document;
+        // The document's address, to find its entry while it is being destroyed, when
+        // its QPointer can no longer be read as a Form1.
+        const QObject *key;
         QString path;
         // The file's state last told on the bar (nothing: no file), so it is told once.
         std::optional<std::optional<FileStamp>> told;

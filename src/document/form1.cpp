@@ -1,8 +1,8 @@
 #include "document/form1.h"
 
 #include "document/documenthost.h"
-#include "document/filenames.h"
 #include "document/filechangedbar.h"
+#include "platform/filenames.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>

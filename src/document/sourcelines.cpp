@@ -1,5 +1,7 @@
 #include "document/sourcelines.h"
 
+#include <algorithm>
+
 namespace {
 
 size_t hashOf(QStringView line)
@@ -103,8 +105,11 @@ std::shared_ptr<const SourceLines> SourceLines::read(QByteArray bytes, QStringVi
     if (line != starts.size())
         return nullptr;
     hashes.append(hashOf(text.sliced(lineStart)));
-    starts.prepend(0);
-    starts.append(bytes.size());
+    // Grown at the end, which the allocator can do in place, then moved up by one.
+    starts.resize(starts.size() + 2);
+    std::move_backward(starts.begin(), starts.end() - 2, starts.end() - 1);
+    starts.first() = 0;
+    starts.last() = bytes.size();
     lines->m_starts = std::move(starts);
     lines->m_bytes = std::move(bytes);
     lines->m_stateful = encoding == TextEncoding::Iso2022Jp;

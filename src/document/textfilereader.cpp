@@ -3,8 +3,7 @@
 #include "document/encodingdetector.h"
 #include "document/sourcelines.h"
 #include "platform/availablememory.h"
-
-#include "document/filenames.h"
+#include "platform/filenames.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
 #include "document/textfilewriter.h"
 
 #include "document/fileidentity.h"
-#include "document/filenames.h"
 #include "document/filestamp.h"
 #include "document/savejournal.h"
+#include "platform/filenames.h"
 #include "platform/processes.h"
 
 #include <QCoreApplication>
@@ -11,9 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -101,15 +101,31 @@ std::optional<QByteArray> contentOf(const QByteArray &path)
     return bytes;
 }
 
-// Removes what saves of editors that are gone left unfinished in folder.
+// The editor that made a file named as unfinishedStem() names them, or 0 for another file.
+qint64 unfinishedBy(QStringView name)
+{
+    static const QString mark = QStringLiteral(".saving-");
+    const qsizetype at = name.lastIndexOf(mark);
+    if (at < 0)
+        return 0;
+    const QStringView rest = name.sliced(at + mark.size());
+    const qsizetype dash = rest.indexOf(u'-');
+    const QStringView suffix = rest.sliced(dash + 1);
+    const bool random = dash > 0 && !suffix.isEmpty()
+                        && std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'z'); });
+    bool number = false;
+    const qint64 pid = random ? rest.first(dash).toLongLong(&number) : 0;
+    return number ? pid : 0;
+}
+
+// Removes what saves of editors that are gone left unfinished in folder, by the system's
+// own names: Qt's listing leaves out those that are no UTF-8.
 void removeLeftovers(const QString &folder)
 {
-    static const QRegularExpression unfinished(QStringLiteral("\\.saving-([0-9]+)-[0-9a-z]+$"));
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList({QStringLiteral("*.saving-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch match = unfinished.match(name);
-        if (match.hasMatch() && !isProcessRunning(match.captured(1).toLongLong()))
-            ::unlink(native(dir.filePath(name)).constData());
+    for (const QString &name : FileNames::namesIn(folder)) {
+        const qint64 owner = unfinishedBy(name);
+        if (owner > 0 && !isProcessRunning(owner))
+            ::unlink(native(folder + u'/' + name).constData());
     }
 }
 

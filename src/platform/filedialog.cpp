@@ -1,11 +1,15 @@
 #include "platform/filedialog.h"
 
+#include "platform/filenames.h"
+
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QListWidget>
 #include <QStringList>
 #include <QTreeView>
 
@@ -49,6 +53,53 @@ void fitDetailColumns(QFileDialog &dialog)
     dialog.resize(size);
 }
 
+// The files of the folder shown that Qt's list leaves out (names with bytes that are no
+// UTF-8), below the other controls, their names with those bytes marked. Activating one
+// chooses it.
+class UnlistedFiles : public QObject
+{
+public:
+    explicit UnlistedFiles(QFileDialog &dialog) : m_dialog(dialog)
+    {
+        auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+        if (!grid)
+            return;
+        m_label = new QLabel(QStringLiteral("名前に UTF-8 でないバイトを含むファイル(&B):"), &dialog);
+        m_list = new QListWidget(&dialog);
+        m_label->setObjectName(QStringLiteral("lblUnlistedFiles"));
+        m_list->setObjectName(QStringLiteral("lstUnlistedFiles"));
+        m_label->setBuddy(m_list);
+        const int row = grid->rowCount();
+        grid->addWidget(m_label, row, 0);
+        grid->addWidget(m_list, row, 1);
+        connect(&dialog, &QFileDialog::directoryEntered, this, &UnlistedFiles::show);
+        connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+            m_chosen = item->data(Qt::UserRole).toString();
+            static_cast<QDialog &>(m_dialog).done(QDialog::Accepted);
+        });
+        show(dialog.directory().absolutePath());
+    }
+
+    QString chosen() const { return m_chosen; }
+
+private:
+    void show(const QString &folder)
+    {
+        m_list->clear();
+        for (const QString &name : FileNames::unconvertibleNames(folder)) {
+            auto *item = new QListWidgetItem(FileNames::displayed(name), m_list);
+            item->setData(Qt::UserRole, QDir(folder).filePath(name));
+        }
+        m_label->setVisible(m_list->count() > 0);
+        m_list->setVisible(m_list->count() > 0);
+    }
+
+    QFileDialog &m_dialog;
+    QLabel *m_label = nullptr;
+    QListWidget *m_list = nullptr;
+    QString m_chosen;
+};
+
 } // namespace
 
 std::optional<FileDialogAnswer> QtFileDialogs::showOpen(const FileDialogRequest &request)
@@ -79,10 +130,17 @@ std::optional<FileDialogAnswer> QtFileDialogs::show(const FileDialogRequest &req
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QComboBox *encodings = addEncodingList(dialog, request);
     fitDetailColumns(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    std::optional<UnlistedFiles> unlisted;
+    if (!save)
+        unlisted.emplace(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return FileDialogAnswer{dialog.selectedFiles().constFirst(),
-                            encodings ? encodings->currentIndex() : request.encodingChoice};
+    const int encoding = encodings ? encodings->currentIndex() : request.encodingChoice;
+    if (unlisted && !unlisted->chosen().isEmpty())
+        return FileDialogAnswer{unlisted->chosen(), encoding};
+    if (dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FileDialogAnswer{dialog.selectedFiles().constFirst(), encoding};
 }
 
 CommonFileDialog::CommonFileDialog(FileDialogService &service, const QString &filter,

@@ -1,5 +1,6 @@
 #include "document/filemessages.h"
 #include "document/textfilewriter.h"
+#include "platform/filenames.h"
 #include "support/smalldisk.h"
 
 #include <QDirIterator>
@@ -470,6 +471,8 @@ void FileWriteTest::leftoversOfGoneEditorsGoAtTheNextWrite_data()
     // Ended, but not yet reaped by its parent: gone all the same.
     QTest::newRow("unfinished_of_a_zombie") << u"zombie"_qs << u"saving"_qs << true;
     QTest::newRow("unfinished_of_a_running_editor") << u"running"_qs << u"saving"_qs << false;
+    // Of a file whose name is no UTF-8, which Qt's listings leave out.
+    QTest::newRow("unfinished_with_a_name_of_bytes") << u"gone"_qs << u"\xDCFF.saving"_qs << true;
     QTest::newRow("not_named_as_ours") << u"x1"_qs << u"saving"_qs << false;
     // The old content of a rewrite: only its journal entry may settle it.
     QTest::newRow("copy_of_old_content") << u"gone"_qs << u"before-save"_qs << false;
@@ -496,17 +499,17 @@ void FileWriteTest::leftoversOfGoneEditorsGoAtTheNextWrite()
             QTRY_VERIFY(hasEnded(child)); // and is left unreaped
         pid = QString::number(child);
     }
-    const QString leftover = m_dir->filePath(u".memo.txt.%1-%2-k3x9"_qs.arg(kind, pid));
-    QFile file(leftover);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kOld) == kOld.size());
-    file.close();
+    const QByteArray leftover = FileNames::toNative(m_dir->filePath(u".memo.txt.%1-%2-k3x9"_qs.arg(kind, pid)));
+    const int fd = ::open(leftover.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    ::close(fd);
 
     QVERIFY(writeFileAtomically(m_dir->filePath(u"other.txt"_qs), kNew).ok());
     if (child > 0 && owner != u"gone") {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     }
-    QCOMPARE(QFile::exists(leftover), !removed);
+    QCOMPARE(::access(leftover.constData(), F_OK) == 0, !removed);
     QCOMPARE(bytesOf(m_path), kOld);
 }
 

@@ -1,8 +1,8 @@
+#include "largefiles.h"
 #include "document/filemessages.h"
 #include "document/textfilereader.h"
 #include "document/textfilewriter.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,8 +14,6 @@ Q_DECLARE_METATYPE(TextFileReader::Problem)
 
 namespace {
 
-constexpr qint64 kMiB = qint64(1) << 20;
-
 qint64 peakResident()
 {
     struct rusage usage {};
@@ -23,23 +21,10 @@ qint64 peakResident()
     return qint64(usage.ru_maxrss) * 1024;
 }
 
-// head, then a hole up to size: the file reads as head followed by NUL bytes, and takes
-// no room on the disk.
-void writeSparse(const QString &path, const QByteArray &head, qint64 size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size() || !file.resize(size))
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 QByteArray repeatedTo(const QByteArray &line, qint64 size)
 {
     return line.repeated(size / line.size() + 1).left(size);
 }
-
-const QByteArray kAsciiLine = "A line of plain ASCII text, 0123456789.\r\n";
-const QByteArray kJapaneseUtf8Line = "今日は晴れ、明日は雨でしょう。\r\n";
-const QByteArray kJapaneseSjisLine = "\x8d\xa1\x93\xfa\x82\xcd\x90\xb0\x82\xea\x81\x41\x96\xbe\x93\xfa\x82\xcd\x89\x4a\x82\xc5\x82\xb5\x82\xe5\x82\xa4\x81\x42\r\n";
 
 } // namespace
 
@@ -58,10 +43,6 @@ private Q_SLOTS:
     void refusesWhatCannotBeHeldBeforeReadingIt();
     void readingShowsProgressAndCanBeStopped_data();
     void readingShowsProgressAndCanBeStopped();
-    void peakOfAReadStaysWithinTwoAndAHalfTimesItsText_data();
-    void peakOfAReadStaysWithinTwoAndAHalfTimesItsText();
-    void endsInAMessageUnderAnAddressSpaceLimit_data();
-    void endsInAMessageUnderAnAddressSpaceLimit();
 
 private:
     QString write(const QString &name, const QByteArray &bytes)
@@ -240,74 +221,6 @@ void TextFileTest::readingShowsProgressAndCanBeStopped()
         QCOMPARE(reports.last().first, reports.last().second);
         QCOMPARE(content.text.size(), bytes.size() / kJapaneseUtf8Line.size() * 17);
     }
-}
-
-void TextFileTest::peakOfAReadStaysWithinTwoAndAHalfTimesItsText_data()
-{
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<int>("lineUnits");
-    QTest::addColumn<bool>("mapped"); // the document keeps the file's bytes and a start and hash per CR and per LF
-    QTest::newRow("ascii") << kAsciiLine << int(kAsciiLine.size()) << false;
-    QTest::newRow("japanese_utf8") << kJapaneseUtf8Line << 17 << false;
-    QTest::newRow("japanese_shift_jis") << kJapaneseSjisLine << 17 << true;
-}
-
-// Each in a process of its own, whose peak is its own.
-void TextFileTest::peakOfAReadStaysWithinTwoAndAHalfTimesItsText()
-{
-    QFETCH(QByteArray, line);
-    QFETCH(int, lineUnits);
-    QFETCH(bool, mapped);
-    const qint64 lines = 128 * kMiB / line.size();
-    const QByteArray bytes = line.repeated(lines);
-    const QString path = write(u"large.txt"_qs, bytes);
-    QProcess helper;
-    helper.start(QStringLiteral(OPEN_HELPER), {path});
-    QVERIFY(helper.waitForFinished(120000));
-    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
-    const QList<QByteArray> fields = helper.readAllStandardOutput().trimmed().split(' ');
-    QCOMPARE(fields.size(), 3);
-    QCOMPARE(fields[0].toInt(), int(TextFileReader::Problem::None));
-    const qint64 units = fields[1].toLongLong();
-    QCOMPARE(units, lines * lineUnits);
-    const qint64 decodedSize = 2 * units + (mapped ? bytes.size() + lines * 2 * 16 : 0);
-    const qint64 peak = fields[2].toLongLong();
-    QVERIFY2(double(peak) <= 2.5 * double(decodedSize),
-             qPrintable(QStringLiteral("%1 MiB at the peak for %2 MiB").arg(peak / kMiB).arg(decodedSize / kMiB)));
-    QFile::remove(path);
-}
-
-void TextFileTest::endsInAMessageUnderAnAddressSpaceLimit_data()
-{
-    QTest::addColumn<qint64>("size");
-    QTest::addColumn<bool>("pastTheEstimate");
-    QTest::addColumn<TextFileReader::Problem>("problem");
-    QTest::newRow("fits") << 64 * kMiB << false << TextFileReader::Problem::None;
-    QTest::newRow("refused_by_the_estimate") << 512 * kMiB << false << TextFileReader::Problem::NoMemory;
-    // Read all the same: the allocation that fails is caught, and said.
-    QTest::newRow("allocation_fails") << 512 * kMiB << true << TextFileReader::Problem::NoMemory;
-}
-
-void TextFileTest::endsInAMessageUnderAnAddressSpaceLimit()
-{
-    QFETCH(qint64, size);
-    QFETCH(bool, pastTheEstimate);
-    QFETCH(TextFileReader::Problem, problem);
-    const QString path = m_dir.filePath(u"under-limit.txt"_qs);
-    writeSparse(path, repeatedTo(kAsciiLine, kMiB), size);
-    QProcess helper;
-    helper.setChildProcessModifier([] {
-        const struct rlimit limit {768 << 20, 768 << 20};
-        ::setrlimit(RLIMIT_AS, &limit);
-    });
-    helper.start(QStringLiteral(OPEN_HELPER), pastTheEstimate ? QStringList{path, u"trust-any-size"_qs} : QStringList{path});
-    QVERIFY(helper.waitForFinished(120000));
-    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(helper.exitCode(), 0);
-    const QList<QByteArray> fields = helper.readAllStandardOutput().trimmed().split(' ');
-    QCOMPARE(fields.value(0).toInt(), int(problem));
-    QCOMPARE(fields.value(1).toLongLong(), problem == TextFileReader::Problem::None ? size : 0);
-    QFile::remove(path);
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

@@ -1,4 +1,5 @@
 #include "platform/filedialog.h"
+#include "platform/filenames.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,9 +10,13 @@
 #include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // The Qt file dialogs as the frame's dialogs show them, answered by typing a name, and
 // their encoding list.
@@ -26,6 +31,8 @@ private Q_SLOTS:
     void encodingListInTheRealDialog();
     void fileTypesListTheirFiles_data();
     void fileTypesListTheirFiles();
+    void fileQtCannotListIsOfferedByItsBytes_data();
+    void fileQtCannotListIsOfferedByItsBytes();
 
 private:
     // One folder for every showing: a dialog opens where the last one was left.
@@ -165,8 +172,59 @@ void FileDialogTest::encodingListInTheRealDialog()
     QCOMPARE(answer->encodingChoice, picked >= 0 ? picked : offered);
 }
 
-QTEST_MAIN(FileDialogTest)
-#include "test_filedialog.moc"
+void FileDialogTest::fileQtCannotListIsOfferedByItsBytes_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open_lists_and_chooses_it") << false;
+    QTest::newRow("save_lists_nothing_more") << true;
+}
+
+// A name with a line break and bytes that are no UTF-8: Qt's own list leaves the file out;
+// the Open dialog lists it below, its bytes marked, and answers with a name that gives
+// those bytes back.
+void FileDialogTest::fileQtCannotListIsOfferedByItsBytes()
+{
+    QFETCH(bool, save);
+    QTemporaryDir folder;
+    const QByteArray native = QFile::encodeName(folder.path()) + "/\xe6\x97\xa5\xe8\xa8\x98\n\xff.txt";
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QVERIFY(QFile::copy(m_dir.filePath(u"notes.txt"_qs), folder.filePath(u"plain.txt"_qs)));
+    FileDialogRequest request;
+    request.qtFilter = u"すべてのファイル (*)"_qs;
+    request.encodingChoices = {u"自動判別"_qs};
+    request.initialName = folder.filePath(u"plain.txt"_qs);
+
+    QStringList listed;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        auto *list = dialog->findChild<QListWidget *>(u"lstUnlistedFiles"_qs);
+        if (!list || !list->isVisible()) {
+            dialog->reject();
+            return;
+        }
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        list->setCurrentRow(0);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    QtFileDialogs dialogs;
+    const std::optional<FileDialogAnswer> answer = save ? dialogs.showSave(request) : dialogs.showOpen(request);
+    QVERIFY(shown);
+    if (save) {
+        QVERIFY(!answer); // rejected: there was no such list
+        return;
+    }
+    QCOMPARE(listed, QStringList{u"日記\u240A\\xFF.txt"_qs});
+    QVERIFY(answer);
+    QCOMPARE(FileNames::toNative(answer->path), native);
+}
 
 // The frame's Open filter in the real dialog: each type shows its pattern once, and
 // すべてのファイル lists a file without a dot (README) too; no detail column is cut.
@@ -220,3 +278,6 @@ void FileDialogTest::fileTypesListTheirFiles()
     QCOMPARE(seen, listed);
     QCOMPARE(cutColumns, QList<int>());
 }
+
+QTEST_MAIN(FileDialogTest)
+#include "test_filedialog.moc"

@@ -14,7 +14,7 @@ namespace {
 constexpr int kAnswerTimeoutMs = 30000;
 }
 
-EditorProcess::EditorProcess(const QString &home, const QStringList &arguments)
+EditorProcess::EditorProcess(const QString &home, const QStringList &arguments, const QProcessEnvironment &extra)
 {
     QDir().mkpath(home + QStringLiteral("/config"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -22,6 +22,7 @@ EditorProcess::EditorProcess(const QString &home, const QStringList &arguments)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/state"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(extra);
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(MIZUHANE_EDITOR_DRIVER), arguments);

@@ -11,8 +11,10 @@ class EditorProcess
 {
 public:
     // Starts the editor with the editor's arguments and waits until it is ready; isReady()
-    // tells whether it came up.
-    explicit EditorProcess(const QString &home, const QStringList &arguments = QStringList());
+    // tells whether it came up. environment adds to or overrides what it is given
+    // (offscreen, its own folders).
+    explicit EditorProcess(const QString &home, const QStringList &arguments = QStringList(),
+                           const QProcessEnvironment &environment = {});
     ~EditorProcess();
 
     bool isReady() const { return m_ready; }
