@@ -1,5 +1,6 @@
-// Any text written in each encoding: every character it cannot hold is reported at its
-// place, and the bytes read back give the text with exactly those characters as "?".
+// Any text written in each encoding (and in JIS with half-width katakana and JIS X 0212, as
+// into a file that has them): every character it cannot hold is reported at its place, and
+// the bytes read back give the text with exactly those characters as "?".
 #include "fuzzinput.h"
 #include "japanesealphabet.h"
 
@@ -56,9 +57,9 @@ QString readerText(const QString &text, const QList<UnmappableCharacter> &unmapp
     return expected;
 }
 
-void checkEncoding(TextEncoding encoding, const QString &text)
+void checkEncoding(const TextCodec &codec, const QString &text)
 {
-    const TextCodec codec(encoding);
+    const TextEncoding encoding = codec.encoding();
     const EncodedText encoded = codec.encode(text);
     const QString expected = readerText(text, encoded.unmappable, encoding);
     if (hasEscapes(text))
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzInput input(data, size);
     const QString text = input.text(4096, japaneseAlphabet());
     for (const TextEncoding encoding : kEncodings)
-        checkEncoding(encoding, text);
+        checkEncoding(TextCodec(encoding), text);
+    checkEncoding(TextCodec(TextEncoding::Iso2022Jp, JisExtension::HalfWidthKatakana | JisExtension::JisX0212), text);
     return 0;
 }

@@ -1,11 +1,14 @@
 // Outside bytes read as a file: detection, decoding in every encoding, the promise that
 // writing an unedited text back gives the very bytes that were read, and that an edit of one
-// line changes no byte outside that line's bytes.
+// line changes no byte outside that line's bytes. The same bytes are also read as a JIS file
+// of every set (JIS Roman, half-width katakana, JIS X 0208 old and new, JIS X 0212), which
+// random bytes would seldom reach.
 #include "fuzzinput.h"
 
 #include "document/codevariants.h"
 #include "document/encodingdetector.h"
 #include "document/filecontent.h"
+#include "document/jisescapes.h"
 #include "document/sourcelines.h"
 #include "document/textcodec.h"
 
@@ -115,11 +118,13 @@ void checkFileRoundTrip(QByteArrayView bytes)
 }
 
 // Texts a line is replaced with: none, ASCII, kanji, a character JIS cannot hold, one with a
-// look-alike, a kept lead byte (pasted from elsewhere), and another line of the file.
+// look-alike, a kept lead byte (pasted from elsewhere), JIS Roman's ¥ and ‾ at the end, a
+// character of JIS X 0212, and another line of the file.
 QString replacementFor(qsizetype line, QStringView text, const QList<qsizetype> &ends)
 {
-    static const QString kinds[] = {QString(), QStringLiteral("x"), QStringLiteral("亜"), QStringLiteral("ｱ"),
-                                    QStringLiteral("〜"), QString(ByteEscape::of(0x82))};
+    static const QString kinds[] = {QString(),           QStringLiteral("x"),  QStringLiteral("亜"),
+                                    QStringLiteral("ｱ"), QStringLiteral("〜"), QString(ByteEscape::of(0x82)),
+                                    QStringLiteral("1¥"), QStringLiteral("亜‾"), QStringLiteral("丂ｶﾞ")};
     const qsizetype choice = (line + text.size()) % (std::size(kinds) + 1);
     if (choice < qsizetype(std::size(kinds)))
         return kinds[choice];
@@ -128,6 +133,27 @@ QString replacementFor(qsizetype line, QStringView text, const QList<qsizetype> 
     QString copy = text.sliced(start, ends[other] - start).toString();
     copy.remove(u'\r').remove(u'\n');
     return copy;
+}
+
+// Whether an escape sequence that starts in bytes[from, to) is followed right away by another.
+bool escapeAfterEscape(QByteArrayView bytes, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        const qsizetype length = Jis::escapeLength(bytes, i);
+        if (length > 0 && i + length < bytes.size() && Jis::escapeLength(bytes, i + length) > 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether line, its break included, is one of the lines of text.
+bool isLineOf(QStringView text, const QList<qsizetype> &ends, QStringView line)
+{
+    for (qsizetype i = 0, start = 0; i < ends.size(); start = ends[i++]) {
+        if (text.sliced(start, ends[i] - start) == line)
+            return true;
+    }
+    return false;
 }
 
 // The first byte of each line of the body (after its byte-order mark), and its end.
@@ -170,6 +196,13 @@ void checkOneLineEdits(QByteArrayView bytes)
         FUZZ_CHECK(saved.bytes.startsWith(bytes.first(mark + starts[line])));
         FUZZ_CHECK(written.endsWith(body.sliced(starts[line + 1]).toByteArray() + ending));
         FUZZ_CHECK(written.size() >= starts[line] + body.size() - starts[line + 1] + ending.size());
+        // ICU's ISO-2022-JP, as strict readers, takes an escape sequence right after another as
+        // an error (JIS is read here as ISO-2022-JP-1, which does not): an encoded line puts
+        // none. A line of a text the file had takes that line's bytes, whatever they hold.
+        const qsizetype editedEnd = written.size() - (body.size() - starts[line + 1]) - ending.size();
+        const QStringView editedLine = QStringView(edited).sliced(start, edited.size() - (content.text.size() - ends[line]) - start);
+        if (format.encoding == TextEncoding::Iso2022Jp && !isLineOf(content.text, ends, editedLine))
+            FUZZ_CHECK(!escapeAfterEscape(written, starts[line], editedEnd));
         bool plain = saved.unmappable.isEmpty();
         for (const QChar c : edited)
             plain = plain && TextCodec::lookAlikeOf(c.unicode()) == c.unicode();
@@ -183,6 +216,23 @@ void checkOneLineEdits(QByteArrayView bytes)
     }
 }
 
+// The bytes as JIS content: a printable byte stays, every other picks an escape sequence of
+// one of the sets or a line break.
+QByteArray asJisContent(QByteArrayView bytes)
+{
+    static const char *const kTokens[] = {"\x1b(B", "\x1b(J", "\x1b(I", "\x1b$B", "\x1b$@",
+                                          "\x1b$(D", "\r\n", "\n", "\r"};
+    QByteArray content;
+    content.reserve(bytes.size() * 2);
+    for (const char byte : bytes) {
+        if (byte >= 0x21 && byte <= 0x7E)
+            content.append(byte);
+        else
+            content.append(kTokens[uchar(byte) % std::size(kTokens)]);
+    }
+    return content;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -192,5 +242,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkEncoding(encoding, bytes);
     checkFileRoundTrip(bytes);
     checkOneLineEdits(bytes);
+    const QByteArray jis = asJisContent(bytes);
+    checkEncoding(TextEncoding::Iso2022Jp, jis);
+    checkFileRoundTrip(jis);
+    checkOneLineEdits(jis);
     return 0;
 }

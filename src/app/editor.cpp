@@ -24,6 +24,12 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStatusBar>
+
+namespace {
+// Long enough to read a note of a line or two.
+constexpr int kSaveNoteShownMs = 15000;
+} // namespace
 
 Editor::Editor(frmMDI &frame)
     : m_frame(frame),
@@ -60,6 +66,8 @@ void Editor::wireFiles()
         if (document == m_frame.activeDocument())
             m_frame.showFormat(document->fileFormat());
     });
+    QObject::connect(&m_files, &DocumentFiles::savedWithNote, &m_frame,
+                     [this](const QString &note) { m_frame.statusBar()->showMessage(note, kSaveNoteShownMs); });
     wireEncodingChoices();
     wireRecentFiles();
 }

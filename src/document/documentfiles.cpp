@@ -7,6 +7,7 @@
 #include "document/filestamp.h"
 #include "document/form1.h"
 #include "document/openprogress.h"
+#include "document/strictreaders.h"
 #include "document/textfilereader.h"
 #include "document/textfilewriter.h"
 #include "platform/filenames.h"
@@ -192,9 +193,13 @@ void DocumentFiles::showContent(Form1 &document, FileContent content)
     document.Text1()->setText(content.text);
     document.setIsChanged(false);
     document.fileFormat() = std::move(content.format);
-    if (document.fileFormat().lossy)
-        m_messages.show(FileMessages::undecodableWarning(document.caption(), document.fileFormat().encoding),
-                        QString(), MessageStyle::Warning);
+    const FileFormat &format = document.fileFormat();
+    if (format.lossy)
+        m_messages.show(FileMessages::undecodableWarning(document.caption(), format.encoding), QString(),
+                        MessageStyle::Warning);
+    else if (format.keptBytes > 0)
+        m_messages.show(FileMessages::keptBytesNotice(document.caption(), format.encoding, format.keptBytes),
+                        QString(), MessageStyle::Information);
     Q_EMIT fileFormatChanged(&document);
     Q_EMIT fileReadOrWritten(&document, document.caption());
 }
@@ -344,7 +349,9 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
     }
     // The file now holds the whole document as it stands.
     showWritten(document, bytes->text);
-    const bool changed = !sameEncoding(format, document.fileFormat()) || format.mustSaveAs();
+    const bool changed = !sameEncoding(format, document.fileFormat()) || format.mustSaveAs()
+                         || format.keptBytes != bytes->keptBytes;
+    format.keptBytes = bytes->keptBytes;
     format.truncated = false;
     format.lossy = false;
     format.unreadBytes = 0;
@@ -356,7 +363,22 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
     if (changed)
         Q_EMIT fileFormatChanged(&document);
     Q_EMIT fileReadOrWritten(&document, path);
+    noteStrictReaders(document, bytes->bytes);
     return true;
+}
+
+// What strict readers of EUC-JP and JIS refuse (NEC's and IBM's codes, which Windows-style
+// readers take) is written as the user has it, and the user is told once which it is.
+void DocumentFiles::noteStrictReaders(Form1 &document, QByteArrayView written)
+{
+    if (document.toldOfStrictReaders())
+        return;
+    const TextEncoding encoding = document.fileFormat().encoding;
+    const QList<char32_t> refused = refusedByStrictReaders(written, encoding);
+    if (refused.isEmpty())
+        return;
+    document.setToldOfStrictReaders();
+    Q_EMIT savedWithNote(strictReadersNote(encoding, refused));
 }
 
 std::optional<DocumentFiles::SaveBytes> DocumentFiles::bytesToSave(Form1 &document, FileFormat &format)
@@ -382,7 +404,7 @@ std::optional<DocumentFiles::SaveBytes> DocumentFiles::bytesToSave(Form1 &docume
         }
         encoded = encodeFileContent(text, format);
     }
-    return SaveBytes{std::move(encoded->bytes), std::move(back.source), std::move(text)};
+    return SaveBytes{std::move(encoded->bytes), std::move(back.source), ByteEscape::countIn(text), std::move(text)};
 }
 
 void DocumentFiles::showWritten(Form1 &document, const QString &written)

@@ -72,6 +72,8 @@ Q_SIGNALS:
     void fileFormatChanged(Form1 *document);
     // The document was read from the file at path, or written to it.
     void fileReadOrWritten(Form1 *document, const QString &path);
+    // Something the user should know about a save that went well, for the status bar.
+    void savedWithNote(const QString &note);
 
 private:
     enum class UnsavableChoice { SaveInUtf8, Replace, Cancel };
@@ -80,6 +82,7 @@ private:
     {
         QByteArray bytes;
         std::shared_ptr<const SourceLines> source;
+        qint64 keptBytes; // of the text, written as they were
         QString text; // what the bytes hold: the document's text, with any "?" agreed to
     };
 
@@ -116,6 +119,7 @@ private:
     static void showWritten(Form1 &document, const QString &written);
     // Selects the place the user must see, as a save stopped there.
     void showPlace(Form1 &document, qsizetype position, int length);
+    void noteStrictReaders(Form1 &document, QByteArrayView written);
     void showOpenFailure(const QString &path, const TextFileReader &reader);
 
     DocumentWorkspace &m_workspace;

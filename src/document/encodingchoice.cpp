@@ -89,6 +89,7 @@ FileFormat convertedFormat(const FileFormat &from, const EncodingChoice &to)
     format.unreadBytes = from.unreadBytes;
     format.lossy = from.lossy;
     format.replacedBytes = from.replacedBytes;
+    format.keptBytes = from.keptBytes; // the text still holds them
     return format;
 }
 

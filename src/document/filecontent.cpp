@@ -134,6 +134,8 @@ FileContent decode(QByteArrayView bytes, const QByteArray *owner, TextCodec::Inp
     }
     if (content.format.lossy)
         content.format.replacedBytes = content.undecodableBytes;
+    else
+        content.format.keptBytes = content.undecodableBytes;
     if (hasCodeVariants(detected.encoding))
         content.format.preferredCodes = findPreferredCodes(body, codec);
     content.text = std::move(decoded.text);

@@ -33,5 +33,7 @@ QString incompletenessLabel(const FileFormat &format)
         return QStringLiteral("先頭部分のみ");
     if (format.lossy)
         return QStringLiteral("読めないバイトを置換");
+    if (format.keptBytes > 0)
+        return QStringLiteral("読めないバイトを保持");
     return QString();
 }

@@ -35,6 +35,9 @@ struct FileFormat
     // written back as it was; replacedBytes of them.
     bool lossy = false;
     qint64 replacedBytes = 0;
+    // Bytes the encoding could not decode, kept in the text as they were (drawn as U+FFFD):
+    // the file is written back whole, but the document does not show all of it.
+    qint64 keptBytes = 0;
     // Characters the file stored under another of their codes than the encoder's first
     // choice (NEC and IBM duplicates in code page 932), so that a save writes them back
     // the way the file had them.
@@ -57,5 +60,6 @@ struct FileFormat
 QString encodingDisplayName(const FileFormat &format);
 QString encodingDisplayName(TextEncoding encoding);
 // "先頭部分のみ" for a document that holds only the first part of its file, "読めないバイトを置換"
-// for one that could not keep every byte of it, or "" for one that holds all of it.
+// for one that could not keep every byte of it, "読めないバイトを保持" for one that keeps bytes
+// it cannot show, or "" for one that holds and shows all of it.
 QString incompletenessLabel(const FileFormat &format);

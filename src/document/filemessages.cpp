@@ -150,6 +150,18 @@ QString undecodableWarning(const QString &path, TextEncoding encoding)
            + kCrLf + QStringLiteral("元のファイルを失わないよう、上書き保存でも保存先を尋ねます。");
 }
 
+QString keptBytesNotice(const QString &path, TextEncoding encoding, qint64 bytes)
+{
+    QString notice = quoted(path) + QStringLiteral("には %1 として読めないバイトが %2 バイトあり、「\uFFFD」で表示しています。")
+                                        .arg(encodingDisplayName(encoding))
+                                        .arg(bytes)
+                     + kCrLf;
+    // Their bytes are those of Shift_JIS and EUC-JP, which ICU has no converter for.
+    if (encoding == TextEncoding::Cp932 || encoding == TextEncoding::EucJp)
+        notice += QStringLiteral("JIS X 0213 の文字など、%1 にない文字かもしれません。").arg(encodingDisplayName(encoding)) + kCrLf;
+    return notice + QStringLiteral("保存ではそのバイトをそのまま書き戻します。");
+}
+
 QString saveFailed(const QString &path, const WriteResult &result)
 {
     QString message = quoted(path) + QStringLiteral("に保存できませんでした。") + kCrLf + writeProblem(result) + kCrLf;

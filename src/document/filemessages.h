@@ -27,6 +27,8 @@ QString longFileTitle();
 QString longFileQuestion(const QString &path, qint64 size);
 
 QString undecodableWarning(const QString &path, TextEncoding encoding);
+// For a file with bytes the encoding cannot read, kept as they are.
+QString keptBytesNotice(const QString &path, TextEncoding encoding, qint64 bytes);
 
 QString saveFailed(const QString &path, const WriteResult &result);
 

@@ -35,6 +35,11 @@ public:
     FileFormat &fileFormat() { return m_format; }
     const FileFormat &fileFormat() const { return m_format; }
 
+    // Whether the user has been told which characters of the document strict readers of its
+    // encoding refuse; they are told once.
+    bool toldOfStrictReaders() const { return m_toldOfStrictReaders; }
+    void setToldOfStrictReaders() { m_toldOfStrictReaders = true; }
+
 Q_SIGNALS:
     // IsChanged turned true (the first change after loading or saving) or false (saved).
     void isChangedChanged(bool changed);
@@ -48,5 +53,6 @@ private:
     QString m_caption;
     FileChangedBar *m_fileChangedBar;
     bool m_changed = false;
+    bool m_toldOfStrictReaders = false;
     FileFormat m_format;
 };

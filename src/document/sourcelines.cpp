@@ -4,9 +4,11 @@
 
 namespace {
 
+// Qt's string hash does not see NUL units at the end ("a\0" hashes as "a"): the length goes
+// in too, or a line edited down to its text without them would take the old line's bytes.
 size_t hashOf(QStringView line)
 {
-    return qHash(line, size_t(0x6d697a75));
+    return qHashMulti(size_t(0x6d697a75), line, line.size());
 }
 
 QList<size_t> lineHashes(QStringView text, const QList<qsizetype> &ends)
@@ -120,9 +122,8 @@ std::shared_ptr<const SourceLines> SourceLines::read(QByteArray bytes, QStringVi
 
 void SourceLines::readShifts()
 {
-    Shift shift = Shift::Ascii;
-    const char *bytes = m_bytes.constData();
-    const qsizetype size = m_bytes.size();
+    Jis::Set shift = Jis::Set::Ascii;
+    const QByteArrayView bytes(m_bytes);
     m_shifts.reserve(m_starts.size());
     qsizetype line = 0;
     for (qsizetype i = 0; line < m_starts.size(); ++i) {
@@ -130,20 +131,21 @@ void SourceLines::readShifts()
             m_shifts.append(shift);
             ++line;
         }
-        if (i >= size)
+        if (i >= bytes.size())
             continue;
-        if (bytes[i] == '\x1b' && i + 2 < size && (bytes[i + 1] == '(' || bytes[i + 1] == '$')) {
-            const bool single = bytes[i + 1] == '(';
-            if (single && bytes[i + 2] == 'B')
-                shift = Shift::Ascii;
-            else if (single && bytes[i + 2] == 'J')
-                shift = Shift::Roman;
-            else
-                shift = Shift::Other;
-        } else if ((bytes[i] == '\r' || bytes[i] == '\n') && shift == Shift::Other) {
-            shift = Shift::Ascii;
-        }
+        if (bytes[i] == '\x1b')
+            noteExtension(bytes, i);
+        shift = Jis::afterByte(bytes, i, shift);
     }
+}
+
+void SourceLines::noteExtension(QByteArrayView bytes, qsizetype escape)
+{
+    const QByteArrayView sequence = bytes.sliced(escape, Jis::escapeLength(bytes, escape));
+    if (sequence == "\x1b(I")
+        m_jisExtensions |= JisExtension::HalfWidthKatakana;
+    else if (sequence == "\x1b$(D")
+        m_jisExtensions |= JisExtension::JisX0212;
 }
 
 QList<qint32> SourceLines::matchLines(const QList<qsizetype> &ends, QStringView text) const
@@ -170,13 +172,14 @@ QList<qint32> SourceLines::matchLines(const QList<qsizetype> &ends, QStringView 
     return source;
 }
 
-// Puts together the bytes of one save: reused lines and encoded runs, with the JIS
-// escape sequence each needs where the set in force is not the one it starts in.
+// Puts together the bytes of one save: reused lines and encoded runs, for JIS each read
+// from the set it starts in.
 class SourceLines::Writer
 {
 public:
     Writer(const SourceLines &lines, const TextCodec &codec, const QHash<char32_t, QByteArray> &preferred)
-        : m_lines(lines), m_encoder(codec), m_preferred(preferred)
+        : m_lines(lines), m_encoder(TextCodec(codec.encoding(), lines.m_jisExtensions)), m_preferred(preferred),
+          m_joiner(m_result.bytes)
     {
         m_result.bytes.reserve(lines.m_bytes.size() + lines.m_bytes.size() / 8 + 16);
     }
@@ -186,10 +189,9 @@ public:
         const qsizetype start = m_lines.m_starts[line];
         const QByteArrayView bytes(m_lines.m_bytes.constData() + start, m_lines.m_starts[line + 1] - start);
         if (m_lines.m_stateful)
-            shiftBefore(bytes, m_lines.m_shifts[line]);
-        m_result.bytes.append(bytes);
-        if (m_lines.m_stateful)
-            m_shift = m_lines.m_shifts[line + 1];
+            m_joiner.appendKept(bytes, m_lines.m_shifts[line], m_lines.m_shifts[line + 1]);
+        else
+            m_result.bytes.append(bytes);
     }
 
     void encode(QStringView text, qsizetype position)
@@ -198,36 +200,23 @@ public:
             return;
         EncodedText run = m_encoder.encode(text, m_preferred);
         if (m_lines.m_stateful)
-            shiftBefore(run.bytes, Shift::Ascii); // the encoder starts, and ends, in ASCII
-        m_result.bytes.append(run.bytes);
+            m_joiner.appendWritten(run.bytes, Jis::Set::Ascii, Jis::Set::Ascii); // as the encoder writes
+        else
+            m_result.bytes.append(run.bytes);
         for (UnmappableCharacter &character : run.unmappable) {
             character.position += position;
             m_result.unmappable.append(character);
         }
-        m_shift = Shift::Ascii;
     }
 
     EncodedText take() { return std::move(m_result); }
 
 private:
-    // Puts the set in force that bytes start in. Bytes that begin by choosing their own set
-    // need none, and must get none: ICU reads an escape sequence right after another as an
-    // error.
-    void shiftBefore(QByteArrayView bytes, Shift shift)
-    {
-        const bool designates = bytes.size() >= 2 && bytes[0] == '\x1b' && (bytes[1] == '(' || bytes[1] == '$');
-        if (shift == m_shift || designates || bytes.isEmpty())
-            return;
-        Q_ASSERT(shift != Shift::Other); // no line starts inside a double-byte set
-        m_result.bytes.append(shift == Shift::Roman ? "\x1b(J" : "\x1b(B");
-        m_shift = shift;
-    }
-
     const SourceLines &m_lines;
     TextCodec::Encoder m_encoder;
     const QHash<char32_t, QByteArray> &m_preferred;
     EncodedText m_result;
-    Shift m_shift = Shift::Ascii;
+    Jis::Joiner m_joiner;
 };
 
 EncodedText SourceLines::write(QStringView text, const TextCodec &codec,

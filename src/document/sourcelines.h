@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/jisescapes.h"
 #include "document/textcodec.h"
 
 #include <QByteArray>
@@ -25,27 +26,29 @@ public:
                                                    QList<qsizetype> breakOffsets, TextEncoding encoding);
 
     // The bytes for text: a line equal to one that was read is written with that line's
-    // bytes, the others with the codec (and its preferred codes).
+    // bytes, the others with the codec (and its preferred codes); in JIS, with the sets
+    // beyond ISO-2022-JP that the bytes read use.
     EncodedText write(QStringView text, const TextCodec &codec,
                       const QHash<char32_t, QByteArray> &preferred) const;
 
     qsizetype lineCount() const { return m_hashes.size(); }
 
-private:
-    // What ISO-2022-JP's single-byte set is at a point of the bytes. A line break ends a
-    // double-byte set (Other), JIS Roman goes on (as ICU reads it).
-    enum class Shift : quint8 { Ascii, Roman, Other };
+    // The sets beyond ISO-2022-JP's own that the bytes use.
+    JisExtensions jisExtensions() const { return m_jisExtensions; }
 
+private:
     class Writer;
 
     void readShifts();
+    void noteExtension(QByteArrayView bytes, qsizetype escape);
     QList<qint32> matchLines(const QList<qsizetype> &ends, QStringView text) const;
 
     bool m_stateful = false;
     QByteArray m_bytes;
     QList<qsizetype> m_starts; // each line's first byte, then the end of the bytes
     QList<size_t> m_hashes;    // each line's text, its line break included
-    QList<Shift> m_shifts;     // ISO-2022-JP only: the set at each start and at the end
+    QList<Jis::Set> m_shifts;  // ISO-2022-JP only: the set at each start and at the end
+    JisExtensions m_jisExtensions;
 };
 
 // Where each line of text ends, after each CR and each LF: the halves of a CR LF are lines

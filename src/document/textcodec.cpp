@@ -1,5 +1,7 @@
 #include "document/textcodec.h"
 
+#include "document/jisescapes.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
@@ -37,14 +39,73 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
     throw TextCodec::Failure(std::string(what) + ": " + u_errorName(status));
 }
 
-Converter openConverter(TextEncoding encoding)
+// ISO-2022-JP-1: ISO-2022-JP with JIS X 0212.
+constexpr const char *kJisWithJisX0212 = "ISO_2022,locale=ja,version=1";
+
+Converter openConverter(const char *name)
 {
     UErrorCode status = U_ZERO_ERROR;
-    Converter converter(ucnv_open(TextCodec::icuName(encoding), &status));
+    Converter converter(ucnv_open(name, &status));
     if (U_FAILURE(status) || !converter)
-        fail(U_FAILURE(status) ? status : U_MISSING_RESOURCE_ERROR, TextCodec::icuName(encoding));
+        fail(U_FAILURE(status) ? status : U_MISSING_RESOURCE_ERROR, name);
     return converter;
 }
+
+// JIS is read as ISO-2022-JP-1, with every set a file may hold. Unlike ICU's ISO-2022-JP it
+// takes an escape sequence right after another, as other readers do; one reader for every
+// JIS text, so that a line left alone reads the same after an edit elsewhere.
+Converter openReader(TextEncoding encoding)
+{
+    return openConverter(encoding == TextEncoding::Iso2022Jp ? kJisWithJisX0212 : TextCodec::icuName(encoding));
+}
+
+Converter openWriter(TextEncoding encoding, JisExtensions writes)
+{
+    const bool jisX0212 = encoding == TextEncoding::Iso2022Jp && writes.testFlag(JisExtension::JisX0212);
+    return openConverter(jisX0212 ? kJisWithJisX0212 : TextCodec::icuName(encoding));
+}
+
+bool isHalfWidthKatakana(char16_t unit)
+{
+    return unit >= 0xFF61 && unit <= 0xFF9F;
+}
+
+// Half-width katakana in JIS X 0201's kana set, 0x21 (｡) to 0x5F (ﾟ).
+void appendHalfWidthKatakana(QStringView kana, QByteArray &out)
+{
+    out.append("\x1b(I");
+    for (const QChar unit : kana)
+        out.append(char(unit.unicode() - 0xFF61 + 0x21));
+}
+
+// Where the encoder's pieces go: straight into the bytes, or for JIS through a joiner that
+// fits their escape sequences together (each piece ICU writes starts and ends in ASCII).
+class Pieces
+{
+public:
+    Pieces(QByteArray &bytes, bool jis) : m_bytes(bytes), m_joiner(bytes), m_jis(jis) {}
+
+    // Where the next piece is written; done() says that it is whole.
+    QByteArray &next() { return m_jis ? m_piece : m_bytes; }
+    void done(Jis::Set start = Jis::Set::Ascii, Jis::Set end = Jis::Set::Ascii)
+    {
+        if (!m_jis)
+            return;
+        m_joiner.appendWritten(m_piece, start, end);
+        m_piece.clear();
+    }
+    void finish()
+    {
+        if (m_jis)
+            m_joiner.finish();
+    }
+
+private:
+    QByteArray &m_bytes;
+    QByteArray m_piece;
+    Jis::Joiner m_joiner;
+    bool m_jis;
+};
 
 bool isError(UConverterCallbackReason reason)
 {
@@ -190,7 +251,7 @@ class PieceDecoder
 {
 public:
     PieceDecoder(TextEncoding encoding, bool keepBytes, QByteArrayView bytes)
-        : m_encoding(encoding), m_converter(openConverter(encoding)), m_bytes(bytes),
+        : m_encoding(encoding), m_converter(openReader(encoding)), m_bytes(bytes),
           m_context{bytes.data(), &m_result.invalid, keepBytes}
     {
         UErrorCode status = U_ZERO_ERROR;
@@ -314,6 +375,17 @@ bool ByteEscape::isAt(QStringView text, qsizetype index)
     return index == 0 || !text[index - 1].isHighSurrogate();
 }
 
+qsizetype ByteEscape::countIn(QStringView text)
+{
+    qsizetype count = 0;
+    const char16_t *units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (units[i] >= First && units[i] <= Last && isAt(text, i))
+            ++count;
+    }
+    return count;
+}
+
 char32_t TextCodec::lookAlikeOf(char32_t character)
 {
     // Where the mappings of JIS rows 1 and 2 differ (Microsoft's against the standard's),
@@ -371,7 +443,7 @@ EncodedText TextCodec::encode(QStringView text, const QHash<char32_t, QByteArray
     return Encoder(*this).encode(text, preferred);
 }
 
-TextCodec::Encoder::Encoder(const TextCodec &codec) : m_encoding(codec.encoding()) {}
+TextCodec::Encoder::Encoder(const TextCodec &codec) : m_encoding(codec.encoding()), m_writes(codec.m_writes) {}
 
 TextCodec::Encoder::~Encoder()
 {
@@ -386,7 +458,7 @@ EncodedText TextCodec::Encoder::encode(QStringView text, const QHash<char32_t, Q
         return {encoder.encode(text), {}};
     }
     if (!m_converter)
-        m_converter = openConverter(m_encoding).release();
+        m_converter = openWriter(m_encoding, m_writes).release();
     UConverter *converter = m_converter;
     EncodedText result;
     EncodeContext context{nullptr, 0, &result.unmappable};
@@ -394,11 +466,15 @@ EncodedText TextCodec::Encoder::encode(QStringView text, const QHash<char32_t, Q
     // Each run is flushed, which leaves the converter as new for the next piece.
     ucnv_setFromUCallBack(converter, onUnmappable, &context, nullptr, nullptr, &status);
     result.bytes.reserve(text.size() + text.size() / 2);
+    Pieces pieces(result.bytes, m_encoding == TextEncoding::Iso2022Jp);
+    const bool kanaSet = m_encoding == TextEncoding::Iso2022Jp && m_writes.testFlag(JisExtension::HalfWidthKatakana);
 
     qsizetype runStart = 0;
     auto endRun = [&](qsizetype end, qsizetype next) {
-        if (end > runStart)
-            encodeRun(converter, text.sliced(runStart, end - runStart), context, result.bytes);
+        if (end > runStart) {
+            encodeRun(converter, text.sliced(runStart, end - runStart), context, pieces.next());
+            pieces.done();
+        }
         context.position = next;
         runStart = next;
     };
@@ -407,18 +483,29 @@ EncodedText TextCodec::Encoder::encode(QStringView text, const QHash<char32_t, Q
         const bool maybeEscape = units[i] >= ByteEscape::First && units[i] <= ByteEscape::Last;
         if (maybeEscape && ByteEscape::isAt(text, i)) {
             endRun(i, i + 1);
-            result.bytes.append(char(text[i].unicode() - ByteEscape::First));
+            pieces.next().append(char(text[i].unicode() - ByteEscape::First));
+            pieces.done();
+        } else if (kanaSet && isHalfWidthKatakana(units[i])) {
+            qsizetype end = i + 1;
+            while (end < text.size() && isHalfWidthKatakana(units[end]))
+                ++end;
+            endRun(i, end);
+            appendHalfWidthKatakana(text.sliced(i, end - i), pieces.next());
+            pieces.done(Jis::Set::Other, Jis::Set::Other);
+            i = end - 1;
         } else if (!preferred.isEmpty() && units[i] >= 0x80) {
             qsizetype width = 1;
             const auto code = preferred.constFind(codePointAt(text, i, &width));
             if (code != preferred.constEnd()) {
                 endRun(i, i + width);
-                result.bytes.append(*code);
+                pieces.next().append(*code);
+                pieces.done();
             }
             i += width - 1;
         }
     }
     endRun(text.size(), text.size());
+    pieces.finish();
     return result;
 }
 
@@ -429,7 +516,7 @@ bool TextCodec::writesBackExactly(QStringView text) const
 
 qsizetype TextCodec::wholeCharacterLength(QByteArrayView bytes) const
 {
-    Converter converter = openConverter(m_encoding);
+    Converter converter = openReader(m_encoding);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
     UChar scratch[4096];

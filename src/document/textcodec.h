@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFlags>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -21,6 +22,8 @@ constexpr char16_t Last = 0xDCFF;
 inline QChar of(uchar byte) { return QChar(char16_t(First + byte)); }
 // Whether text[index] is an escape (a lone low surrogate in the escape range).
 bool isAt(QStringView text, qsizetype index);
+// How many escapes text holds.
+qsizetype countIn(QStringView text);
 }
 
 // Bytes that are no character of the encoding, at their offset in the input.
@@ -51,6 +54,14 @@ struct EncodedText
 
 struct UConverter;
 
+// The sets a JIS file may hold beyond ISO-2022-JP's own (ASCII, JIS Roman, JIS X 0208):
+// half-width katakana (ESC ( I) and JIS X 0212 (ESC $ ( D, ISO-2022-JP-1). Reading takes
+// them always; writing uses them only for a file that already does, since strict readers
+// refuse them.
+enum class JisExtension : quint8 { HalfWidthKatakana = 1, JisX0212 = 2 };
+Q_DECLARE_FLAGS(JisExtensions, JisExtension)
+Q_DECLARE_OPERATORS_FOR_FLAGS(JisExtensions)
+
 // Conversion between bytes and text in one encoding, through ICU's converters (code page
 // 932 is ICU's "windows-31j"). Unlike Qt's codecs, each undecodable byte and each character
 // that cannot be encoded is reported with its place.
@@ -65,9 +76,10 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    explicit TextCodec(TextEncoding encoding) : m_encoding(encoding) {}
+    explicit TextCodec(TextEncoding encoding, JisExtensions writes = {}) : m_encoding(encoding), m_writes(writes) {}
 
     TextEncoding encoding() const { return m_encoding; }
+    // The converter that writes the encoding (and, but for JIS, reads it).
     static const char *icuName(TextEncoding encoding);
 
     // Whether undecodable bytes are kept as ByteEscape characters. A stateful encoding
@@ -106,6 +118,7 @@ public:
 
     private:
         TextEncoding m_encoding;
+        JisExtensions m_writes;
         UConverter *m_converter = nullptr; // opened when first needed
     };
 
@@ -122,4 +135,5 @@ public:
 
 private:
     TextEncoding m_encoding;
+    JisExtensions m_writes;
 };

@@ -15,10 +15,12 @@ enum class CompareMode {
 //
 // Each character folds on its own: to the look-alike a save writes for it (〜 as ～, − as
 // －), to one width, from katakana to hiragana, and by full case folding (ß as ss, so one
-// original unit may fold to several). Voiced and small kana stay apart (か≠が, あ≠ぁ). A kana
-// joins a following sound mark, combining, spacing or half-width (ｶﾞ and か゛ fold like ガ),
-// and any character joins a following combining mark it composes with, so one folded unit
-// may stand for several original units.
+// original unit may fold to several). Voiced and semi-voiced kana fold decomposed, to the
+// base and its mark (が as か and U+3099), and a sound mark of any form folds as that mark, so
+// that が, ガ, ｶﾞ and か゛ fold alike, while the base of が, one character, is no match for か
+// and the ｶ of ｶﾞ, a character of its own, is. Small kana stay apart (あ≠ぁ). A character joins
+// a following combining mark it composes with (e and U+0301 as é; か and U+3099 as が), so a
+// folded unit may stand for several original units.
 class FoldedText
 {
 public:
@@ -34,29 +36,27 @@ public:
     // The first folded unit that begins at or after originalIndex.
     qsizetype foldedIndex(qsizetype originalIndex) const;
     // Whether a match may begin or end at foldedIndex: not inside the fold of one character
-    // (the s of ß is no character of the text).
+    // (the s of ß, the mark of が are no characters of the text).
     bool isBoundary(qsizetype foldedIndex) const;
 
 private:
     // From `folded` up to the next step, folded units begin at original + (index - folded).
+    // The `inside` units just before `folded` lie inside the fold of one character, which
+    // begins at folded - inside - 1; every such run ends at a step.
     struct Step
     {
         qsizetype folded;
         qsizetype original;
+        qsizetype inside;
     };
-    // Folded units [begin, end) lie inside the fold of one character, which begins at begin - 1.
-    struct Inside
-    {
-        qsizetype begin;
-        qsizetype end;
-    };
+    using Steps = std::vector<Step>;
     class Writer;
 
-    const Inside *insideAt(qsizetype foldedIndex) const;
+    // The first step after foldedIndex.
+    Steps::const_iterator stepAfter(qsizetype foldedIndex) const;
 
     QString m_folded;
-    std::vector<Step> m_steps;
-    std::vector<Inside> m_insides; // few: only characters such as ß
+    Steps m_steps;
 };
 
 // The whole strings a and b are equal under mode.

@@ -45,23 +45,45 @@ char32_t kanaFolded(char32_t c)
     return katakana ? c - 0x60 : c;
 }
 
-// The full case folding of the width- and kana-folded unit: one unit, or more (ß → ss).
+// Every step of the fold but case folding.
+char32_t foldedBeforeCase(char32_t c)
+{
+    return TextFoldTable::combiningMarkOf(kanaFolded(TextFoldTable::widthFolded(TextCodec::lookAlikeOf(c))));
+}
+
+// The full case folding of the otherwise folded unit: one unit, or more (ß → ss).
 int32_t fullCaseFolding(char16_t unit, UChar (&out)[4])
 {
-    const UChar folded = UChar(kanaFolded(TextFoldTable::widthFolded(TextCodec::lookAlikeOf(unit))));
+    const UChar folded = UChar(foldedBeforeCase(unit));
     UErrorCode error = U_ZERO_ERROR;
     const int32_t length = u_strFoldCase(out, 4, &folded, 1, U_FOLD_CASE_DEFAULT, &error);
     return U_SUCCESS(error) ? length : 1;
 }
 
-bool isSoundMark(char32_t c)
+// A voiced or semi-voiced kana (が, ヴ, ゞ) folds as its base and then its combining mark.
+int32_t decomposedKana(char16_t unit, UChar (&out)[4])
 {
-    return c == kHalfWidthVoicedMark || c == kHalfWidthSemiVoicedMark || c == kVoicedMark || c == kSemiVoicedMark;
+    static const UNormalizer2 *nfc = normalizer(false);
+    UChar parts[4];
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length = nfc ? unorm2_getRawDecomposition(nfc, unit, parts, 4, &error) : -1;
+    if (U_FAILURE(error) || length != 2 || (parts[1] != 0x3099 && parts[1] != 0x309A))
+        return 0;
+    out[0] = UChar(TextFoldTable::fullyFolded(parts[0]));
+    out[1] = parts[1];
+    return 2;
+}
+
+int32_t foldedUnits(char16_t unit, UChar (&out)[4])
+{
+    if (const int32_t length = decomposedKana(unit, out))
+        return length;
+    return fullCaseFolding(unit, out);
 }
 
 bool needsContext(char32_t c)
 {
-    return QChar::isHighSurrogate(c) || isSoundMark(c) || c == TextFoldTable::kNeedsContext
+    return QChar::isHighSurrogate(c) || c == TextFoldTable::kNeedsContext
            || u_getIntPropertyValue(c, UCHAR_NFC_QUICK_CHECK) == UNORM_MAYBE;
 }
 
@@ -77,7 +99,7 @@ TextFoldTable::TextFoldTable()
 {
     for (char32_t c = 0; c < 0x10000; ++c) {
         UChar full[4];
-        const int32_t length = QChar::isSurrogate(c) ? 1 : fullCaseFolding(char16_t(c), full);
+        const int32_t length = QChar::isSurrogate(c) ? 1 : foldedUnits(char16_t(c), full);
         if (length > 1) {
             m_expansions.push_back(expansionOf(char16_t(c), full, length)); // in code order
             m_expands.set(c);
@@ -93,17 +115,30 @@ TextFoldTable::TextFoldTable()
         for (int half = 0; half < kHalfWidthCount; ++half)
             m_halfWidthJoins[half][mark] = composedJoin(widthFolded(kFirstHalfWidth + half), 0x3099 + mark);
     }
+    for (int hiragana = 0; hiragana < kHiraganaCount; ++hiragana) {
+        const std::u16string_view folded = expansion(char16_t(kFirstKana + hiragana));
+        const bool decomposed = folded.size() == 2 && (folded[1] == 0x3099 || folded[1] == 0x309A);
+        m_decomposedHiragana[hiragana] = decomposed ? Decomposed{folded[0], folded[1]} : Decomposed{};
+    }
 }
 
 TextFoldTable::Joined TextFoldTable::composedJoin(char32_t base, char32_t mark) const
 {
     static const UNormalizer2 *nfc = normalizer(false);
     const UChar32 result = nfc ? unorm2_composePair(nfc, UChar32(base), UChar32(mark)) : -1;
-    // A character whose fold takes several units keeps its mark apart, as its own
-    // decomposition does.
-    if (result <= 0 || result >= 0x10000 || m_expands.test(char16_t(result)))
+    if (result <= 0 || result >= 0x10000)
         return {};
+    // A character whose fold takes several units keeps its mark apart, as its own
+    // decomposition does; where that fold is the base's and the mark's, the mark is inside it.
+    if (m_expands.test(char16_t(result)))
+        return {char16_t(result), 0, foldsAsBaseAndMark(char16_t(result), base, mark)};
     return {char16_t(result), char16_t(fullyFolded(char32_t(result)))};
+}
+
+bool TextFoldTable::foldsAsBaseAndMark(char16_t composed, char32_t base, char32_t mark) const
+{
+    const char16_t parts[] = {char16_t(fullyFolded(base)), char16_t(fullyFolded(mark))};
+    return expansion(composed) == std::u16string_view(parts, 2);
 }
 
 TextFoldTable::Expansion TextFoldTable::expansionOf(char16_t unit, const char16_t *folded, int length)
@@ -122,13 +157,13 @@ std::u16string_view TextFoldTable::expansion(char16_t unit) const
     return {it->folded, it->length};
 }
 
-char16_t TextFoldTable::combiningMarkOf(char16_t unit)
+char32_t TextFoldTable::combiningMarkOf(char32_t c)
 {
-    if (unit == kHalfWidthVoicedMark || unit == kVoicedMark)
+    if (c == kHalfWidthVoicedMark || c == kVoicedMark)
         return 0x3099;
-    if (unit == kHalfWidthSemiVoicedMark || unit == kSemiVoicedMark)
+    if (c == kHalfWidthSemiVoicedMark || c == kSemiVoicedMark)
         return 0x309A;
-    return unit;
+    return c;
 }
 
 char32_t TextFoldTable::widthFolded(char32_t c)
@@ -143,6 +178,6 @@ char32_t TextFoldTable::widthFolded(char32_t c)
 
 char32_t TextFoldTable::fullyFolded(char32_t c)
 {
-    return QChar::toCaseFolded(kanaFolded(widthFolded(TextCodec::lookAlikeOf(c))));
+    return QChar::toCaseFolded(foldedBeforeCase(c));
 }
 

@@ -84,6 +84,7 @@ QJsonObject fileFormatToJson(const FileFormat &format)
         {QStringLiteral("unreadBytes"), QString::number(format.unreadBytes)},
         {QStringLiteral("lossy"), format.lossy},
         {QStringLiteral("replacedBytes"), QString::number(format.replacedBytes)},
+        {QStringLiteral("keptBytes"), QString::number(format.keptBytes)},
         {QStringLiteral("preferredCodes"), preferredCodesToJson(format.preferredCodes)},
     };
     if (format.closeCall)
@@ -107,6 +108,7 @@ std::optional<FileFormat> fileFormatFromJson(const QJsonObject &object)
     format.unreadBytes = object.value(QStringLiteral("unreadBytes")).toString().toLongLong();
     format.lossy = object.value(QStringLiteral("lossy")).toBool();
     format.replacedBytes = object.value(QStringLiteral("replacedBytes")).toString().toLongLong();
+    format.keptBytes = object.value(QStringLiteral("keptBytes")).toString().toLongLong();
     format.preferredCodes = preferredCodesFromJson(object.value(QStringLiteral("preferredCodes")).toArray());
     if (object.contains(QStringLiteral("closeCall"))) {
         format.closeCall = encodingNamed(object.value(QStringLiteral("closeCall")).toString());

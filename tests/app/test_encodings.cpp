@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(TextEncoding)
@@ -285,6 +286,100 @@ private Q_SLOTS:
         f.platform.fileDialogs.answers.enqueue(std::nullopt);
         f.trigger(u"mnuFileSaveAs"_qs);
         QCOMPARE(f.platform.fileDialogs.saveRequests.last().encodingChoice, 1);
+    }
+
+    void jisRomanPricesKeepTheirLines_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("firstLine"); // as the save writes it
+        QTest::newRow("digit") << u"0"_qs << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\1000\r");
+        QTest::newRow("yen_sign") << u"¥"_qs << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\100\\\r");
+        QTest::newRow("overline") << u"‾"_qs << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\100~\r");
+    }
+
+    // Old-style JIS closes kanji with JIS Roman, whose 0x5C is ¥: typed at the end of the first
+    // line, the save asks nothing and the other lines keep their bytes.
+    void jisRomanPricesKeepTheirLines()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, firstLine);
+        const QByteArray rest("\n\x1b$B$_$+$s\x1b(J \\80\r\n\x1b$B$V$I$&\x1b(J \\300\r\n");
+        const QString path = m_dir.filePath(u"jis_yen.txt"_qs);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("\x1b$B$j$s$4\x1b(J \\100\r") + rest);
+        file.close();
+        FrameFixture f;
+        open(f, path);
+        QCOMPARE(panel(f), u"JIS"_qs);
+        QCOMPARE(f.text()->Text(), u"りんご ¥100\r\nみかん ¥80\r\nぶどう ¥300\r\n"_qs);
+        f.text()->setSelStart(int(f.text()->Text().indexOf(u'\r')));
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(f.text(), &commit);
+        f.trigger(QStringLiteral("mnuFileSave"));
+        QCOMPARE(f.platform.messages.shown.size(), 0);
+        QVERIFY(!f.active()->IsChanged());
+        const QByteArray saved = bytesOf(path);
+        QVERIFY2(saved.startsWith(firstLine + rest), saved.toHex(' ').constData());
+        QVERIFY(strictlyDecoded(saved, TextEncoding::Iso2022Jp).startsWith(f.text()->Text()));
+    }
+
+    void strictReadersAreToldOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("openChoice");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("listed"); // what the note lists, or nothing for no note
+        const int eucJp = int(kOpenChoices.indexOf(u"EUC-JP"_qs));
+        const int jis = int(kOpenChoices.indexOf(u"JIS"_qs));
+        const int shiftJis = int(kOpenChoices.indexOf(u"Shift_JIS"_qs));
+        // ① ㈱ № in NEC's row 13, kept on lines the user left alone.
+        QTest::newRow("euc_jp_nec_row_13_kept") << QByteArray("\xAD\xA1\xAD\xEA\xAD\xE2\r\n") << eucJp << u"x"_qs
+                                               << u"① ㈱ №"_qs;
+        // ⅰ typed: an IBM extension, written as code 0xFCF1.
+        QTest::newRow("euc_jp_ibm_extension_typed") << QByteArray("\xA4\xA2\r\n") << eucJp << u"ⅰ纊"_qs << u"ⅰ 纊"_qs;
+        QTest::newRow("jis_row_13") << QByteArray("\x1b$B-!\x1b(B\r\n") << jis << u"x"_qs << u"①"_qs;
+        QTest::newRow("jis_row_13_typed") << QByteArray("a\r\n") << jis << u"㈱"_qs << u"㈱"_qs;
+        QTest::newRow("jis_halfwidth_katakana_kept") << QByteArray("\x1b(I12\x1b(B\r\n") << jis << u"x"_qs << u"ｱ ｲ"_qs;
+        QTest::newRow("euc_jp_jis_x_0212_is_strict") << QByteArray("\x8F\xB0\xA1\r\n") << eucJp << u"鷗"_qs << QString();
+        QTest::newRow("euc_jp_plain") << QByteArray("\xA4\xA2\r\n") << eucJp << u"い"_qs << QString();
+        QTest::newRow("shift_jis_takes_nec_codes") << QByteArray("\x87\x40\r\n") << shiftJis << u"㈱"_qs << QString();
+    }
+
+    // NEC's and IBM's codes stay as the user has them; a save that writes them says once, in
+    // the status bar and without a question, which characters strict readers refuse.
+    void strictReadersAreToldOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, openChoice);
+        QFETCH(QString, typed);
+        QFETCH(QString, listed);
+        const QString path = m_dir.filePath(u"strict.txt"_qs);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+        file.close();
+        FrameFixture f;
+        open(f, path, openChoice);
+        const QString text = f.text()->Text();
+        QStatusBar *statusBar = f.frame.findChild<QStatusBar *>(u"StatusBar1"_qs);
+        typeAtEnd(f, typed);
+        f.trigger(QStringLiteral("mnuFileSave"));
+        QCOMPARE(f.platform.messages.shown.size(), 0);
+        QVERIFY(bytesOf(path).startsWith(bytes));
+        QCOMPARE(strictlyDecoded(bytesOf(path), f.active()->fileFormat().encoding), text + typed + u"\r\n"_qs);
+        if (listed.isEmpty()) {
+            QCOMPARE(statusBar->currentMessage(), QString());
+            return;
+        }
+        QVERIFY2(statusBar->currentMessage().startsWith(listed + u" は、"_qs), qPrintable(statusBar->currentMessage()));
+        QVERIFY(statusBar->currentMessage().contains(encodingDisplayName(f.active()->fileFormat().encoding)));
+        // Once per document.
+        statusBar->clearMessage();
+        typeAtEnd(f, typed);
+        f.trigger(QStringLiteral("mnuFileSave"));
+        QVERIFY(!f.active()->IsChanged());
+        QCOMPARE(statusBar->currentMessage(), QString());
     }
 };
 

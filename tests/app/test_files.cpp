@@ -213,7 +213,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("documents");
         QTest::addColumn<int>("messages");
-        QTest::newRow("binary_with_nul") << "binary" << 2 << 0;
+        // Opened, with a notice of the bytes kept that no character reads as.
+        QTest::newRow("binary_with_nul") << "binary" << 2 << 1;
         QTest::newRow("empty") << "empty" << 2 << 0;
         QTest::newRow("folder") << "folder" << 1 << 1;
         QTest::newRow("vanished_after_the_dialog") << "vanished" << 1 << 1;
@@ -337,6 +338,8 @@ private Q_SLOTS:
         f.platform.fileDialogs.answers.enqueue(path);
         f.trigger(QStringLiteral("mnuFileOpen"));
         QCOMPARE(f.text()->Text(), QStringLiteral("日本語の文章です。\r\n記") + QChar(0xDC82));
+        QCOMPARE(f.platform.messages.shown.size(), 1); // the kept byte's notice
+        f.platform.messages.shown.clear();
         f.text()->setSelStart(13);
         QInputMethodEvent typed; // as the input method commits it
         typed.setCommitString(QStringLiteral("追記"));
@@ -355,6 +358,69 @@ private Q_SLOTS:
             QCOMPARE(f.text()->SelStart(), 12);
             QCOMPARE(f.text()->SelLength(), 1);
         }
+    }
+
+    void jisX0213FileSaysWhatItCannotShow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<std::optional<int>>("encodingChoice"); // of the Open dialog
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("keptBytes");
+        // ㇰ and 𠀋 of JIS X 0213 (Python's shift_jisx0213 and euc_jisx0213), after かな.
+        QTest::newRow("shift_jisx0213") << QByteArray("\x82\xA9\x82\xC8\x83\xEC\r\n\x82\xA9\x87\xA0\r\n")
+                                        << std::optional<int>() << u"Shift_JIS"_qs << 4;
+        QTest::newRow("euc_jisx0213") << QByteArray("\xA4\xAB\xA4\xCA\xA6\xEE\r\n\xA4\xAB\xAE\xA2\r\n")
+                                      << std::optional<int>(2) << u"EUC-JP"_qs << 4;
+    }
+
+    // Characters of JIS X 0213 have no place in Shift_JIS and EUC-JP: their bytes are kept and
+    // drawn as U+FFFD, and the user is told so on opening and by the status bar, which stops
+    // saying it once the document no longer holds them.
+    void jisX0213FileSaysWhatItCannotShow()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(std::optional<int>, encodingChoice);
+        QFETCH(QString, shown);
+        QFETCH(int, keptBytes);
+        const QString path = m_dir.filePath(QStringLiteral("jisx0213.txt"));
+        writeFile(path, bytes);
+        FrameFixture f;
+        f.platform.fileDialogs.answers.enqueue(path);
+        if (encodingChoice)
+            f.platform.fileDialogs.encodingAnswers.enqueue(*encodingChoice);
+        f.trigger(QStringLiteral("mnuFileOpen"));
+        QCOMPARE(formatPanel(f.frame), shown);
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        const FakeMessageBox::Shown &notice = f.platform.messages.shown[0];
+        QCOMPARE(notice.style, MessageStyle::Information);
+        QVERIFY(notice.text.contains(path));
+        QVERIFY(notice.text.contains(QStringLiteral("%1 バイト").arg(keptBytes)));
+        QVERIFY(notice.text.contains(QStringLiteral("JIS X 0213")));
+        QVERIFY(incompletePanel(f.frame)->isVisible());
+        QCOMPARE(incompletePanel(f.frame)->text(), QStringLiteral("読めないバイトを保持"));
+
+        // The first line edited: the kept bytes of the second are written back, nothing asked.
+        const QString text = f.text()->Text();
+        const qsizetype firstBreak = text.indexOf(u'\r');
+        f.text()->setSelStart(0);
+        f.text()->setSelLength(int(firstBreak));
+        f.text()->setSelText(QStringLiteral("あ"));
+        f.trigger(QStringLiteral("mnuFileSave"));
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        const QByteArray keptLine = bytes.mid(bytes.indexOf('\n') + 1);
+        QCOMPARE(bytesOf(path).size(), 2 + 2 + keptLine.size()); // あ in two bytes, its break, the kept line
+        QVERIFY(bytesOf(path).endsWith("\r\n" + keptLine));
+        QVERIFY(!f.active()->IsChanged());
+        QVERIFY(incompletePanel(f.frame)->isVisible());
+
+        // Once the characters it cannot show are gone, the panel is too.
+        f.text()->setSelStart(0);
+        f.text()->setSelLength(int(f.text()->Text().size()));
+        f.text()->setSelText(QStringLiteral("かな"));
+        f.trigger(QStringLiteral("mnuFileSave"));
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        QVERIFY(!f.active()->IsChanged());
+        QVERIFY(incompletePanel(f.frame)->isHidden());
     }
 
     // The status bar tells a document that holds only part of its file, until a save writes

@@ -2,6 +2,7 @@
 #include "document/encodingdetector.h"
 #include "document/filecontent.h"
 #include "document/linebreaks.h"
+#include "document/strictreaders.h"
 #include "document/textcodec.h"
 #include "fixtures.h"
 
@@ -49,6 +50,10 @@ class CodecTest : public QObject
 private Q_SLOTS:
     void mapsBothWays_data();
     void mapsBothWays();
+    void readsAndWritesEveryJisSet_data();
+    void readsAndWritesEveryJisSet();
+    void findsWhatStrictReadersRefuse_data();
+    void findsWhatStrictReadersRefuse();
     void reportsUnmappableCharacters_data();
     void reportsUnmappableCharacters();
     void keepsUndecodableBytes_data();
@@ -114,6 +119,69 @@ void CodecTest::mapsBothWays()
     QVERIFY(encoded.unmappable.isEmpty());
 }
 
+Q_DECLARE_METATYPE(JisExtensions)
+
+void CodecTest::readsAndWritesEveryJisSet_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<JisExtensions>("writes");
+    using X = JisExtension;
+    QTest::newRow("roman_yen_and_overline") << QByteArray("a\x1b(J\\~\x1b(B") << u"a¥‾"_qs << JisExtensions();
+    QTest::newRow("halfwidth_katakana") << QByteArray("\x1b(I12\x1b(Ba") << u"ｱｲa"_qs << JisExtensions(X::HalfWidthKatakana);
+    // Each piece chooses its own set: no escape sequence follows another.
+    QTest::newRow("katakana_between_kanji") << QByteArray("\x1b$B0!\x1b(I1\x1b$B0!\x1b(B") << u"亜ｱ亜"_qs
+                                            << JisExtensions(X::HalfWidthKatakana);
+    QTest::newRow("katakana_before_a_break") << QByteArray("\x1b(I1\x1b(B\r\n") << u"ｱ\r\n"_qs
+                                             << JisExtensions(X::HalfWidthKatakana);
+    QTest::newRow("jis_x_0212") << QByteArray("\x1b$B?9\x1b$(Dl?\x1b$B30\x1b(B") << u"森鷗外"_qs << JisExtensions(X::JisX0212);
+    QTest::newRow("both") << QByteArray("\x1b$(Dl?\x1b(I1\x1b(B") << u"鷗ｱ"_qs << (X::JisX0212 | X::HalfWidthKatakana);
+}
+
+// A JIS file may hold half-width katakana and JIS X 0212: both are read, and written where
+// the file uses them.
+void CodecTest::readsAndWritesEveryJisSet()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(JisExtensions, writes);
+    const DecodedText decoded = TextCodec(TextEncoding::Iso2022Jp).decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QVERIFY(decoded.invalid.isEmpty());
+    const EncodedText encoded = TextCodec(TextEncoding::Iso2022Jp, writes).encode(text);
+    QCOMPARE(encoded.bytes, bytes);
+    QVERIFY(encoded.unmappable.isEmpty());
+}
+
+void CodecTest::findsWhatStrictReadersRefuse_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refused");
+    using E = TextEncoding;
+    QTest::newRow("euc_jp_kana_and_jis_x_0212_are_strict") << E::EucJp << QByteArray("\x8E\xB1\x8F\xB0\xA1\xA4\xA2") << QString();
+    QTest::newRow("euc_jp_nec_and_ibm_each_once") << E::EucJp << QByteArray("\xAD\xA1" "a\xFC\xF1\xAD\xA1") << u"①ⅰ"_qs;
+    QTest::newRow("euc_jp_code_of_no_character_is_not_listed") << E::EucJp << QByteArray("\x8F\xF3\xF3\xAD\xA1") << u"①"_qs;
+    // The bytes of the kana set, and ASCII after a line break, are no double-byte codes.
+    QTest::newRow("jis_kana_set_is_no_pair") << E::Iso2022Jp << QByteArray("\x1b(I-!\x1b$B-!\x1b(B") << u"ｭ｡①"_qs;
+    // Strict ISO-2022-JP has neither.
+    QTest::newRow("jis_kana_and_jis_x_0212") << E::Iso2022Jp << QByteArray("\x1b(I1\x1b$(D0!\x1b$B0!\x1b(B") << u"ｱ丂"_qs;
+    QTest::newRow("jis_break_ends_pairs") << E::Iso2022Jp << QByteArray("\x1b$B0!\n-!") << QString();
+    QTest::newRow("jis_old_kanji_escape") << E::Iso2022Jp << QByteArray("\x1b$@-j\x1b(B") << u"㈱"_qs;
+    QTest::newRow("shift_jis_readers_take_them") << E::Cp932 << QByteArray("\x87\x40") << QString();
+}
+
+void CodecTest::findsWhatStrictReadersRefuse()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refused);
+    QString found;
+    for (char32_t character : refusedByStrictReaders(bytes, encoding))
+        found += QString::fromUcs4(&character, 1);
+    QCOMPARE(found, refused);
+}
+
 void CodecTest::reportsUnmappableCharacters_data()
 {
     QTest::addColumn<TextEncoding>("encoding");
@@ -128,7 +196,9 @@ void CodecTest::reportsUnmappableCharacters_data()
     QTest::newRow("cp932_emoji_counts_two_units") << E::Cp932 << u"😀a鷗"_qs << QByteArray("?a?") << P{0, 3} << 0x1F600u;
     QTest::newRow("cp932_positions_after_escape")
         << E::Cp932 << u"\xDC80鷗"_qs << QByteArray("\x80?") << P{1} << 0x9DD7u;
+    // Not in a file that has none: strict readers refuse them.
     QTest::newRow("jis_halfwidth_kana") << E::Iso2022Jp << u"aｱ"_qs << QByteArray("a?") << P{1} << 0xFF71u;
+    QTest::newRow("jis_x_0212") << E::Iso2022Jp << u"a鷗"_qs << QByteArray("a?") << P{1} << 0x9DD7u;
     QTest::newRow("utf8_lone_high_surrogate") << E::Utf8 << u"a"_qs + QChar(0xD800) + u"b"_qs << QByteArray("a?b") << P{1} << 0xD800u;
 }
 

@@ -88,6 +88,26 @@ QString escaped(QByteArrayView bytes)
     return text;
 }
 
+// Open says so, once, of a file with bytes its encoding cannot read (kept as they are), and
+// says nothing of any other; the notice is taken off, so that later checks see only theirs.
+// In Shift_JIS and EUC-JP it names JIS X 0213, whose characters have no place there.
+void takeKeptBytesNotice(FakeMessageBox &messages, const Form1 &document, QStringView text)
+{
+    const QString path = document.caption();
+    const TextEncoding encoding = document.fileFormat().encoding;
+    if (ByteEscape::countIn(text) == 0) {
+        QVERIFY(messages.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].style, MessageStyle::Information);
+    QVERIFY(messages.shown[0].text.contains(path));
+    QVERIFY(messages.shown[0].text.contains(QStringLiteral("%1 バイト").arg(ByteEscape::countIn(text))));
+    QCOMPARE(messages.shown[0].text.contains(u"JIS X 0213"_qs),
+             encoding == TextEncoding::Cp932 || encoding == TextEncoding::EucJp);
+    messages.shown.clear();
+}
+
 const QString kDlgQtFilter = QStringLiteral(
     "テキスト文書(*.txt*) (*.txt*);;HTMLファイル(*.html*)(*.htm*) (*.htm*);;"
     "Mizuhane専用ファイル(*.mzh*) (*.mzh*);;すべてのファイル(*.*) (*)");
@@ -206,7 +226,7 @@ void DocumentFilesTest::opensAndSavesBackExactly()
     QVERIFY(!document->IsChanged());
     QCOMPARE(encodingDisplayName(document->fileFormat()), encoding);
     QCOMPARE(formats.size(), 1);
-    QVERIFY(desk.messages.shown.isEmpty());
+    takeKeptBytesNotice(desk.messages, *document, text);
 
     desk.files.Save(); // unchanged: nothing is written
     QCOMPARE(Desk::read(path), bytes);
@@ -758,6 +778,10 @@ void DocumentFilesTest::editChangesOnlyItsLine_data()
     // The edited line itself takes the codes the file uses most.
     QTest::newRow("shift_jis_edited_line_keeps_the_files_codes")
         << QByteArray() << QByteArray("\xED\x40\n") << QByteArray("\xED\x40\n") << u"纊纊"_qs << QByteArray("\xED\x40\xED\x40\n") << QByteArray();
+    // The last line, with NULs at its end (the selection keeps the last one): its text
+    // without some of them is no longer that line. (An odd length: no reading as UTF-16.)
+    QTest::newRow("shift_jis_trailing_nuls_taken_off") << QByteArray("bcd\n") << QByteArray("a\0\0\0", 4) << QByteArray()
+                                                       << u"a"_qs << QByteArray("a\0", 2) << QByteArray("\n");
     QTest::newRow("shift_jis_invalid_bytes") << QByteArray("a\x80\n") << QByteArray("b\n") << QByteArray("\xFF\xFD" "c")
                                              << u"日"_qs << QByteArray("\x93\xFA\n") << QByteArray("\n");
     QTest::newRow("euc_jp_jis_x_0212_and_invalid_byte") << QByteArray("\x8F\xB0\xA1\xA4\xA2\n") << QByteArray("\xA4\xA2x\n")
@@ -775,6 +799,34 @@ void DocumentFilesTest::editChangesOnlyItsLine_data()
                                                 << QByteArray("c\\\x1b(B\n") << u"亜"_qs << QByteArray("\x1b$B0!\x1b(B\n\x1b(J") << QByteArray();
     QTest::newRow("jis_line_choosing_its_set_after_an_edit") << QByteArray("\x1b(Ja\n") << QByteArray("x\n")
                                                              << QByteArray("\x1b$B0!\x1b(B\n") << u"y"_qs << QByteArray("\x1b(By\n") << QByteArray();
+    // Kanji closed with JIS Roman, where 0x5C is ¥ and 0x7E ‾: the edited line ends in Roman as
+    // the next line starts, so no escape sequence goes between (a doubled one read as an error).
+    const QByteArray prices("\n\x1b$B$_$+$s\x1b(J \\80\r\n\x1b$B$V$I$&\x1b(J \\300\r\n");
+    QTest::newRow("jis_roman_digit_typed_after_the_price") << QByteArray() << QByteArray("\x1b$B$j$s$4\x1b(J \\100\r")
+                                                           << prices << u"りんご ¥1000"_qs
+                                                           << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\1000\r") << QByteArray();
+    QTest::newRow("jis_roman_yen_ends_the_edited_line") << QByteArray() << QByteArray("\x1b$B$j$s$4\x1b(J \\100\r")
+                                                        << prices << u"りんご ¥1000¥"_qs
+                                                        << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\1000\\\r") << QByteArray();
+    QTest::newRow("jis_roman_overline_ends_the_edited_line")
+        << QByteArray() << QByteArray("\x1b$B$j$s$4\x1b(J \\100\r") << prices << u"りんご ¥100‾"_qs
+        << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\100~\r") << QByteArray();
+    // With LF breaks the next line chooses its own set: the edited line's closing escape goes.
+    QTest::newRow("jis_roman_yen_before_a_kanji_line") << QByteArray() << QByteArray("\x1b$B$j$s$4\x1b(J \\100\n")
+                                                       << QByteArray("\x1b$B$_$+$s\x1b(J \\80\n") << u"りんご ¥100¥"_qs
+                                                       << QByteArray("\x1b$B$j$s$4\x1b(B \x1b(J\\100\\\n") << QByteArray();
+    QTest::newRow("jis_roman_edited_line_before_an_ascii_line") << QByteArray("a\n") << QByteArray("\x1b(J\\1\x1b(B\n")
+                                                                << QByteArray("b\\\n") << u"¥2¥"_qs
+                                                                << QByteArray("\x1b(J\\2\\\n\x1b(B") << QByteArray();
+    QTest::newRow("jis_old_kanji_escape_and_roman_overline")
+        << QByteArray("\x1b$@$j$s$4\x1b(J \\1\r\n") << QByteArray("\x1b$@$_$+$s\x1b(J \\2\r")
+        << QByteArray("\n\x1b$@$V$I$&\x1b(J \\3\r\n") << u"みかん‾"_qs << QByteArray("\x1b$B$_$+$s\x1b(J~\r") << QByteArray();
+    // Half-width katakana and JIS X 0212 are written in the sets the file has them in.
+    QTest::newRow("jis_halfwidth_katakana") << QByteArray("a\n") << QByteArray("\x1b(I12\x1b(B\n")
+                                            << QByteArray("\x1b$B0!\x1b(B\n") << u"亜ｱｲｳ"_qs
+                                            << QByteArray("\x1b$B0!\x1b(I123\x1b(B\n") << QByteArray();
+    QTest::newRow("jis_x_0212") << QByteArray() << QByteArray("\x1b$(D0!\x1b(B\n") << QByteArray("\x1b$B0!\x1b(B\n")
+                                << u"丂亜丂"_qs << QByteArray("\x1b$(D0!\x1b$B0!\x1b$(D0!\x1b(B\n") << QByteArray();
     QTest::newRow("utf8_invalid_bytes") << QByteArray("\xEF\xBB\xBF\xC0\xAF\n") << QByteArray("\xE3\x81\x82\n") << QByteArray("\xE3\x81")
                                         << u"い"_qs << QByteArray("\xE3\x81\x84\n") << QByteArray("\n");
     QTest::newRow("utf16le") << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QByteArray("b\0\n\0", 4) << QByteArray("d\0", 2)
@@ -794,8 +846,8 @@ void DocumentFilesTest::editChangesOnlyItsLine()
     Desk &desk = *m_desk;
     const QString path = desk.write(u"lines.txt"_qs, before + line + after);
     Form1 *document = desk.open(path);
-    QVERIFY(desk.messages.shown.isEmpty());
     TextControl *text = text1(document);
+    takeKeptBytesNotice(desk.messages, *document, text->Text());
     const TextCodec codec(document->fileFormat().encoding);
     const qsizetype mark = document->fileFormat().byteOrderMark ? codec.encode(u"\uFEFF").bytes.size() : 0;
     const qsizetype start = codec.decode(QByteArrayView(before).sliced(mark)).text.size();

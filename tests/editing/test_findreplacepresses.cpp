@@ -99,9 +99,10 @@ void FindReplacePressesTest::findNextUnderMode_data()
     QTest::newRow("text_upper_case_finds_sharp_s") << u"die Straße!"_qs << u"STRASSE"_qs << false << Selection(4, 6);
     QTest::newRow("text_kana_and_spacing_mark_find_voiced") << u"たまが"_qs << u"か゛"_qs << false << Selection(2, 1);
     QTest::newRow("text_voiced_finds_kana_and_spacing_mark") << u"たまか゛"_qs << u"が"_qs << false << Selection(2, 2);
-    // A kana and its sound mark are one character, as ガ is: ｶ is not found inside ｶﾞ,
-    // as か is not inside が; the exact comparison finds it.
-    QTest::newRow("text_halfwidth_base_not_inside_voiced") << u"ｶﾞｷﾞｶ"_qs << u"ｶ"_qs << false << Selection(4, 1);
+    // ｶﾞ is two characters, ガ one: ｶ is found as the first of ｶﾞ, never inside ガ or が.
+    QTest::newRow("text_halfwidth_base_of_pair") << u"ｶﾞｷﾞｶ"_qs << u"ｶ"_qs << false << Selection(0, 1);
+    QTest::newRow("text_halfwidth_base_not_inside_voiced") << u"ガがｶﾞ"_qs << u"ｶ"_qs << false << Selection(2, 1);
+    QTest::newRow("text_unvoiced_not_inside_voiced") << u"ガがか゛"_qs << u"か"_qs << false << Selection(2, 1);
     QTest::newRow("exact_finds_halfwidth_base") << u"ｶﾞｷﾞｶ"_qs << u"ｶ"_qs << true << Selection(0, 1);
 }
 

@@ -45,7 +45,17 @@ void TextCompareTest::findsUnderMode_data()
     QTest::newRow("halfwidth_search_in_fullwidth") << u"ガッコウ"_qs << u"ｶﾞｯｺｳ"_qs << 1 << false << 1 << 4;
     QTest::newRow("combining_mark_joins") << u"か\u3099き"_qs << u"がき"_qs << 1 << false << 1 << 3;
     QTest::newRow("voiced_differs") << u"かき"_qs << u"がき"_qs << 1 << false << 0 << 0;
-    QTest::newRow("unvoiced_not_inside_voiced") << u"ｶﾞ"_qs << u"か"_qs << 1 << false << 0 << 0;
+    // A voiced kana is one character: its base and its mark are not found inside it.
+    QTest::newRow("unvoiced_not_inside_voiced") << u"ガが"_qs << u"か"_qs << 1 << false << 0 << 0;
+    QTest::newRow("halfwidth_base_not_inside_voiced") << u"ガが"_qs << u"ｶ"_qs << 1 << false << 0 << 0;
+    QTest::newRow("semi_voiced_base_not_inside") << u"ぱ"_qs << u"ハ"_qs << 1 << false << 0 << 0;
+    QTest::newRow("mark_not_inside_voiced") << u"ガが"_qs << u"ﾞ"_qs << 1 << false << 0 << 0;
+    // A kana and the combining mark it composes with are one character, as が is.
+    QTest::newRow("unvoiced_not_inside_combining_pair") << u"か\u3099"_qs << u"か"_qs << 1 << false << 0 << 0;
+    QTest::newRow("halfwidth_base_not_inside_combining_pair")
+        << u"ｶ\u3099"_qs << u"ｶ"_qs << 1 << false << 0 << 0;
+    // So does any pair whose composition folds to several units, as ǰ folds to j and U+030C.
+    QTest::newRow("base_not_inside_canonical_pair") << u"j\u030C"_qs << u"j"_qs << 1 << false << 0 << 0;
     QTest::newRow("small_kana_differs") << u"ぁい"_qs << u"あい"_qs << 1 << false << 0 << 0;
     QTest::newRow("small_halfwidth_is_small") << u"ｧｲ"_qs << u"ぁい"_qs << 1 << false << 1 << 2;
     QTest::newRow("positions_after_joins") << u"ｶﾞｷﾞabc"_qs << u"ABC"_qs << 1 << false << 5 << 3;
@@ -81,8 +91,17 @@ void TextCompareTest::findsUnderMode_data()
     QTest::newRow("spacing_semi_voiced_mark_joins") << u"は゜ん"_qs << u"パン"_qs << 1 << false << 1 << 3;
     QTest::newRow("voiced_finds_spacing_pair") << u"が"_qs << u"か゛"_qs << 1 << false << 1 << 1;
     QTest::newRow("halfwidth_mark_after_fullwidth_kana") << u"カﾞ"_qs << u"が"_qs << 1 << false << 1 << 2;
-    QTest::newRow("unvoiced_not_inside_spacing_pair") << u"か゛"_qs << u"か"_qs << 1 << false << 0 << 0;
-    QTest::newRow("halfwidth_base_not_inside_voiced") << u"ｶﾞｷﾞ"_qs << u"ｶ"_qs << 1 << false << 0 << 0;
+    // A kana and a spacing or half-width mark are two characters, each found on its own, and
+    // a search may end on the first of them.
+    QTest::newRow("unvoiced_finds_base_of_spacing_pair") << u"か゛"_qs << u"か"_qs << 1 << false << 1 << 1;
+    QTest::newRow("halfwidth_base_of_halfwidth_pair") << u"ｶﾞｷﾞ"_qs << u"ｶ"_qs << 1 << false << 1 << 1;
+    QTest::newRow("halfwidth_base_of_second_pair") << u"ｶﾞｷﾞ"_qs << u"ｷ"_qs << 1 << false << 3 << 1;
+    QTest::newRow("unvoiced_finds_base_of_halfwidth_pair") << u"ガｶﾞ"_qs << u"か"_qs << 1 << false << 2 << 1;
+    QTest::newRow("mark_of_halfwidth_pair") << u"ガｶﾞ"_qs << u"゛"_qs << 1 << false << 3 << 1;
+    QTest::newRow("mark_then_kana_across_pairs") << u"ｶﾞｷﾞ"_qs << u"ﾞｷ"_qs << 1 << false << 2 << 2;
+    QTest::newRow("search_ends_on_base_of_pair") << u"ガｶﾞ"_qs << u"ｶﾞｶ"_qs << 1 << false << 1 << 2;
+    QTest::newRow("wa_with_mark") << u"ヷ"_qs << u"ﾜﾞ"_qs << 1 << false << 1 << 1;
+    QTest::newRow("voiced_iteration_mark") << u"ゞ"_qs << u"ヽ゛"_qs << 1 << false << 1 << 1;
     QTest::newRow("exact_finds_halfwidth_base") << u"ｶﾞｷﾞ"_qs << u"ｶ"_qs << 1 << true << 1 << 1;
     QTest::newRow("lone_spacing_mark_stays") << u"゛a"_qs << u"゛A"_qs << 1 << false << 1 << 2;
 }
@@ -120,6 +139,9 @@ void TextCompareTest::comparesWholeStrings_data()
     QTest::newRow("text_sharp_s") << u"Straße"_qs << u"STRASSE"_qs << false << true;
     QTest::newRow("text_wave_dash") << u"〜"_qs << u"～"_qs << false << true;
     QTest::newRow("text_spacing_mark_pair") << u"か゛"_qs << u"ガ"_qs << false << true;
+    QTest::newRow("text_combining_mark_pair") << u"か\u3099"_qs << u"ｶﾞ"_qs << false << true;
+    QTest::newRow("text_semi_voiced_forms") << u"ﾊﾟ"_qs << u"ぱ"_qs << false << true;
+    QTest::newRow("text_base_is_not_voiced") << u"ｶ"_qs << u"ガ"_qs << false << false;
     QTest::newRow("exact_sharp_s_differs") << u"ß"_qs << u"ss"_qs << true << false;
 }
 
@@ -150,20 +172,27 @@ void TextCompareTest::keptFoldFollowsTheText()
     QCOMPARE(finder.find(2, QString(other), u"ABC"_qs, CompareMode::Text).position, 3);
 }
 
-// Runs of common characters are folded in blocks; every unit must come out as the
-// per-unit table says, wherever it falls in a block.
+// Runs of common characters are folded in blocks, voiced kana decomposed there; every unit
+// must come out as the per-unit table says, wherever it falls in a block.
 void TextCompareTest::blockFoldAgreesWithTable()
 {
     const TextFoldTable &table = TextFoldTable::instance();
     QString units;
     QString expected;
     for (char32_t c = 0; c < 0x10000; ++c) {
-        if (QChar::isSurrogate(c) || table.folded(char16_t(c)) == TextFoldTable::kNeedsContext)
+        const char16_t unit = char16_t(c);
+        const bool expands = table.expands(unit);
+        if (QChar::isSurrogate(c) || (table.folded(unit) == TextFoldTable::kNeedsContext && !expands))
             continue;
         units += QChar(c);
-        expected += QChar(table.folded(char16_t(c)));
+        if (expands) {
+            const std::u16string_view folded = table.expansion(unit);
+            expected += QStringView(folded.data(), qsizetype(folded.size()));
+        } else {
+            expected += QChar(table.folded(unit));
+        }
     }
-    for (qsizetype offset = 0; offset < 8; ++offset) {
+    for (qsizetype offset = 0; offset < 16; ++offset) { // folded two blocks of eight at a time
         const FoldedText folded(QStringView(units).sliced(offset));
         QCOMPARE(folded.text(), QStringView(expected).sliced(offset));
     }

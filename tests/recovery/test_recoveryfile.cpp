@@ -2,6 +2,7 @@
 // at any moment leaves the previous file whole.
 #include "testfiles.h"
 #include "document/textfilewriter.h"
+#include "document/textcodec.h"
 #include "recovery/atomicwrite.h"
 #include "recovery/recoveryrecord.h"
 #include "recovery/recoveryworker.h"
@@ -93,6 +94,10 @@ void TestRecoveryFile::keepsEverythingToRestore_data()
     closeCall.format.encoding = TextEncoding::EucJp;
     closeCall.format.closeCall = TextEncoding::Cp932;
     QTest::newRow("detected_in_a_close_call") << closeCall;
+    RecoveryRecord kept = sampleRecord(QStringLiteral("かな") + ByteEscape::of(0x83) + ByteEscape::of(0xEC));
+    kept.format.encoding = TextEncoding::Cp932;
+    kept.format.keptBytes = 2;
+    QTest::newRow("bytes_kept_that_no_character_reads_as") << kept;
     // A QString may hold what no encoding can: the file keeps the UTF-16 units as they are.
     QTest::newRow("lone_surrogate_and_nul") << sampleRecord(QString::fromUtf16(u"a\xD800\0b\U0001F600", 6));
     QTest::newRow("empty_text") << sampleRecord(QString());
@@ -121,6 +126,7 @@ void TestRecoveryFile::keepsEverythingToRestore()
     QCOMPARE(read->format.lossy, record.format.lossy);
     QCOMPARE(read->format.replacedBytes, record.format.replacedBytes);
     QCOMPARE(read->format.stamp, record.format.stamp);
+    QCOMPARE(read->format.keptBytes, record.format.keptBytes);
     QCOMPARE(read->format.preferredCodes, record.format.preferredCodes);
     QCOMPARE(read->format.closeCall, record.format.closeCall);
 }
