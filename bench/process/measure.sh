@@ -248,14 +248,17 @@ replace_mousepad() {
 }
 
 # One row's samples: "<start ms> <empty KiB> <MiB each extra document adds>
+# <ms of CPU in the 2 s after the first window>
 # <57 KB KiB> <20 MB ms> <20 MB KiB> <replace ms> <ms a key> <KiB before keys> <KiB after>
 # <ms a Page Down> <long lines: ms a key> <ms a Page Down>"; "-" where not measured.
 measure_once() {
   local kind=$1 title=$2 extra=$3; shift 3
-  local empty per_document=- small=- open_ms=- large=- replace=- keys="- - - -" long="- -"
+  local empty per_document=- small=- open_ms=- large=- replace=- keys="- - - -" long="- -" after_start
   start "$title" "$@"
-  local start_ms=$ms
+  local start_ms=$ms before
+  before=$(cpu_ns "$pid")
   sleep 2
+  after_start=$(awk -v a="$before" -v b="$(cpu_ns "$pid")" 'BEGIN {print (b - a) / 1e6}')
   empty=$(rss_kib "$pid")
   if [ "$extra" -gt 0 ]; then
     for _ in $(seq "$extra"); do xdotool key --clearmodifiers ctrl+n; done
@@ -263,7 +266,7 @@ measure_once() {
     per_document=$(awk -v empty="$empty" -v more="$(rss_kib "$pid")" -v n="$extra" 'BEGIN {print (more - empty) / n / 1024}')
   fi
   stop "$pid"
-  [ "$kind" = none ] && { echo "$start_ms $empty $per_document $small $open_ms $large $replace $keys $long"; return; }
+  [ "$kind" = none ] && { echo "$start_ms $empty $per_document $small $open_ms $large $replace $keys $long $after_start"; return; }
 
   # A peer's window shows the file's name; the bare window and Mizuhane keep their own title.
   local small_title=57kb.txt large_title=20mb.txt long_title=longlines.txt
@@ -284,16 +287,16 @@ measure_once() {
     long="$typed $paged"
     stop "$pid"
   fi
-  echo "$start_ms $empty $per_document $small $open_ms $large $replace $keys $long"
+  echo "$start_ms $empty $per_document $small $open_ms $large $replace $keys $long $after_start"
 }
 
 # A table row's medians from a file of samples:
 # name|start ms|empty KiB|per-document MiB|57 KB KiB|20 MB ms|20 MB KiB|replace ms|key ms|
-# KiB before keys|KiB after|Page Down ms|long lines: key ms|Page Down ms
+# KiB before keys|KiB after|Page Down ms|long lines: key ms|Page Down ms|CPU ms after start
 medians() {
   local name=$1 samples=$2
   local column values=("$name")
-  for column in $(seq 13); do
+  for column in $(seq 14); do
     if awk -v c=$column '$c == "-" {missing = 1} END {exit !missing}' "$samples"; then
       values+=("-")
     else
@@ -328,23 +331,23 @@ done
 rows=()
 for i in "${!programs[@]}"; do rows+=("$(medians "${names[$i]}" "$scratch/samples.$i")"); done
 
-IFS='|' read -r _ floor_ms floor_kib _ floor_small floor_open floor_large _ floor_key _ _ floor_page _ _ <<< "${rows[0]}"
+IFS='|' read -r _ floor_ms floor_kib _ floor_small floor_open floor_large _ floor_key _ _ floor_page _ _ _ <<< "${rows[0]}"
 hits_shown=$(echo $hits | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')
-echo "| program | start → first window | memory (RSS) with an empty document | each further empty document | with a 57 KB Japanese file | 20 MB UTF-8 file: until idle / RSS | replace all, $hits_shown hits in 20 MB | 20 MB: CPU a typed key / a Page Down | 20 MB: RSS after 20 keys | 100 lines of 200,000 characters: CPU a typed key / a Page Down |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
+echo "| program | start → first window | CPU in the 2 s after it | memory (RSS) with an empty document | each further empty document | with a 57 KB Japanese file | 20 MB UTF-8 file: until idle / RSS | replace all, $hits_shown hits in 20 MB | 20 MB: CPU a typed key / a Page Down | 20 MB: RSS after 20 keys | 100 lines of 200,000 characters: CPU a typed key / a Page Down |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do
-  IFS='|' read -r name ms kib per_document small open_ms large replace key before after page long_key long_page <<< "$row"
+  IFS='|' read -r name ms kib per_document small open_ms large replace key before after page long_key long_page after_start <<< "$row"
   # The long lines beside the floor's 20 MB figure and the program's own.
   awk -v n="$name" -v ms="$ms" -v kib="$kib" -v pd="$per_document" -v small="$small" -v open_ms="$open_ms" \
       -v large="$large" -v replace="$replace" -v fm="$floor_ms" -v fk="$floor_kib" -v fs="$floor_small" \
       -v fo="$floor_open" -v fl="$floor_large" -v key="$key" -v before="$before" -v after="$after" -v page="$page" \
-      -v lkey="$long_key" -v lpage="$long_page" -v fkey="$floor_key" -v fpage="$floor_page" -v own="the 20 MB file's" '
+      -v settling="$after_start" -v lkey="$long_key" -v lpage="$long_page" -v fkey="$floor_key" -v fpage="$floor_page" -v own="the 20 MB file's" '
     function mib(k) { return sprintf("%.1f MiB", k / 1024) }
     function ratio(v, f) { return (f == "-" || f == 0) ? "" : sprintf(" (%.2f×)", v / f) }
     function cpu(v, f) { return v == "-" ? "—" : sprintf("%.2f ms%s", v, ratio(v, f)) }
     function own_ratio(v, o) { return (v == "-" || o == "-" || o == 0) ? "" : sprintf(", %.2f× %s", v / o, own) }
     BEGIN {
-      printf "| %s | %.0f ms%s | %s%s | %s |", n, ms, ratio(ms, fm), mib(kib), ratio(kib, fk), pd == "-" ? "—" : sprintf("%.2f MiB", pd)
+      printf "| %s | %.0f ms%s | %.1f ms | %s%s | %s |", n, ms, ratio(ms, fm), settling, mib(kib), ratio(kib, fk), pd == "-" ? "—" : sprintf("%.2f MiB", pd)
       printf " %s |", small == "-" ? "—" : mib(small) ratio(small, fs)
       printf " %s |", open_ms == "-" ? "—" : sprintf("%.2f s%s / %s%s", open_ms / 1000, ratio(open_ms, fo), mib(large), ratio(large, fl))
       printf " %s |", replace == "-" ? "—" : sprintf("%.2f s", replace / 1000)
