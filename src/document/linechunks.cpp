@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -122,37 +121,34 @@ qsizetype nextSafeEdge(QStringView text, qsizetype from, qsizetype to, qsizetype
     return to;
 }
 
-// Whether a unit (or each of a vector of them) may start a character that orders text
-// right to left: the blocks of such scripts, of the basic plane and past it, and the
-// right-to-left mark, embedding, override and isolate. A few more than need it pass
-// (Arabic digits alone); ubidi then finds the line in one run.
-template <typename Units>
-auto reorders(Units u)
+// Whether a unit may start a character that orders text right to left: the blocks of
+// such scripts, of the basic plane and past it, and the right-to-left mark, embedding,
+// override and isolate. A few more than need it pass (Arabic digits alone); ubidi then
+// finds the line in one run.
+bool reorders(char16_t u)
 {
-    return (Units(u - 0x0590) < 0x0370) | (Units(u - 0xfb1d) < 0x03e3) | (Units(u & 0xfffe) == 0xd802)
-        | (Units(u & 0xfffe) == 0xd83a) | (u == 0x200f) | (u == 0x202b) | (u == 0x202e) | (u == 0x2067);
+    return char16_t(u - 0x0590) < 0x0370 || char16_t(u - 0xfb1d) < 0x03e3 || (u & 0xfffe) == 0xd802
+        || (u & 0xfffe) == 0xd83a || u == 0x200f || u == 0x202b || u == 0x202e || u == 0x2067;
 }
 
-// Eight units at a time: a long line is scanned once when it is first laid out.
 bool mayReorder(QStringView text)
 {
-    using Eight = quint16 __attribute__((vector_size(16)));
-    const char16_t *units = text.utf16();
-    qsizetype at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        Eight eight;
-        std::memcpy(&eight, units + at, sizeof eight);
-        const auto found = reorders(eight);
-        quint64 halves[2];
-        std::memcpy(halves, &found, sizeof halves);
-        if (halves[0] | halves[1])
-            return true;
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return reorders(c.unicode()); });
+}
+
+// Where the first strong character of the text is when it goes left to right and nothing
+// before it reorders; -1 where the paragraph may go right to left.
+qsizetype leftToRightStart(QStringView text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (reorders(text[at].unicode()))
+            return -1;
+        const char32_t c = codePointAt(text, at);
+        if (u_charDirection(UChar32(c)) == U_LEFT_TO_RIGHT)
+            return at;
+        at += c > 0xffff ? 1 : 0;
     }
-    for (; at < text.size(); ++at) {
-        if (reorders(quint16(units[at])))
-            return true;
-    }
-    return false;
+    return text.size();
 }
 
 struct CloseBidi
@@ -245,7 +241,8 @@ qreal ChunkStyle::nextTabStop(qreal x) const
 
 qreal ChunkStyle::advance(char32_t c) const
 {
-    if (c > 0xffff) {
+    // Right-to-left characters stay out of the table, so that every estimate meets them.
+    if (c > 0xffff || reorders(char16_t(c))) {
         auto found = m_otherAdvances.find(c);
         if (found == m_otherAdvances.end())
             found = m_otherAdvances.emplace(c, QFontMetricsF(m_font).horizontalAdvance(QString::fromUcs4(&c, 1))).first;
@@ -298,10 +295,34 @@ void LineChunks::build()
     m_chunks.emplace_back(0, text().size());
     if (m_chunks[0].length > m_style.chunkSize)
         cut(0);
-    if (mayReorder(text()))
-        orderVisually();
     m_x.assign(m_chunks.size() + 1, 0);
     m_xValid = 1;
+    m_reorderFound = false;
+    m_firstStrong = leftToRightStart(text());
+    if (m_firstStrong < 0)
+        orderVisually();
+}
+
+// In logical order a chunk stays where it is whatever follows it: once the chunks
+// through k are estimated, the line is put in visual order if any of them asks for it,
+// the composition kept where it was.
+void LineChunks::settleThrough(size_t k)
+{
+    if (!m_logical.empty())
+        return;
+    x(k + 1);
+    if (!m_reorderFound)
+        return;
+    const bool composing = m_preeditChunk != kNone;
+    const qsizetype preeditColumn = composing ? m_chunks[m_preeditChunk].start + m_preeditColumn : 0;
+    QList<QTextLayout::FormatRange> formats = m_preeditFormats;
+    for (QTextLayout::FormatRange &range : formats)
+        range.start -= int(m_preeditColumn);
+    const QString preedit = m_preedit;
+    clearPreedit();
+    orderVisually();
+    if (composing)
+        setPreedit(preeditColumn, preedit, formats);
 }
 
 // The line's runs of one direction as ubidi resolves them, the paragraph's direction
@@ -309,6 +330,7 @@ void LineChunks::build()
 // left end.
 void LineChunks::orderVisually()
 {
+    dropLayoutsUsedBefore(std::numeric_limits<quint64>::max());
     const QString shown = displayText(text());
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UBiDi, CloseBidi> bidi(ubidi_openSized(int32_t(shown.size()), 0, &status));
@@ -335,6 +357,9 @@ void LineChunks::orderVisually()
     m_logical.resize(m_chunks.size());
     std::iota(m_logical.begin(), m_logical.end(), size_t(0));
     std::sort(m_logical.begin(), m_logical.end(), [this](size_t a, size_t b) { return m_chunks[a].start < m_chunks[b].start; });
+    m_x.assign(m_chunks.size() + 1, 0);
+    m_xValid = 1;
+    m_reorderFound = false;
 }
 
 QStringView LineChunks::text() const
@@ -444,8 +469,14 @@ void LineChunks::joinUnsafeEdges(size_t &k)
 void LineChunks::edit(qsizetype column, qsizetype removed, qsizetype inserted)
 {
     clearPreedit();
-    if (!m_logical.empty() || mayReorder(text().sliced(column, inserted)))
-        return build(); // the runs of the whole line may have changed
+    // Right-to-left text in a line of it, or before the first strong character, may
+    // change the runs of the whole line.
+    const bool beforeDirection = column <= m_firstStrong
+        && (column + removed > m_firstStrong || mayReorder(text().sliced(column, inserted)));
+    if (!m_logical.empty() || beforeDirection)
+        return build();
+    if (column <= m_firstStrong)
+        m_firstStrong += inserted - removed;
     size_t k = chunkFor(column);
     for (size_t last = removed > 0 ? chunkFor(column + removed) : k; last > k; --last)
         join(k);
@@ -521,12 +552,20 @@ const LineChunks::Width &LineChunks::width(size_t k)
     if (k == m_preeditChunk && !chunk.width.exact)
         layout(k); // only the layout knows how wide the composition is
     else if (!chunk.width.known)
-        chunk.width = estimate(text().mid(chunk.start, chunk.length));
+        estimateWidth(k);
     return chunk.width;
 }
 
+void LineChunks::estimateWidth(size_t k)
+{
+    Chunk &chunk = m_chunks[k];
+    chunk.width = estimate(text().mid(chunk.start, chunk.length));
+    m_reorderFound = m_reorderFound || chunk.width.reorders;
+}
+
 // Advances summed as if each character stood alone; after the first tab x counts from
-// the stop it reached, as every stop is a multiple of the tab distance.
+// the stop it reached, as every stop is a multiple of the tab distance. A character that
+// may reorder the line is never in the table of advances, so each one is met here.
 LineChunks::Width LineChunks::estimate(QStringView text) const
 {
     Width width;
@@ -535,6 +574,7 @@ LineChunks::Width LineChunks::estimate(QStringView text) const
     const BmpAdvances &advances = m_style.bmpAdvances();
     for (qsizetype at = 0; (at = advances.sumMeasured(text, at, x)) < text.size(); ++at) {
         const char16_t unit = text[at].unicode();
+        width.reorders = width.reorders || reorders(unit);
         if (unit == u'\t') {
             if (!width.hasTab) {
                 width.lead = x;
@@ -558,7 +598,7 @@ QTextLayout &LineChunks::layout(size_t k)
     m_lastUse = ++m_style.clock;
     m_chunks[k].used = m_lastUse;
     if (!m_chunks[k].width.known)
-        m_chunks[k].width = estimate(text().mid(m_chunks[k].start, m_chunks[k].length));
+        estimateWidth(k);
     // Tab stops count from the line's start: a chunk with a tab is laid out for its x.
     const qreal phase = m_chunks[k].width.hasTab ? std::fmod(x(k), m_style.tabStop()) : 0;
     Chunk &chunk = m_chunks[k];
@@ -644,6 +684,7 @@ qsizetype LineChunks::fromLayoutColumn(size_t k, int layoutColumn) const
 
 qreal LineChunks::xAt(qsizetype column)
 {
+    settleThrough(chunkFor(column));
     const size_t k = chunkOfCaret(column);
     const qreal inChunk = layout(k).lineAt(0).cursorToX(toLayoutColumn(k, column));
     x(k + 1); // the line is known to reach past the caret's chunk
@@ -654,6 +695,7 @@ qreal LineChunks::preeditX(int preeditCursor)
 {
     if (m_preeditChunk == kNone)
         return 0;
+    settleThrough(m_preeditChunk);
     const size_t k = m_preeditChunk;
     const qreal inChunk = layout(k).lineAt(0).cursorToX(int(m_preeditColumn) + preeditCursor);
     return x(k) + inChunk;
@@ -661,6 +703,7 @@ qreal LineChunks::preeditX(int preeditCursor)
 
 qsizetype LineChunks::columnAt(qreal x)
 {
+    settleThrough(chunkAtX(x));
     const size_t k = chunkAtX(x);
     const QTextLayout &shaped = layout(k);
     const int layoutColumn = nearestCursor(shaped, x - this->x(k));
@@ -669,10 +712,17 @@ qsizetype LineChunks::columnAt(qreal x)
 
 // Moves
 
-// As shown, so that moves step over the clusters drawn.
-QString LineChunks::windowText(qsizetype from, qsizetype to) const
+// The chunks of ranks [first, last] as shown, so that moves step over the clusters drawn,
+// widened to edges that no cluster spans: a run's edge in a line in visual order may not be one.
+LineChunks::Window LineChunks::window(size_t first, size_t last) const
 {
-    return displayText(text().mid(from, to - from));
+    const QStringView line = text();
+    while (first > 0 && !isSafeEdge(line, m_chunks[logical(first)].start))
+        --first;
+    while (last + 1 < m_chunks.size() && !isSafeEdge(line, end(logical(last))))
+        ++last;
+    const qsizetype from = m_chunks[logical(first)].start;
+    return {from, displayText(line.sliced(from, end(logical(last)) - from))};
 }
 
 // A move looks at the caret's chunk and the neighbour it moves into, from the line's
@@ -680,23 +730,22 @@ QString LineChunks::windowText(qsizetype from, qsizetype to) const
 qsizetype LineChunks::nextColumn(qsizetype column) const
 {
     const size_t n = rankContaining(column);
-    const qsizetype from = m_chunks[logical(n)].start;
-    const QTextLayout moves(windowText(from, end(logical(std::min(n + 1, m_chunks.size() - 1)))));
-    return from + moves.nextCursorPosition(int(column - from));
+    const Window moves = window(n, std::min(n + 1, m_chunks.size() - 1));
+    return moves.from + QTextLayout(moves.text).nextCursorPosition(int(column - moves.from));
 }
 
 qsizetype LineChunks::previousColumn(qsizetype column) const
 {
     const size_t n = column > 0 ? rankContaining(column - 1) : 0;
-    const qsizetype from = m_chunks[logical(n > 0 ? n - 1 : 0)].start;
-    const QTextLayout moves(windowText(from, end(logical(n))));
-    return from + moves.previousCursorPosition(int(column - from));
+    const Window moves = window(n > 0 ? n - 1 : 0, n);
+    return moves.from + QTextLayout(moves.text).previousCursorPosition(int(column - moves.from));
 }
 
 // Drawing
 
 qreal LineChunks::draw(QPainter &painter, const Paint &paint)
 {
+    settleThrough(chunkAtX(paint.toX));
     size_t k = chunkAtX(paint.fromX);
     for (; k < m_chunks.size(); ++k) {
         const qreal left = x(k);

@@ -21,7 +21,8 @@ class BmpAdvances
 {
 public:
     BmpAdvances();
-    // Negative where not yet measured; a tab and a surrogate never are.
+    // Negative where not yet measured; a tab, a surrogate and a right-to-left character
+    // never are.
     float known(char16_t unit) const
     {
         const quint32 bits = m_bits[unit];
@@ -82,8 +83,9 @@ private:
 // A line with right-to-left text has its bidirectional runs resolved once for the whole
 // line (ICU's ubidi); its chunks are cut again at the runs' edges and kept in visual
 // order, each laid out in its run's direction, so that x still sums the chunks' widths
-// from the left. Any edit of such a line resolves it again; a line without such text
-// never pays for it.
+// from the left. Any edit of such a line resolves it again. A line whose first strong
+// character goes left to right finds such text as its widths are estimated, which reads
+// the line as far as it is laid out: nothing after a place moves what comes before it.
 class LineChunks
 {
 public:
@@ -130,6 +132,7 @@ private:
         bool hasTab = false;
         bool known = false;
         bool exact = false;
+        bool reorders = false; // holds a character that may order text right to left
     };
     struct Chunk
     {
@@ -156,6 +159,7 @@ private:
     size_t chunkAtX(qreal x);
     void build();
     void orderVisually();
+    void settleThrough(size_t k);
     void cut(size_t at);
     void joinUnsafeEdges(size_t &k);
     void join(size_t k);
@@ -165,12 +169,18 @@ private:
     qreal endX(qreal x, const Width &width) const;
     const Width &width(size_t k);
     Width estimate(QStringView text) const;
+    void estimateWidth(size_t k);
     QTextLayout &layout(size_t k);
     std::unique_ptr<QTextLayout> shape(size_t k, qreal phase) const;
     void measure(size_t k);
     int toLayoutColumn(size_t k, qsizetype column) const;
     qsizetype fromLayoutColumn(size_t k, int layoutColumn) const;
-    QString windowText(qsizetype from, qsizetype to) const;
+    struct Window
+    {
+        qsizetype from;
+        QString text;
+    };
+    Window window(size_t first, size_t last) const;
 
     ChunkStyle &m_style;
     const TextBuffer &m_buffer;
@@ -178,6 +188,10 @@ private:
     std::vector<Chunk> m_chunks; // in visual order: from the line's start unless m_logical says otherwise
     std::vector<size_t> m_logical; // of a line with right-to-left text, its chunks by start
     quint8 m_paragraphLevel = 0;
+    // Of a line still in logical order: where its first strong character is, and whether
+    // an estimate met a character that reorders it.
+    qsizetype m_firstStrong = 0;
+    bool m_reorderFound = false;
     // m_x[k] is where chunk k starts, m_x[size] where the line ends; valid below m_xValid.
     std::vector<qreal> m_x;
     size_t m_xValid = 1;

@@ -328,8 +328,9 @@ void TextControl::deleteBack(bool word)
         return replaceRange(selectionStart(), selectionEnd(), {}, EditHistory::Kind::Other);
     if (m_caret == 0)
         return;
-    const qsizetype cluster = previousPosition(m_caret, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
-    const qsizetype from = word ? cluster : cluster + TextBoundaries::keptByBackspace(m_buffer.mid(cluster, m_caret - cluster));
+    // A word goes whole, and so does a cluster, but for a letter's marks before the last.
+    const qsizetype before = previousPosition(m_caret, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+    const qsizetype from = word ? before : before + TextBoundaries::keptByBackspace(m_buffer.mid(before, m_caret - before));
     replaceRange(from, m_caret, {}, EditHistory::Kind::DeletingBack);
 }
 

@@ -209,6 +209,17 @@ private Q_SLOTS:
 
     // Word moves stop where the whole line's words start, however long the line and its
     // runs, at the control's own chunk size and at small chunks.
+    // Where a line in visual order has a run's edge between joiners, the caret still
+    // steps as the whole line does (found by fuzzing).
+    void clusterStepsAcrossARunsEdge()
+    {
+        const QString text = QStringLiteral("\u05d0\u05d0\u05d0\u05d0\u05d0\u2235\u0d30\uff00\u200d\u200d\u200d");
+        load(text, 3);
+        const WholeLine whole(text, control()->font());
+        QCOMPARE(walk(Qt::Key_Right, Qt::NoModifier), whole.walk(QTextLayout::SkipCharacters, true));
+        QCOMPARE(walk(Qt::Key_Left, Qt::NoModifier), whole.walk(QTextLayout::SkipCharacters, false));
+    }
+
     void wordStepsAcrossEdges_data()
     {
         QTest::addColumn<QString>("text");
@@ -253,6 +264,9 @@ private Q_SLOTS:
             QTest::addRow("hebrew_%d_with_digits_and_kana", units) << "かな" + hebrew(units) + "カナ。" + hebrew(units / 2) << 256;
             QTest::addRow("arabic_%d_small_chunks", units) << "今日は" + arabicRun + "abc" + arabicRun << 16;
         }
+        // Found only as the caret goes further than the first view, and longer than the
+        // reach of a chunk's cut, so that it spans chunks.
+        QTest::newRow("japanese_600_then_arabic_1200") << run(QStringLiteral("今日は朝から雨。"), 600) + arabic(1200) + "終わり" << 256;
     }
     void rightToLeftInWholeLineOrder()
     {
