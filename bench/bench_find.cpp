@@ -197,7 +197,7 @@ class BenchWorkspace final : public DocumentWorkspace, public DocumentHost
 public:
     BenchWorkspace() : m_document(*this) {}
     Form1 *activeDocument() const override { return const_cast<Form1 *>(&m_document); }
-    Form1 *createDocument() override { return &m_document; }
+    Form1 *createDocument(const QString &) override { return &m_document; }
     bool closeRequested(Form1 &) override { return true; }
 
 private:

@@ -237,11 +237,17 @@ void frmMDI::showDocument(Form1 *document)
     document->Text1()->SetFocus();
 }
 
-Form1 *frmMDI::createDocument()
+Form1 *frmMDI::createDocument(const QString &caption)
 {
     Form1 *document = loadDocument();
+    document->setCaption(caption);
     showDocument(document);
     return document;
+}
+
+Form1 *frmMDI::createDocument()
+{
+    return createDocument(Form1::untitledCaption(0));
 }
 
 QString frmMDI::nextUntitledCaption()
@@ -252,9 +258,7 @@ QString frmMDI::nextUntitledCaption()
 
 void frmMDI::newDocument()
 {
-    Form1 *document = loadDocument();
-    document->setCaption(nextUntitledCaption());
-    showDocument(document);
+    createDocument(nextUntitledCaption());
 }
 
 bool frmMDI::isLastDocument() const

@@ -29,7 +29,9 @@ public:
     ~frmMDI() override;
 
     Form1 *activeDocument() const override;
-    Form1 *createDocument() override;
+    Form1 *createDocument(const QString &caption) override;
+    // The frame's first document, 無題0.
+    Form1 *createDocument();
     // "無題" and a number no document of this run has had yet.
     QString nextUntitledCaption();
     bool closeRequested(Form1 &document) override;

@@ -15,7 +15,7 @@ constexpr int kFailureShownMs = 15000;
 
 QString changedSinceWarning(const QString &path)
 {
-    return QStringLiteral("「%1」は、前回このエディタが終了した後に、ほかのプログラムによって変更されたか、置き換えられています。").arg(path)
+    return QStringLiteral("「%1」は、この文書の復元用の控えが書かれた後に、ほかのプログラムによって変更されたか、置き換えられています。").arg(path)
            + QStringLiteral("\r\n復元した文書は、その変更を含んでいません。上書きして保存するときには確認します。");
 }
 } // namespace
@@ -42,18 +42,19 @@ void Recovery::restore(const RecoveredFile &file)
 {
     const RecoveryRecord &record = *file.record;
     RestoredFormat restored = restoredFormat(record);
-    Form1 *document = m_frame.createDocument();
     // An untitled document gets a number of this run, so that no two share a caption.
-    document->setCaption(record.path.isEmpty() ? m_frame.nextUntitledCaption() : record.caption);
+    Form1 *document = m_frame.createDocument(record.path.isEmpty() ? m_frame.nextUntitledCaption() : record.caption);
     document->Text1()->setText(record.text);
     document->fileFormat() = std::move(restored.format);
     document->setIsChanged(true);
     m_frame.showFormat(document->fileFormat());
-    if (restored.changedSince)
-        m_frame.platform().messages.show(changedSinceWarning(record.path), QString(), MessageStyle::Warning);
     const QString adopted = m_session.adopt(file);
     if (!adopted.isEmpty())
         m_autosaver.watchRestored(*document, adopted);
+    // Last: a message box runs the event loop, where an autosave of the document must find
+    // the recovery file it was restored from, not write one beside it.
+    if (restored.changedSince)
+        m_frame.platform().messages.show(changedSinceWarning(record.path), QString(), MessageStyle::Warning);
 }
 
 void Recovery::end()

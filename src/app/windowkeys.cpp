@@ -28,8 +28,14 @@ void WindowKeys::giveCloseKey(QMdiSubWindow &document)
     const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
     const auto items = document.systemMenu()->actions();
     for (QAction *item : items) {
-        if (item->text() == close && !item->shortcuts().contains(closeKey))
-            item->setShortcuts(item->shortcuts() << closeKey);
+        // First, so that the menu shows it beside 閉じる, as Windows-style frames do; the
+        // platform's own key (Ctrl+W under X11) goes on working.
+        if (item->text() == close) {
+            QList<QKeySequence> keys = item->shortcuts();
+            keys.removeAll(closeKey);
+            keys.prepend(closeKey);
+            item->setShortcuts(keys);
+        }
     }
 }
 

@@ -96,8 +96,7 @@ void DocumentFiles::openPath(const QString &name, std::optional<TextEncoding> en
         return;
     // The window is made only once the file has been read, so that a failed open leaves
     // no document behind with a caption that names nothing.
-    Form1 *document = m_workspace.createDocument();
-    document->setCaption(path);
+    Form1 *document = m_workspace.createDocument(path);
     fill(*document, std::move(*content));
 }
 

@@ -19,9 +19,10 @@ class DocumentWorkspace
 public:
     virtual ~DocumentWorkspace() = default;
     virtual Form1 *activeDocument() const = 0;
-    // Creates a document window (its loaded steps run), shows it in the frame and makes it
-    // the active document. Open uses it for each file it reads.
-    virtual Form1 *createDocument() = 0;
+    // Creates a document window named caption (its loaded steps run), shows it in the frame
+    // and makes it the active document. Open uses it for each file it reads. The name comes
+    // first: the activation is what names the document in the status bar.
+    virtual Form1 *createDocument(const QString &caption) = 0;
 };
 
 // Insertion at the caret of the active document, its breaks the document's own; does

@@ -91,6 +91,10 @@ void FileWatch::check(Watched &watched)
     if (watched.told && *watched.told == now)
         return;
     watched.told = now;
+    // Its file gone, the text lives only in the document: closing it must ask to save, from
+    // now on, not only once the bar is answered.
+    if (!now)
+        document.setIsChanged(true);
     document.fileChangedBar()->announce(watched.path, changeOf(*known, now));
 }
 
@@ -100,9 +104,6 @@ void FileWatch::keep(Form1 *document)
     if (!watched || !watched->document)
         return;
     document->fileChangedBar()->hide();
-    // Its file gone, the text lives only in the document: closing it must ask to save.
-    if (!FileStamp::of(watched->path))
-        document->setIsChanged(true);
 }
 
 void FileWatch::forget(const Form1 *document)

@@ -56,7 +56,8 @@ FindReplaceDialog::FindReplaceDialog(DocumentWorkspace &workspace, MessageBoxSer
     setModal(false);
     setWindowTitle(caption);
     setFont(dialogFont());
-    setFixedSize(pixels(clientTwips.width()), pixels(clientTwips.height()));
+    m_designSize = QSize(pixels(clientTwips.width()), pixels(clientTwips.height()));
+    setFixedSize(m_designSize);
     centreOnScreen(*this);
 }
 
@@ -147,6 +148,7 @@ QCheckBox *FindReplaceDialog::addPatternControls(QGroupBox *frame, const QString
     m_patternMessage = new QLabel(this);
     m_patternMessage->setObjectName(labelName);
     m_patternMessage->setGeometry(pixels(labelTwips));
+    m_patternMessageHeight = m_patternMessage->height();
     m_patternMessage->setWordWrap(true);
     m_patternMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(m_pattern, &QCheckBox::toggled, this, &FindReplaceDialog::checkPattern);
@@ -170,8 +172,20 @@ std::unique_ptr<RegexSearch> FindReplaceDialog::compiledPattern(const QString &p
 
 void FindReplaceDialog::showPatternMessage(const QString &message)
 {
-    if (m_patternMessage)
-        m_patternMessage->setText(message);
+    if (!m_patternMessage)
+        return;
+    m_patternMessage->setText(message);
+    fitPatternMessage();
+}
+
+// The design's line holds two lines of text in its face; a longer message (or a face with
+// taller lines) makes the line and the dialog below it taller, until the message is gone.
+void FindReplaceDialog::fitPatternMessage()
+{
+    const int height = std::max(m_patternMessageHeight, m_patternMessage->heightForWidth(m_patternMessage->width()));
+    m_patternMessage->resize(m_patternMessage->width(), height);
+    const int designFoot = m_designSize.height() - (m_patternMessage->y() + m_patternMessageHeight);
+    setFixedSize(m_designSize.width(), std::max(m_designSize.height(), m_patternMessage->y() + height + designFoot));
 }
 
 void FindReplaceDialog::checkPattern()

@@ -73,6 +73,7 @@ private:
     std::optional<FindMatch> occurrence(const QString &text, qsizetype start, const QString &search,
                                         CompareMode mode, bool emptyAtStart);
     void checkPattern();
+    void fitPatternMessage();
     QRect pixels(QRect twips) const;
     int pixels(int twips) const;
 
@@ -82,5 +83,7 @@ private:
     QCheckBox *m_pattern = nullptr;
     QLineEdit *m_patternSearch = nullptr;
     QLabel *m_patternMessage = nullptr;
+    QSize m_designSize;
+    int m_patternMessageHeight = 0;
     bool m_shown = false;
 };

@@ -45,6 +45,8 @@ void Autosaver::watchRestored(Form1 &document, const QString &filePath)
 {
     const auto it = m_documents.find(&document);
     Tracked &tracked = it != m_documents.end() ? it->second : track(document);
+    if (tracked.written && tracked.filePath != filePath)
+        m_worker->remove(tracked.filePath); // one recovery file a document
     tracked.filePath = filePath;
     tracked.written = true;
 }

@@ -3,6 +3,7 @@
 // and zoom.
 #include "framefixture.h"
 
+#include "app/windowkeys.h"
 #include "print/jobdocument.h"
 
 #include <QApplication>
@@ -247,6 +248,20 @@ private Q_SLOTS:
             pressAccessKey(document->systemMenu(), item);
             QTRY_COMPARE(document->isMaximized(), caption[0] == 'M');
         }
+    }
+
+    // The system menu shows the key that closes a document as Windows-style frames show it,
+    // also where the platform's own close key (Ctrl+W under X11) comes first; that key stays.
+    void systemMenuShowsCtrlF4ForClose()
+    {
+        QMdiSubWindow document;
+        QAction *close = systemMenuItem(&document, "&Close");
+        QVERIFY(close);
+        const QKeySequence platformKey(Qt::CTRL | Qt::Key_W);
+        close->setShortcuts({platformKey});
+        WindowKeys::giveCloseKey(document);
+        QCOMPARE(close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+        QVERIFY(close->shortcuts().contains(platformKey));
     }
 
     // The keyboard's popup opens under the caret, the mouse's where the pointer is.

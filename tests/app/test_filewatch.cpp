@@ -111,7 +111,8 @@ private Q_SLOTS:
 
         changeUnderneath(path, change);
         QTRY_VERIFY(barOf(document)->isVisible());
-        QCOMPARE(barText(document), u"「"_qs + path + u"」"_qs + told);
+        QCOMPARE(barText(document), u"「watched.txt」"_qs + told);
+        QCOMPARE(barOf(document)->findChild<QLabel *>(QStringLiteral("lblFileChanged"))->toolTip(), path);
         QCOMPARE(QApplication::focusWidget(), f.text());
         QTest::keyClicks(f.text(), u"d"_qs); // typing goes on into the text
         QCOMPARE(f.text()->Text(), kept);
@@ -226,7 +227,56 @@ private Q_SLOTS:
         // The new name is the one watched now.
         changeUnderneath(renamed, Change::Replaced);
         QTRY_VERIFY(barOf(document)->isVisible());
-        QVERIFY(barText(document).contains(renamed));
+        QVERIFY(barText(document).startsWith(u"「saved-as.txt」"_qs));
+    }
+
+    // Its file gone, the text lives only in the document: closing it asks to save it, also
+    // before the bar is answered.
+    void documentOfDeletedFileAsksBeforeItCloses()
+    {
+        FrameFixture f;
+        Form1 *document = openFile(f, u"deleted-then-closed.txt"_qs);
+        changeUnderneath(document->caption(), Change::Deleted);
+        QTRY_VERIFY(barOf(document)->isVisible());
+
+        f.platform.messages.answers.enqueue(MessageAnswer::Cancel);
+        f.trigger(u"FileUnload"_qs);
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        QCOMPARE(f.platform.messages.shown.first().title, u"保存確認"_qs);
+        QCOMPARE(f.active(), document);
+        QCOMPARE(f.text()->Text(), QString::fromUtf8(kOriginal));
+    }
+
+    void wholeNoticeShowsInAWindowOfItsFirstSize_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("changed") << Change::InPlace;
+        QTest::newRow("deleted") << Change::Deleted; // the longest notice, one button
+    }
+
+    // In a document window as it first comes, the bar's text is read whole (not cut at its
+    // foot), its buttons are clear of it, and lines of the text still show below.
+    void wholeNoticeShowsInAWindowOfItsFirstSize()
+    {
+        QFETCH(Change, change);
+
+        FrameFixture f;
+        Form1 *document = openFile(f, u"a-rather-long-name-for-a-diary-file.txt"_qs);
+        changeUnderneath(document->caption(), change);
+        QTRY_VERIFY(barOf(document)->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        const QLabel *label = barOf(document)->findChild<QLabel *>(QStringLiteral("lblFileChanged"));
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        const QRect labelArea = label->geometry();
+        for (const QPushButton *button : barOf(document)->findChildren<QPushButton *>()) {
+            if (!button->isVisible())
+                continue;
+            QVERIFY(barOf(document)->contentsRect().contains(button->geometry()));
+            QVERIFY(!labelArea.intersects(button->geometry()));
+            QVERIFY(button->width() >= button->sizeHint().width());
+        }
+        QVERIFY(f.text()->height() >= 2 * f.text()->fontMetrics().lineSpacing());
     }
 
     // A file deleted and made again under its name is watched again through its folder.
@@ -240,8 +290,13 @@ private Q_SLOTS:
         writeBytes(path, kNew);
         // Replaced, or changed where the system gave the new file the old one's inode.
         QTRY_VERIFY(!barText(document).contains(u"削除"_qs));
+        // The old text was left only in the document: reading the new file asks first.
+        f.platform.messages.answers.enqueue(MessageAnswer::Yes);
         QTest::mouseClick(barButton(document, "cmdReload"), Qt::LeftButton);
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        QCOMPARE(f.platform.messages.shown.first().title, u"読み込み直し"_qs);
         QCOMPARE(f.text()->Text(), QString::fromUtf8(kNew));
+        QVERIFY(!document->IsChanged());
         writeBytes(path, kOriginal);
         QTRY_VERIFY(barOf(document)->isVisible());
         QVERIFY(barText(document).contains(u"変更されました"_qs));

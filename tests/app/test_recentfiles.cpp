@@ -150,6 +150,7 @@ private Q_SLOTS:
         f.platform.messages.answers.enqueue(MessageAnswer::No);
         f.trigger(u"mnuFileRecent1"_qs);
         QCOMPARE(f.active()->caption(), path);
+        QCOMPARE(panel(f, "Panel1"), path); // the status bar names the document opened
         QCOMPARE(panel(f, "PanelEncoding"), encoding);
         QCOMPARE(f.platform.messages.shown.size(), longFile ? 1 : 0);
         QCOMPARE(panel(f, "PanelIncomplete").isEmpty(), !longFile);

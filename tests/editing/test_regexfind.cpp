@@ -25,6 +25,8 @@ private Q_SLOTS:
     void errorShownWhileTyping();
     void runawayPatternIsStopped_data();
     void runawayPatternIsStopped();
+    void longestMessageShowsWhole_data();
+    void longestMessageShowsWhole();
 
 private:
     Form2 *findWithPattern(const QString &pattern, bool exact)
@@ -300,3 +302,31 @@ void RegexFindTest::runawayPatternIsStopped()
 
 QTEST_MAIN(RegexFindTest)
 #include "test_regexfind.moc"
+
+void RegexFindTest::longestMessageShowsWhole_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("find") << false;
+    QTest::newRow("replace") << true;
+}
+
+// The dialog's own line is read whole, inside the dialog, however many lines it wraps to.
+void RegexFindTest::longestMessageShowsWhole()
+{
+    QFETCH(bool, replace);
+
+    m_workspace->openDocument(QString(40, u'a') + u"c"_qs);
+    QDialog *dialog = replace ? static_cast<QDialog *>(replaceWithPattern(u"(a+)+b"_qs, u"x"_qs, true))
+                              : findWithPattern(u"(a+)+b"_qs, true);
+    const QSize designSize = dialog->size();
+    press(dialog, replace ? "cmdNext" : "Command1");
+    auto *line = control<QLabel>(dialog, replace ? "Label3" : "Label2");
+    QCOMPARE(line->text(), kRunaway);
+    QVERIFY(line->height() >= line->heightForWidth(line->width()));
+    QVERIFY(dialog->rect().contains(line->geometry()));
+
+    // A sound pattern gives the dialog its own size back.
+    control<QLineEdit>(dialog, replace ? "txtSearch" : "Text1")->setText(u"a"_qs);
+    QVERIFY(line->text().isEmpty());
+    QCOMPARE(dialog->size(), designSize);
+}

@@ -1,5 +1,6 @@
 // The recovery dialog at start: what it lists, and 復元, 破棄 and 後で.
 #include "recoveryfixture.h"
+#include "document/filestamp.h"
 #include "testfiles.h"
 #include "recovery/atomicwrite.h"
 #include "recovery/sessionlock.h"
@@ -38,6 +39,14 @@ struct LeftSession
         writeFileDurably(folder + QStringLiteral("/3.mzr"), encodeRecoveryRecord(untitled).chopped(4));
     }
     QStringList files() const { return QDir(folder).entryList({QStringLiteral("*.mzr")}, QDir::Files); }
+    // The diary's copy as written while its file had another state than it has now.
+    void stampDiaryOtherThan(const QString &path)
+    {
+        FileStamp stamp = FileStamp::of(path).value_or(FileStamp());
+        ++stamp.size;
+        diary.format.stamp = stamp;
+        writeFileDurably(folder + QStringLiteral("/1.mzr"), encodeRecoveryRecord(diary));
+    }
 
     QString folder;
     RecoveryRecord diary;
@@ -46,13 +55,18 @@ struct LeftSession
 
 struct DialogFixture : RecoveryFixture
 {
-    DialogFixture()
+    enum class Diary { AsCopied, ChangedSince };
+
+    explicit DialogFixture(Diary diary = Diary::AsCopied)
         : RecoveryFixture(), diaryPath(state.filePath(QStringLiteral("日記.txt"))),
           left(state.filePath(QStringLiteral("recovery")), diaryPath)
     {
         QFile file(diaryPath);
         if (file.open(QIODevice::WriteOnly))
             file.write("on disk\r\n");
+        file.close();
+        if (diary == Diary::ChangedSince)
+            left.stampDiaryOtherThan(diaryPath);
         recovery.offerRecovered();
     }
     QDialog *dialog() const { return frame.findChild<QDialog *>(QStringLiteral("frmRecovery")); }
@@ -80,6 +94,7 @@ private Q_SLOTS:
     void listsEveryLeftDocument();
     void screenReaderNamesTheListWithItsExplanation();
     void restoreOpensCheckedDocumentsAsChanged();
+    void warningOfAChangedFileKeepsOneRecoveryFile();
     void discardDeletesOnlyOnceConfirmed();
     void laterKeepsEveryFile();
     void nothingLeftShowsNoDialog();
@@ -145,6 +160,27 @@ void TestRecoveryDialog::restoreOpensCheckedDocumentsAsChanged()
     // Saving writes the file as the document says, in its encoding.
     editor.trigger(QStringLiteral("mnuFileSave"));
     QVERIFY(fileBytes(editor.diaryPath).startsWith("\xEF\xBB\xBF" + editor.left.diary.text.toUtf8()));
+}
+
+// The warning about a file changed since its copy runs the event loop, as a message box
+// does, long enough for an autosave: the document must go on in the one recovery file it
+// was restored from, never in a second beside it (the next start would offer it twice).
+void TestRecoveryDialog::warningOfAChangedFileKeepsOneRecoveryFile()
+{
+    DialogFixture editor(DialogFixture::Diary::ChangedSince);
+    editor.platform.messages.onShow = [](const FakeMessageBox::Shown &) {
+        QTest::qWait(int(3 * RecoveryFixture::kDelay.count()));
+    };
+    editor.check({editor.diaryPath});
+    editor.press("cmdRestore");
+    QCOMPARE(editor.platform.messages.shown.size(), 1);
+    QVERIFY(editor.platform.messages.shown[0].text.contains(editor.diaryPath));
+    Form1 *restored = editor.frame.documents().at(1);
+    restored->Text1()->setSelText(QStringLiteral("追記"));
+    const QString adopted = editor.recovery.autosaver().recoveryFile(*restored);
+    QTRY_COMPARE(RecoveryFixture::textIn(adopted), restored->Text1()->Text());
+    const QDir session(editor.recovery.session().folder());
+    QCOMPARE(session.entryList({QStringLiteral("*.mzr")}, QDir::Files), QStringList{QFileInfo(adopted).fileName()});
 }
 
 void TestRecoveryDialog::discardDeletesOnlyOnceConfirmed()

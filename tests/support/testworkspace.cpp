@@ -20,9 +20,10 @@ Form1 *TestWorkspace::activeDocument() const
     return qobject_cast<Form1 *>(m_area->currentSubWindow());
 }
 
-Form1 *TestWorkspace::createDocument()
+Form1 *TestWorkspace::createDocument(const QString &caption)
 {
     auto *document = new Form1(*this);
+    document->setCaption(caption);
     m_area->addSubWindow(document);
     document->show();
     m_area->setActiveSubWindow(document);
@@ -36,7 +37,7 @@ bool TestWorkspace::closeRequested(Form1 &document)
 
 Form1 *TestWorkspace::openDocument(const QString &text)
 {
-    Form1 *document = createDocument();
+    Form1 *document = createDocument(Form1::untitledCaption(0));
     if (!text.isEmpty()) {
         document->Text1()->setText(text);
         document->setIsChanged(false);

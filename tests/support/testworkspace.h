@@ -17,7 +17,7 @@ public:
     ~TestWorkspace() override;
 
     Form1 *activeDocument() const override;
-    Form1 *createDocument() override;
+    Form1 *createDocument(const QString &caption) override;
     bool closeRequested(Form1 &document) override;
 
     // A shown document holding text, made active.
