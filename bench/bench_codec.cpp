@@ -3,9 +3,9 @@
 // and the check for duplicate codes) and the whole save path (unchanged lines written with
 // their own bytes, the rest encoded, all read back) beside Qt's own converters for the same
 // encodings.
-#include "document/filecontent.h"
-#include "document/sourcelines.h"
-#include "document/textcodec.h"
+#include "encoding/filecontent.h"
+#include "encoding/sourcelines.h"
+#include "encoding/textcodec.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

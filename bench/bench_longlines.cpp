@@ -6,7 +6,7 @@
 #include "japanesetext.h"
 #include "memoryuse.h"
 
-#include "document/textcontrol.h"
+#include "textview/textcontrol.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -6,8 +6,8 @@
 // the text or the caret back with timing paused, so no iteration meets a longer line.
 #include "japanesetext.h"
 
-#include "document/textbuffer.h"
-#include "document/textcontrol.h"
+#include "textmodel/textbuffer.h"
+#include "textview/textcontrol.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

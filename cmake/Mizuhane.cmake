@@ -1,17 +1,26 @@
 # mizuhane_library(<name> [DEPENDS <libs>...])
 # One static library per source folder; its link line states which layers it may use.
+# Its headers are included as "<folder>/x.h" (the folder under src/) by the library itself and
+# by what links it, and by nothing else: each library exports an include folder of its own in
+# the build tree that holds only a link to its sources, never src/ as a whole, so an include of
+# a library one may not use fails to compile.
 function(mizuhane_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(exported ${CMAKE_BINARY_DIR}/include/${name})
+  get_filename_component(parent ${exported}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${exported}/${folder} SYMBOLIC)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
                                       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   if(NOT sources)
     add_library(mz_${name} INTERFACE)
-    target_include_directories(mz_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(mz_${name} INTERFACE ${exported})
     target_link_libraries(mz_${name} INTERFACE ${ARG_DEPENDS})
     return()
   endif()
   add_library(mz_${name} STATIC ${sources})
-  target_include_directories(mz_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(mz_${name} PUBLIC ${exported})
   target_link_libraries(mz_${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 

@@ -4,7 +4,7 @@
 #include "fuzzinput.h"
 #include "japanesealphabet.h"
 
-#include "document/textcodec.h"
+#include "encoding/textcodec.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 // random bytes would seldom reach.
 #include "fuzzinput.h"
 
-#include "document/codevariants.h"
-#include "document/encodingdetector.h"
-#include "document/filecontent.h"
-#include "document/jisescapes.h"
-#include "document/sourcelines.h"
-#include "document/textcodec.h"
+#include "encoding/codevariants.h"
+#include "encoding/encodingdetector.h"
+#include "encoding/filecontent.h"
+#include "encoding/jisescapes.h"
+#include "encoding/sourcelines.h"
+#include "encoding/textcodec.h"
 
 namespace {
 

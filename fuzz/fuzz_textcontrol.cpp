@@ -5,12 +5,12 @@
 // CR LF, and undo goes back to a text the control held before. Lines are cut into
 // chunks of a few units, so that every edge between chunks is reached: the caret's
 // stops, x positions and hits on the caret's line are those of one layout of the whole
-// line.
+// line, and a click anywhere on a cluster finds one of its edges.
 #include "fuzzinput.h"
 #include "japanesealphabet.h"
 
-#include "document/textbuffer.h"
-#include "document/textcontrol.h"
+#include "textmodel/textbuffer.h"
+#include "textview/textcontrol.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -185,6 +185,19 @@ bool isLeftToRight(const QString &line)
     });
 }
 
+// A click at any pixel inside a cluster finds a caret stop of the whole line. A cluster
+// split between two chunks keeps its caret steps, which come from the whole line, but
+// each chunk's own layout puts a stop at the split, and a click there finds it.
+void checkHits(const TextControl &control, qsizetype start, const QList<int> &stops)
+{
+    for (qsizetype i = 0; i + 1 < stops.size(); ++i) {
+        const QRect from = control.characterRect(start + stops[i]);
+        const int to = control.characterRect(start + stops[i + 1]).left();
+        for (int x = from.left() + 2; x < to - 2; ++x)
+            FUZZ_CHECK(stops.contains(int(control.positionAtPoint(QPoint(x, from.center().y())) - start)));
+    }
+}
+
 void checkCaretLine(TextControl &control, FuzzInput &input)
 {
     int start = 0;
@@ -238,6 +251,8 @@ void checkCaretLine(TextControl &control, FuzzInput &input)
         return (kind == U_GCB_EXTEND || kind == U_GCB_SPACING_MARK) && script != QChar::Script_Common
             && script != QChar::Script_Inherited;
     });
+    if (leftToRight && !scriptMarks)
+        checkHits(control, start, stops);
     if (pick + 1 < stops.size() && !scriptMarks) {
         control.setSelStart(start + stops[pick]);
         QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);

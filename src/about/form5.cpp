@@ -2,8 +2,8 @@
 
 #include "about/homepage.h"
 #include "about/linklabel.h"
-#include "platform/screenplacement.h"
 #include "platform/browser.h"
+#include "platform/screenplacement.h"
 #include "platform/twips.h"
 
 #include <QLabel>

@@ -11,15 +11,15 @@
 #include "aids/stamps.h"
 #include "app/encodingpanel.h"
 #include "app/frmmdi.h"
-#include "document/encodingchoice.h"
-#include "document/fileformat.h"
 #include "document/form1.h"
-#include "document/textcontrol.h"
 #include "editing/conversions.h"
 #include "editing/form2.h"
 #include "editing/form3.h"
+#include "encoding/encodingchoice.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
+#include "textmodel/fileformat.h"
+#include "textview/textcontrol.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -62,10 +62,6 @@ void Editor::wireFiles()
     m_frame.setFileDropped([this](const QString &path) { m_files.openPath(path); });
     QObject::connect(&m_files, &DocumentFiles::fileReadOrWritten, &m_watch,
                      [this](Form1 *document, const QString &path) { m_watch.track(*document, path); });
-    QObject::connect(&m_files, &DocumentFiles::fileFormatChanged, &m_frame, [this](Form1 *document) {
-        if (document == m_frame.activeDocument())
-            m_frame.showFormat(document->fileFormat());
-    });
     QObject::connect(&m_files, &DocumentFiles::savedWithNote, &m_frame,
                      [this](const QString &note) { m_frame.statusBar()->showMessage(note, kSaveNoteShownMs); });
     wireEncodingChoices();

@@ -6,11 +6,11 @@
 #include "app/toolbar.h"
 #include "app/windowkeys.h"
 #include "document/form1.h"
-#include "platform/filenames.h"
-#include "platform/screenplacement.h"
 #include "platform/clipboard.h"
+#include "platform/filenames.h"
 #include "platform/freedmemory.h"
 #include "platform/messagebox.h"
+#include "platform/screenplacement.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 
@@ -221,6 +221,10 @@ Form1 *frmMDI::loadDocument()
     m_availability.documentLoaded();
     document->setIsChanged(false);
     connect(document->Text1(), &TextControl::popupRequested, this, &frmMDI::showPopup);
+    connect(&document->document(), &TextDocument::fileFormatChanged, this, [this, document] {
+        if (document == activeDocument())
+            showFormat(document->fileFormat());
+    });
     document->Text1()->setClipboard(&m_platform.clipboard);
     // A closed large file leaves tens of megabytes of freed blocks in the heap.
     connect(document, &QObject::destroyed, this, [] { QTimer::singleShot(0, returnFreedMemory); });
@@ -371,8 +375,8 @@ Availability::Snapshot frmMDI::snapshot() const
     state.clipboardHasText = m_platform.clipboard.hasText();
     if (const Form1 *document = activeDocument()) {
         state.hasSelection = !document->Text1()->SelText().isEmpty();
-        state.canUndo = document->Text1()->canUndo();
-        state.canRedo = document->Text1()->canRedo();
+        state.canUndo = document->document().canUndo();
+        state.canRedo = document->document().canRedo();
     }
     return state;
 }

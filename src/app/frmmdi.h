@@ -4,7 +4,7 @@
 #include "app/commandrouter.h"
 #include "app/menubuilder.h"
 #include "document/documenthost.h"
-#include "document/fileformat.h"
+#include "textmodel/fileformat.h"
 
 #include <QMainWindow>
 #include <QPointer>

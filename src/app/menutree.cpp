@@ -1,7 +1,7 @@
 #include "app/menutree.h"
 
-#include "document/encodingchoice.h"
 #include "document/recentfiles.h"
+#include "encoding/encodingchoice.h"
 
 namespace {
 using Kind = MenuNode::Kind;

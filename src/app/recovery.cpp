@@ -44,10 +44,9 @@ void Recovery::restore(const RecoveredFile &file)
     RestoredFormat restored = restoredFormat(record);
     // An untitled document gets a number of this run, so that no two share a caption.
     Form1 *document = m_frame.createDocument(record.path.isEmpty() ? m_frame.nextUntitledCaption() : record.caption);
-    document->Text1()->setText(record.text);
-    document->fileFormat() = std::move(restored.format);
+    document->document().assign(record.text);
+    document->setFileFormat(std::move(restored.format));
     document->setIsChanged(true);
-    m_frame.showFormat(document->fileFormat());
     const QString adopted = m_session.adopt(file);
     if (!adopted.isEmpty())
         m_autosaver.watchRestored(*document, adopted);

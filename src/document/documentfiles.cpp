@@ -1,17 +1,17 @@
 #include "document/documentfiles.h"
 
 #include "document/documenthost.h"
-#include "document/encodingchoice.h"
-#include "document/filecontent.h"
 #include "document/filemessages.h"
-#include "document/filestamp.h"
 #include "document/form1.h"
 #include "document/openprogress.h"
-#include "document/strictreaders.h"
-#include "document/textfilereader.h"
-#include "document/textfilewriter.h"
+#include "encoding/encodingchoice.h"
+#include "encoding/filecontent.h"
+#include "encoding/strictreaders.h"
+#include "encoding/textfilereader.h"
+#include "encoding/textfilewriter.h"
 #include "platform/filenames.h"
 #include "platform/messagebox.h"
+#include "textmodel/filestamp.h"
 
 #include <QFileInfo>
 
@@ -191,7 +191,7 @@ void DocumentFiles::showContent(Form1 &document, FileContent content)
 {
     document.Text1()->setText(content.text);
     document.setIsChanged(false);
-    document.fileFormat() = std::move(content.format);
+    document.setFileFormat(std::move(content.format));
     const FileFormat &format = document.fileFormat();
     if (format.lossy)
         m_messages.show(FileMessages::undecodableWarning(document.caption(), format.encoding), QString(),
@@ -252,11 +252,11 @@ bool DocumentFiles::saveAs(Form1 &document, CommonFileDialog &dialog, const QStr
         return false;
     const QList<EncodingChoice> &choices = EncodingChoices::writing();
     const int chosen = qBound(0, dialog.EncodingChoice(), int(choices.size()) - 1);
-    document.fileFormat() = EncodingChoices::convertedFormat(previous, choices[chosen]);
+    document.setFileFormat(EncodingChoices::convertedFormat(previous, choices[chosen]));
     // A failed write leaves the caption naming the file the document really belongs to,
     // and the format that file has.
     if (!SaveProc(document, name)) {
-        document.fileFormat() = previous;
+        document.setFileFormat(previous);
         return false;
     }
     document.setCaption(name);
@@ -357,7 +357,7 @@ bool DocumentFiles::SaveProc(Form1 &document, const QString &path)
     format.replacedBytes = 0;
     format.source = bytes->source;
     format.stamp = FileStamp::of(path);
-    document.fileFormat() = std::move(format);
+    document.setFileFormat(std::move(format));
     document.setIsChanged(false);
     if (changed)
         Q_EMIT fileFormatChanged(&document);
@@ -382,7 +382,7 @@ void DocumentFiles::noteStrictReaders(Form1 &document, QByteArrayView written)
 
 std::optional<DocumentFiles::SaveBytes> DocumentFiles::bytesToSave(Form1 &document, FileFormat &format)
 {
-    QString text = document.Text1()->Text();
+    QString text = document.document().text();
     std::optional<EncodedText> encoded = encodeWithUnsavable(document, text, format);
     if (!encoded)
         return std::nullopt;
@@ -417,7 +417,7 @@ void DocumentFiles::showWritten(Form1 &document, const QString &written)
     const qsizetype same = std::mismatch(shown.cbegin(), shown.cend(), written.cbegin(), written.cend()).first - shown.cbegin();
     control->setText(written);
     const qsizetype moved = caret <= same ? caret : qMax(same, caret - (shown.size() - written.size()));
-    control->setSelStart(int(qMin(moved, written.size())));
+    control->setSelStart(qMin(moved, written.size()));
 }
 
 bool DocumentFiles::settleMiswritten(Form1 &document, QString &text, qsizetype position, FileFormat &format)
@@ -485,7 +485,7 @@ DocumentFiles::UnsavableChoice DocumentFiles::askAboutUnsavable(const Form1 &doc
 void DocumentFiles::showPlace(Form1 &document, qsizetype position, int length)
 {
     TextControl *text = document.Text1();
-    text->setSelStart(int(position));
+    text->setSelStart(position);
     text->setSelLength(length);
     text->SetFocus();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/filecontent.h"
-#include "document/textcodec.h"
+#include "encoding/filecontent.h"
+#include "encoding/textcodec.h"
 #include "platform/filedialog.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "document/fileformat.h"
-#include "document/textcodec.h"
-#include "document/textfilereader.h"
-#include "document/textfilewriter.h"
+#include "encoding/textcodec.h"
+#include "encoding/textfilereader.h"
+#include "encoding/textfilewriter.h"
+#include "textmodel/fileformat.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/filestamp.h"
+#include "textmodel/filestamp.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>

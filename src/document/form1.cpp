@@ -12,7 +12,7 @@ const QString kUntitledPrefix = QStringLiteral("無題");
 }
 
 Form1::Form1(DocumentHost &host, QWidget *parent)
-    : QMdiSubWindow(parent), m_host(host), m_text(new TextControl(this)), m_fileChangedBar(new FileChangedBar(this))
+    : QMdiSubWindow(parent), m_host(host), m_text(new TextControl(m_document, this)), m_fileChangedBar(new FileChangedBar(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -25,15 +25,7 @@ Form1::Form1(DocumentHost &host, QWidget *parent)
     layout->addWidget(m_text, 1);
     client->setFocusProxy(m_text);
     setWidget(client);
-    connect(m_text, &TextControl::Change, this, [this] { setIsChanged(true); });
-}
-
-void Form1::setIsChanged(bool changed)
-{
-    if (changed == m_changed)
-        return;
-    m_changed = changed;
-    Q_EMIT isChangedChanged(changed);
+    connect(&m_document, &TextDocument::changedChanged, this, &Form1::isChangedChanged);
 }
 
 void Form1::setCaption(const QString &caption)

@@ -1,20 +1,24 @@
 #pragma once
 
-#include "document/fileformat.h"
-#include "document/textcontrol.h"
+#include "textmodel/fileformat.h"
+#include "textmodel/textdocument.h"
+#include "textview/textcontrol.h"
 
 #include <QMdiSubWindow>
 
 class DocumentHost;
 class FileChangedBar;
 
-// One open document: a child window of the frame whose client area is its text control.
+// One open document: a child window of the frame that holds its TextDocument, with the
+// text control that shows and edits it as its client area.
 class Form1 : public QMdiSubWindow
 {
     Q_OBJECT
 public:
     explicit Form1(DocumentHost &host, QWidget *parent = nullptr);
 
+    TextDocument &document() { return m_document; }
+    const TextDocument &document() const { return m_document; }
     TextControl *Text1() const { return m_text; }
     // Above the text, hidden until the document's file changes underneath it.
     FileChangedBar *fileChangedBar() const { return m_fileChangedBar; }
@@ -28,12 +32,13 @@ public:
     // "無題" and the number, the caption of a document without a file.
     static QString untitledCaption(qint64 number);
 
-    bool IsChanged() const { return m_changed; }
-    void setIsChanged(bool changed);
+    bool IsChanged() const { return m_document.isChanged(); }
+    void setIsChanged(bool changed) { m_document.setChanged(changed); }
 
-    // The encoding and other facts of the file the document came from or was saved to.
-    FileFormat &fileFormat() { return m_format; }
-    const FileFormat &fileFormat() const { return m_format; }
+    // The encoding and other facts of the file the document came from or was saved to;
+    // the document's fileFormatChanged tells of a new one.
+    const FileFormat &fileFormat() const { return m_document.fileFormat(); }
+    void setFileFormat(FileFormat format) { m_document.setFileFormat(std::move(format)); }
 
     // Whether the user has been told which characters of the document strict readers of its
     // encoding refuse; they are told once.
@@ -49,10 +54,9 @@ protected:
 
 private:
     DocumentHost &m_host;
+    TextDocument m_document;
     TextControl *m_text;
     QString m_caption;
     FileChangedBar *m_fileChangedBar;
-    bool m_changed = false;
     bool m_toldOfStrictReaders = false;
-    FileFormat m_format;
 };

@@ -2,8 +2,8 @@
 
 #include "document/documenthost.h"
 #include "document/form1.h"
-#include "document/linebreaks.h"
 #include "platform/clipboard.h"
+#include "textmodel/linebreaks.h"
 
 EditCommands::EditCommands(DocumentWorkspace &workspace, ClipboardService &clipboard)
     : m_workspace(workspace), m_clipboard(clipboard)

@@ -5,9 +5,9 @@
 
 #include "document/documenthost.h"
 #include "document/form1.h"
-#include "document/textcontrol.h"
 #include "editing/regexsearch.h"
 #include "platform/messagebox.h"
+#include "textview/textcontrol.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -237,8 +237,8 @@ bool FindReplaceDialog::findAndSelect(TextControl &text, qsizetype start, const 
     // The run that matched, which under the Text comparison may be longer or shorter
     // than the search text: selecting the search text's length instead would cut ｶﾞ in
     // two, and Replace could then never take the occurrence.
-    text.setSelStart(int(match.position - 1));
-    text.setSelLength(int(match.length));
+    text.setSelStart(match.position - 1);
+    text.setSelLength(match.length);
     moveClearOf(*this, selectionArea(text));
     return true;
 }
@@ -247,7 +247,7 @@ bool FindReplaceDialog::findAndSelect(TextControl &text, qsizetype start, const 
 QRect FindReplaceDialog::selectionArea(const TextControl &text)
 {
     const QRect first = text.characterRect(text.SelStart());
-    const QRect last = text.characterRect(text.SelStart() + std::max(text.SelLength() - 1, 0));
+    const QRect last = text.characterRect(text.SelStart() + std::max<qsizetype>(text.SelLength() - 1, 0));
     const QRect area = first.united(last);
     return QRect(text.mapToGlobal(area.topLeft()), area.size());
 }

@@ -1,6 +1,6 @@
 #include "editing/form2.h"
 
-#include "document/textcontrol.h"
+#include "textview/textcontrol.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

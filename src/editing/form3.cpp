@@ -1,9 +1,9 @@
 #include "editing/form3.h"
 
-#include "document/textcontrol.h"
 #include "editing/regexsearch.h"
 #include "editing/replaceall.h"
 #include "platform/messagebox.h"
+#include "textview/textcontrol.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "editing/textcomparetable.h"
 
-#include "document/textcodec.h"
+#include "encoding/textcodec.h"
 
 #include <QChar>
 

@@ -5,7 +5,7 @@
 JobDocument::JobDocument(Form1 &document)
     : m_document(&document),
       m_caption(document.caption()),
-      m_text(document.Text1()->Text()),
+      m_text(document.document().text()),
       m_fontName(document.Text1()->Font().family()),
       m_fontSize(document.Text1()->Font().pointSizeF())
 {

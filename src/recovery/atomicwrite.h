@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/filesystemcalls.h"
+#include "encoding/filesystemcalls.h"
 
 #include <QByteArray>
 #include <QString>

@@ -29,7 +29,7 @@ Autosaver::Tracked &Autosaver::track(Form1 &document)
     tracked.unwritten->setSingleShot(true);
     tracked.unwritten->setInterval(m_delay);
     connect(tracked.unwritten, &QTimer::timeout, this, [this, &document] { timerFired(document); });
-    connect(document.Text1(), &TextControl::Change, this, [this, &document] { textChanged(document); });
+    connect(&document.document(), &TextDocument::textChanged, this, [this, &document] { textChanged(document); });
     connect(&document, &Form1::isChangedChanged, this,
             [this, &document](bool changed) { isChangedChanged(document, changed); });
     connect(&document, &QObject::destroyed, this, [this, &document] { forget(&document); });
@@ -80,7 +80,7 @@ void Autosaver::saveNow(Form1 &document)
         record.path = document.caption();
     record.format = document.fileFormat();
     record.written = QDateTime::currentDateTimeUtc();
-    record.text = document.Text1()->Text();
+    record.text = document.document().text();
     m_worker->write(tracked.filePath, std::move(record));
     tracked.written = true;
 }

@@ -1,4 +1,4 @@
-#include "document/fileformat.h"
+#include "textmodel/fileformat.h"
 #include "recovery/formatfields.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/fileformat.h"
+#include "textmodel/fileformat.h"
 
 #include <QJsonObject>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/fileformat.h"
+#include "textmodel/fileformat.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "recovery/restoredformat.h"
 
-#include "document/sourcelines.h"
-#include "document/textfilereader.h"
+#include "encoding/sourcelines.h"
+#include "encoding/textfilereader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "aids/dialogframe.h"
 #include "aids/form6.h"
 #include "aids/phrasebook.h"
-#include "document/fixtures.h"
+#include "encoding/fixtures.h"
 #include "platform/testing/fakes.h"
 #include "support/testworkspace.h"
 

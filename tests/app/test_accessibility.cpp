@@ -1,8 +1,8 @@
 #include "framefixture.h"
-#include "document/textwindow.h"
+#include "textview/textwindow.h"
 
 #include "app/toolbar.h"
-#include "document/textcontrolaccessible.h"
+#include "textview/textcontrolaccessible.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #include "app/encodingpanel.h"
-#include "document/linebreaks.h"
-#include "document/textcodec.h"
+#include "encoding/textcodec.h"
+#include "textmodel/linebreaks.h"
 #include "fixturefiles.h"
 #include "framefixture.h"
 

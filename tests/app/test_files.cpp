@@ -3,9 +3,9 @@
 #include "framefixture.h"
 #include "support/smalldisk.h"
 
-#include "document/linebreaks.h"
-#include "document/textfilereader.h"
-#include "document/textfilewriter.h"
+#include "encoding/textfilereader.h"
+#include "encoding/textfilewriter.h"
+#include "textmodel/linebreaks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -171,6 +171,31 @@ private Q_SLOTS:
         QCOMPARE(formatPanel(f.frame), QStringLiteral("UTF-8"));
         f.frame.mdiArea()->setActiveSubWindow(f.frame.documents().first());
         QCOMPARE(formatPanel(f.frame), QStringLiteral("Shift_JIS"));
+    }
+
+    // The panels follow the format of the active document whoever sets it; another
+    // document's new format leaves them.
+    void panelsFollowTheActiveDocumentsFormat_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("active_document") << true;
+        QTest::newRow("document_behind") << false;
+    }
+    void panelsFollowTheActiveDocumentsFormat()
+    {
+        QFETCH(bool, active);
+        FrameFixture f;
+        Form1 *behind = f.frame.documents().first();
+        f.trigger(QStringLiteral("mnuFileNew"));
+        QCOMPARE(formatPanel(f.frame), QStringLiteral("Shift_JIS"));
+        FileFormat format;
+        format.encoding = TextEncoding::EucJp;
+        format.lossy = true;
+        (active ? f.active() : behind)->setFileFormat(format);
+        QCOMPARE(formatPanel(f.frame), active ? QStringLiteral("EUC-JP") : QStringLiteral("Shift_JIS"));
+        QCOMPARE(incompletePanel(f.frame)->isVisible(), active);
+        f.frame.mdiArea()->setActiveSubWindow(behind);
+        QCOMPARE(formatPanel(f.frame), active ? QStringLiteral("Shift_JIS") : QStringLiteral("EUC-JP"));
     }
 
     void droppedFileOpensAsOpenWould()

@@ -1,7 +1,7 @@
 #include "fixturefiles.h"
 #include "framefixture.h"
 
-#include "document/textfilereader.h"
+#include "encoding/textfilereader.h"
 
 #include <QLabel>
 #include <QMenu>

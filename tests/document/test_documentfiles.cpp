@@ -1,7 +1,7 @@
 #include "document/documentfiles.h"
 #include "document/form1.h"
-#include "document/textcodec.h"
-#include "fixtures.h"
+#include "encoding/fixtures.h"
+#include "encoding/textcodec.h"
 #include "platform/testing/fakes.h"
 #include "support/testworkspace.h"
 

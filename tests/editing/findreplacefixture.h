@@ -1,10 +1,10 @@
 #pragma once
 
-#include "document/textcontrol.h"
 #include "editing/form2.h"
 #include "editing/form3.h"
 #include "platform/testing/fakes.h"
 #include "support/testworkspace.h"
+#include "textview/textcontrol.h"
 
 #include <QApplication>
 #include <QCheckBox>

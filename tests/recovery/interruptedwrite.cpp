@@ -3,7 +3,7 @@
 // (counted from 0), saying which call that was. With a count beyond the last it finishes
 // the write and prints how many calls there were.
 //   interruptedwrite recovery|save <path> <kill after> <text>
-#include "document/textfilewriter.h"
+#include "encoding/textfilewriter.h"
 #include "recovery/atomicwrite.h"
 #include "recovery/recoveryrecord.h"
 

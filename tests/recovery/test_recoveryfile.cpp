@@ -1,8 +1,8 @@
 // The recovery file: what it keeps, how a damaged one is told, and that a write cut off
 // at any moment leaves the previous file whole.
 #include "testfiles.h"
-#include "document/textfilewriter.h"
-#include "document/textcodec.h"
+#include "encoding/textcodec.h"
+#include "encoding/textfilewriter.h"
 #include "recovery/atomicwrite.h"
 #include "recovery/recoveryrecord.h"
 #include "recovery/recoveryworker.h"

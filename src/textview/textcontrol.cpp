@@ -1,0 +1,666 @@
+#include "textview/textcontrol.h"
+
+#include "textmodel/linebreaks.h"
+#include "textview/textboundaries.h"
+#include "textview/textcontrolaccessible.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCursor>
+#include <QFontInfo>
+#include <QInputMethod>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr qreal kMargin = 4; // between the frame and the text, as Qt's own editors keep
+// The most steps the horizontal bar counts (its values are int): past it a step is more
+// than a pixel.
+constexpr qreal kMostScrollSteps = 1 << 30;
+// How far outside the view a rectangle is placed at most: x of a caret far along a long
+// line must fit the int of a QRect.
+constexpr qreal kFarOutside = 1 << 24;
+}
+
+QFont TextControl::documentFont()
+{
+    // "FixedSys" is asked for first; where it is missing, a Japanese monospace face in
+    // which a full-width character is exactly two half-width ones keeps the grid.
+    QFont font(QStringLiteral("FixedSys"));
+    font.setFamilies({QStringLiteral("FixedSys"), QStringLiteral("Noto Sans Mono CJK JP"),
+                      QStringLiteral("IPAGothic"), QStringLiteral("monospace")});
+    font.setPointSizeF(13.5);
+    font.setWeight(QFont::Normal);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+TextControl::TextControl(QWidget *parent) : TextControl(*new TextDocument, parent)
+{
+    m_document.setParent(this);
+}
+
+TextControl::TextControl(TextDocument &document, QWidget *parent)
+    : QAbstractScrollArea(parent), m_document(document), m_buffer(document.buffer()), m_layouts(m_buffer)
+{
+    connect(&m_document, &TextDocument::textAboutToChange, this, &TextControl::textAboutToChange);
+    connect(&m_document, &TextDocument::textChanged, this, &TextControl::textChanged);
+    installTextControlAccessibility();
+    setObjectName(QStringLiteral("Text1"));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true); // a drag finds the viewport, which hands it to the control
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    setFont(documentFont());
+    m_face = font();
+    m_layouts.setFont(font());
+    updateScrollBars();
+}
+
+TextControl::~TextControl() = default;
+
+QString TextControl::Text() const
+{
+    return m_document.text();
+}
+
+QString TextControl::textMid(qsizetype position, qsizetype length) const
+{
+    return m_document.mid(position, length);
+}
+
+void TextControl::setText(const QString &text)
+{
+    endComposition();
+    m_document.assign(text, selection());
+}
+
+QString TextControl::SelText() const
+{
+    return m_buffer.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void TextControl::setSelText(const QString &text)
+{
+    endComposition();
+    replaceRange(selectionStart(), selectionEnd(), text, EditHistory::Kind::Other);
+}
+
+void TextControl::insertText(const QString &text)
+{
+    setSelText(LineBreaks::withBreaks(text, lineBreak()));
+}
+
+QStringView TextControl::lineBreak() const
+{
+    return m_document.lineBreak();
+}
+
+qsizetype TextControl::SelStart() const
+{
+    return selectionStart();
+}
+
+void TextControl::setSelStart(qsizetype start)
+{
+    const qsizetype position = m_buffer.validPosition(start);
+    setSelection(position, position);
+}
+
+qsizetype TextControl::SelLength() const
+{
+    return selectionEnd() - selectionStart();
+}
+
+void TextControl::setSelLength(qsizetype length)
+{
+    const qsizetype start = selectionStart();
+    setSelection(start, m_buffer.validPosition(start + std::max<qsizetype>(length, 0)));
+}
+
+void TextControl::SetFocus()
+{
+    // From a dialog's button the focus has to come back to the document's window too.
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool TextControl::canUndo() const
+{
+    return m_document.canUndo();
+}
+
+bool TextControl::canRedo() const
+{
+    return m_document.canRedo();
+}
+
+void TextControl::undo()
+{
+    endComposition();
+    m_document.undo(selection());
+}
+
+void TextControl::redo()
+{
+    endComposition();
+    m_document.redo(selection());
+}
+
+QFont TextControl::Font() const
+{
+    const QFontInfo used(m_face);
+    QFont face(used.family());
+    face.setPointSizeF(used.pointSizeF());
+    return face;
+}
+
+QRect TextControl::characterRect(qsizetype position) const
+{
+    const qsizetype at = m_buffer.validPosition(position);
+    const qsizetype next = at < m_buffer.size() ? nextPosition(at, QTextLayout::SkipCharacters) : at;
+    const bool sameLine = m_buffer.lineOf(next) == m_buffer.lineOf(at);
+    const QRect left = caretRect(at, xOf(at));
+    const int right = sameLine && next > at ? caretRect(next, xOf(next)).left() : left.right();
+    // A right-to-left character's caret stands at its right edge.
+    return QRect(QPoint(std::min(left.left(), right), left.top()), QPoint(std::max(left.left(), right), left.bottom()))
+        .translated(viewport()->pos());
+}
+
+qsizetype TextControl::positionAtPoint(const QPoint &point) const
+{
+    return positionAt(point - viewport()->pos());
+}
+
+void TextControl::setLineChunkSize(qsizetype units)
+{
+    m_layouts.setChunkSize(units);
+    viewport()->update();
+}
+
+qsizetype TextControl::lineChunkSize() const
+{
+    return m_layouts.chunkSize();
+}
+
+// Editing
+
+void TextControl::replaceRange(qsizetype from, qsizetype to, QStringView text, EditHistory::Kind kind)
+{
+    m_document.replace(from, to, text, kind, selection());
+}
+
+void TextControl::textAboutToChange()
+{
+    m_selectedBeforeChange = selectedLines();
+}
+
+// Every write, from this control or not, takes the selection it leaves; a whole-text write
+// lays every line out again.
+void TextControl::textChanged(const TextDocument::Change &change)
+{
+    notifyAssistiveTechnology(change.edit);
+    std::optional<Edit> repainted;
+    if (change.whole) {
+        endComposition();
+        m_layouts.clear(); // the widest line is measured again
+    } else {
+        repainted = Edit{m_layouts.textReplaced(change.lines, change.edit.spans.front().position, change.edit.removed,
+                                                change.inserted),
+                         m_selectedBeforeChange};
+    }
+    const qsizetype oldAnchor = m_anchor, oldCaret = m_caret;
+    m_anchor = change.selection.anchor;
+    m_caret = change.selection.caret;
+    announceCaret(oldAnchor, oldCaret);
+    afterTextChange(repainted);
+}
+
+// Each span of the edit, in the text as it is now: a span's place moves by what the
+// spans before it changed.
+void TextControl::notifyAssistiveTechnology(const TextEdit &edit)
+{
+    if (!TextControlEvents::wanted())
+        return;
+    qsizetype shift = 0, removedAt = 0;
+    for (const TextEdit::Span &span : edit.spans) {
+        const qsizetype position = span.position + shift;
+        QAccessibleTextUpdateEvent update(this, int(position), edit.removed.mid(removedAt, span.removed),
+                                          m_buffer.mid(position, span.inserted));
+        TextControlEvents::send(update);
+        shift += span.inserted - span.removed;
+        removedAt += span.removed;
+    }
+}
+
+// A write from a command ends what the input method is composing: it was placed in a
+// line that may no longer be where it was.
+void TextControl::endComposition()
+{
+    if (!m_layouts.hasPreedit())
+        return;
+    dropPreedit();
+    QGuiApplication::inputMethod()->reset();
+}
+
+void TextControl::dropPreedit()
+{
+    const qsizetype line = m_layouts.preeditLine();
+    m_layouts.clearPreedit();
+    repaintLines(line, line);
+}
+
+TextControl::LineSpan TextControl::selectedLines() const
+{
+    return {m_buffer.lineOf(selectionStart()), m_buffer.lineOf(selectionEnd())};
+}
+
+void TextControl::afterTextChange(std::optional<Edit> edit)
+{
+    m_wantedX = -1;
+    ensureCaretVisible(); // first: what is repainted is placed where the view now stands
+    if (edit)
+        repaintEdit(edit->lines, edit->selectedBefore);
+    else
+        viewport()->update();
+    restartBlink();
+    Q_EMIT Change();
+}
+
+void TextControl::deleteBack(bool word)
+{
+    if (hasSelection())
+        return replaceRange(selectionStart(), selectionEnd(), {}, EditHistory::Kind::Other);
+    if (m_caret == 0)
+        return;
+    // A word goes whole, and so does a cluster, but for a letter's marks before the last.
+    const qsizetype before = previousPosition(m_caret, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+    const qsizetype from = word ? before : before + TextBoundaries::keptByBackspace(m_buffer.mid(before, m_caret - before));
+    replaceRange(from, m_caret, {}, EditHistory::Kind::DeletingBack);
+}
+
+void TextControl::deleteForward(bool word)
+{
+    if (hasSelection())
+        return replaceRange(selectionStart(), selectionEnd(), {}, EditHistory::Kind::Other);
+    const qsizetype to = nextPosition(m_caret, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+    if (to != m_caret)
+        replaceRange(m_caret, to, {}, EditHistory::Kind::DeletingForward);
+}
+
+// Caret and selection
+
+void TextControl::setSelection(qsizetype anchor, qsizetype caret)
+{
+    m_document.closeEditStep();
+    m_wantedX = -1;
+    const qsizetype oldAnchor = m_anchor, oldCaret = m_caret;
+    m_anchor = anchor;
+    m_caret = caret;
+    announceCaret(oldAnchor, oldCaret);
+    ensureCaretVisible();
+    repaintCaretAt(oldCaret);
+    repaintSelectionChange(oldAnchor, oldCaret);
+    restartBlink();
+    publishSelection();
+}
+
+// As Qt's own editors tell a screen reader: the selection when it changed, then the
+// caret, also when an edit moved it.
+void TextControl::announceCaret(qsizetype oldAnchor, qsizetype oldCaret)
+{
+    if (!TextControlEvents::wanted())
+        return;
+    const auto [oldFrom, oldTo] = std::minmax(oldAnchor, oldCaret);
+    if ((oldFrom != oldTo || hasSelection()) && (oldFrom != selectionStart() || oldTo != selectionEnd())) {
+        QAccessibleTextSelectionEvent selected(this, int(selectionStart()), int(selectionEnd()));
+        selected.setCursorPosition(int(m_caret));
+        TextControlEvents::send(selected);
+    }
+    QAccessibleTextCursorEvent moved(this, int(m_caret));
+    TextControlEvents::send(moved);
+}
+
+void TextControl::moveCaret(qsizetype position, bool extend, qreal wantedX)
+{
+    setSelection(extend ? m_anchor : position, position);
+    m_wantedX = wantedX;
+}
+
+qsizetype TextControl::nextPosition(qsizetype position, QTextLayout::CursorMode mode) const
+{
+    const qsizetype line = m_buffer.lineOf(position);
+    const qsizetype start = m_buffer.lineStart(line), end = m_buffer.lineEnd(line);
+    if (position >= end)
+        return line + 1 < m_buffer.lineCount() ? m_buffer.lineStart(line + 1) : position;
+    if (mode == QTextLayout::SkipWords)
+        return start + TextBoundaries::nextWord(m_buffer.lineText(line), position - start);
+    return std::min(start + m_layouts.nextColumn(line, position - start), end);
+}
+
+qsizetype TextControl::previousPosition(qsizetype position, QTextLayout::CursorMode mode) const
+{
+    const qsizetype line = m_buffer.lineOf(position);
+    const qsizetype start = m_buffer.lineStart(line);
+    if (position <= start)
+        return line > 0 ? m_buffer.lineEnd(line - 1) : position;
+    if (mode == QTextLayout::SkipWords)
+        return start + TextBoundaries::previousWord(m_buffer.lineText(line), position - start);
+    return start + m_layouts.previousColumn(line, position - start);
+}
+
+qsizetype TextControl::positionOnLine(qsizetype line, qreal x) const
+{
+    const qsizetype start = m_buffer.lineStart(line);
+    return std::min(start + m_layouts.columnAt(line, x), m_buffer.lineEnd(line));
+}
+
+qsizetype TextControl::positionAt(const QPoint &viewportPoint) const
+{
+    const qsizetype row = qsizetype(std::floor(viewportPoint.y() / m_layouts.lineHeight()));
+    const qsizetype line = std::clamp<qsizetype>(firstVisibleLine() + row, 0, m_buffer.lineCount() - 1);
+    return positionOnLine(line, viewportPoint.x() - textLeft());
+}
+
+// The cluster whose drawn extent holds the point, of the two beside the nearest caret stop.
+qsizetype TextControl::characterAt(const QPoint &viewportPoint) const
+{
+    const qsizetype stop = positionAt(viewportPoint);
+    const qsizetype line = m_buffer.lineOf(stop);
+    if (stop == m_buffer.lineStart(line))
+        return stop;
+    const qsizetype before = previousPosition(stop, QTextLayout::SkipCharacters);
+    const qreal x = viewportPoint.x() - textLeft(), from = xOf(before), to = xOf(stop);
+    const bool inBefore = std::min(from, to) <= x && x <= std::max(from, to);
+    return inBefore || stop == m_buffer.lineEnd(line) ? before : stop;
+}
+
+void TextControl::selectWordAt(qsizetype position)
+{
+    const qsizetype line = m_buffer.lineOf(position);
+    const qsizetype start = m_buffer.lineStart(line);
+    const auto [from, to] = TextBoundaries::wordAt(m_buffer.lineText(line), position - start);
+    setSelection(start + from, start + to);
+}
+
+// View
+
+int TextControl::visibleLines() const
+{
+    return std::max(1, int(viewport()->height() / m_layouts.lineHeight()));
+}
+
+qsizetype TextControl::firstVisibleLine() const
+{
+    return verticalScrollBar()->value();
+}
+
+qreal TextControl::textLeft() const
+{
+    return kMargin - scrollX();
+}
+
+qreal TextControl::scrollX() const
+{
+    return horizontalScrollBar()->value() * m_xStep;
+}
+
+void TextControl::setScrollX(qreal x)
+{
+    horizontalScrollBar()->setValue(int(std::lround(x / m_xStep)));
+}
+
+qreal TextControl::lineTop(qsizetype line) const
+{
+    return qreal(line - firstVisibleLine()) * m_layouts.lineHeight();
+}
+
+qreal TextControl::xOf(qsizetype position) const
+{
+    const qsizetype line = m_buffer.lineOf(position);
+    return m_layouts.xAt(line, position - m_buffer.lineStart(line));
+}
+
+qreal TextControl::caretX() const
+{
+    // Inside a composition, where the input method puts its own caret.
+    return m_layouts.hasPreedit() ? m_layouts.preeditX(m_preeditCaret) : xOf(m_caret);
+}
+
+QRect TextControl::caretRect(qsizetype position, qreal x) const
+{
+    const qreal top = lineTop(m_buffer.lineOf(position));
+    const qreal left = std::clamp(textLeft() + x - 1, -kFarOutside, kFarOutside);
+    return QRectF(left, std::clamp(top, -kFarOutside, kFarOutside), 3, m_layouts.lineHeight()).toAlignedRect();
+}
+
+QRect TextControl::caretRect() const
+{
+    return caretRect(m_caret, caretX());
+}
+
+void TextControl::updateScrollBars()
+{
+    const int lines = visibleLines();
+    verticalScrollBar()->setRange(0, int(std::max<qsizetype>(0, m_buffer.lineCount() - lines)));
+    verticalScrollBar()->setPageStep(lines);
+    verticalScrollBar()->setSingleStep(1);
+    const qreal x = scrollX();
+    // The range moves a page at a time: exact, it would change (and the bar be painted
+    // again) at every key typed on the widest line.
+    const qreal page = std::max(1, viewport()->width());
+    const qreal overflow = std::ceil(m_layouts.widestLine() + 2 * kMargin + 2) - page;
+    const qreal range = overflow <= 0 ? 0 : std::ceil(overflow / page) * page;
+    const qreal step = std::max<qreal>(1, std::ceil(range / kMostScrollSteps));
+    QScrollBar *horizontal = horizontalScrollBar();
+    m_xStepChanging = step != m_xStep;
+    m_xStep = step;
+    horizontal->setRange(0, int(std::ceil(range / step)));
+    horizontal->setPageStep(std::max(1, int(viewport()->width() / step)));
+    horizontal->setSingleStep(std::max(1, int(m_layouts.lineHeight() / step)));
+    if (m_xStepChanging)
+        setScrollX(x);
+    m_xStepChanging = false;
+}
+
+void TextControl::ensureCaretVisible()
+{
+    const qreal x = caretX() + kMargin; // lays the caret's line out: it may be the widest
+    updateScrollBars();
+    const qsizetype line = m_buffer.lineOf(m_caret);
+    QScrollBar *vertical = verticalScrollBar();
+    if (line < vertical->value())
+        vertical->setValue(int(line));
+    else if (line >= vertical->value() + visibleLines())
+        vertical->setValue(int(line - visibleLines() + 1));
+    const qreal width = viewport()->width();
+    if (x < scrollX() + kMargin)
+        setScrollX(std::max<qreal>(0, x - width / 4));
+    else if (x > scrollX() + width - kMargin)
+        setScrollX(x - width * 3 / 4);
+}
+
+void TextControl::restartBlink()
+{
+    m_caretShown = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (flash >= 2 && hasFocus())
+        m_blink.start(flash / 2, this);
+    else
+        m_blink.stop();
+    viewport()->update(caretRect());
+}
+
+// Rows [first, last] as far as they are in view; last past the end reaches the bottom.
+void TextControl::repaintLines(qsizetype first, qsizetype last)
+{
+    const qsizetype top = firstVisibleLine();
+    first = std::max(first, top);
+    last = std::min(last, top + visibleLines()); // the row cut by the bottom edge too
+    if (first > last)
+        return;
+    const qreal height = m_layouts.lineHeight();
+    viewport()->update(QRectF(0, lineTop(first), viewport()->width(), qreal(last - first + 1) * height).toAlignedRect());
+}
+
+void TextControl::repaintRange(qsizetype from, qsizetype to)
+{
+    if (from != to)
+        repaintLines(m_buffer.lineOf(from), m_buffer.lineOf(to));
+}
+
+// The rows the edit rewrote (all below it when lines came or went), where the selection
+// and the caret were before it, and the selection an undo brings back.
+void TextControl::repaintEdit(const TextBuffer::LinesChanged &change, LineSpan before)
+{
+    const bool linesMoved = change.newLines != change.oldLines;
+    repaintLines(change.firstLine, linesMoved ? m_buffer.lineCount() : change.firstLine + change.newLines - 1);
+    repaintLines(before.first, before.last);
+    const LineSpan after = selectedLines();
+    repaintLines(after.first, after.last);
+}
+
+// What changed lies between the two selections' starts and between their ends.
+void TextControl::repaintSelectionChange(qsizetype oldAnchor, qsizetype oldCaret)
+{
+    const qsizetype oldFrom = std::min(oldAnchor, oldCaret), oldTo = std::max(oldAnchor, oldCaret);
+    if (oldFrom == oldTo && !hasSelection())
+        return;
+    repaintRange(std::min(oldFrom, selectionStart()), std::max(oldFrom, selectionStart()));
+    repaintRange(std::min(oldTo, selectionEnd()), std::max(oldTo, selectionEnd()));
+}
+
+void TextControl::repaintCaretAt(qsizetype position)
+{
+    const qsizetype line = m_buffer.lineOf(position);
+    if (line >= firstVisibleLine() && line <= firstVisibleLine() + visibleLines())
+        viewport()->update(caretRect(position, xOf(position)));
+}
+
+void TextControl::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    const qreal lineHeight = m_layouts.lineHeight();
+    const qsizetype first = firstVisibleLine();
+    const qsizetype from = first + qsizetype(std::max(0, event->rect().top()) / lineHeight);
+    const qsizetype last = std::min(m_buffer.lineCount() - 1, first + qsizetype(event->rect().bottom() / lineHeight));
+    const qreal widest = m_layouts.widestLine();
+    for (qsizetype line = from; line <= last; ++line)
+        paintLine(painter, line, event->rect());
+    if (m_layouts.widestLine() > widest) // lines seen for the first time may be wider
+        QMetaObject::invokeMethod(this, &TextControl::updateScrollBars, Qt::QueuedConnection);
+    const QBrush caretBrush = palette().brush(QPalette::Text);
+    if (hasFocus() && m_caretShown && (!m_layouts.hasPreedit() || m_preeditCaretShown))
+        painter.fillRect(caretRect().adjusted(1, 0, -1, 0), caretBrush);
+    if (m_dropCaret >= 0)
+        painter.fillRect(caretRect(m_dropCaret, xOf(m_dropCaret)).adjusted(1, 0, -1, 0), caretBrush);
+}
+
+// Only the chunks of the line that fall in the repainted area are drawn.
+void TextControl::paintLine(QPainter &painter, qsizetype line, const QRect &area) const
+{
+    const qsizetype start = m_buffer.lineStart(line), end = m_buffer.lineEnd(line);
+    const qsizetype selStart = selectionStart(), selEnd = selectionEnd();
+    LineChunks::Paint paint;
+    paint.topLeft = QPointF(textLeft(), lineTop(line));
+    paint.lineAscent = m_layouts.ascent();
+    paint.fromX = area.left() - textLeft();
+    paint.toX = area.right() + 1 - textLeft();
+    if (selStart < end && selEnd > start) {
+        paint.selectedFrom = std::max(selStart, start) - start;
+        paint.selectedTo = std::min(selEnd, end) - start;
+        paint.selected.setBackground(palette().brush(QPalette::Highlight));
+        paint.selected.setForeground(palette().brush(QPalette::HighlightedText));
+    }
+    const qreal lineEnd = m_layouts.draw(painter, line, paint);
+    if (lineEnd >= 0 && selStart <= end && selEnd > end && line + 1 < m_buffer.lineCount()) {
+        // A selected line break shows as a selected space after the line.
+        const qreal width = QFontMetricsF(font()).horizontalAdvance(u' ');
+        painter.fillRect(QRectF(textLeft() + lineEnd, paint.topLeft.y(), width, m_layouts.lineHeight()),
+                         palette().brush(QPalette::Highlight));
+    }
+}
+
+void TextControl::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void TextControl::scrollContentsBy(int dx, int dy)
+{
+    // The vertical bar counts lines; what stays in view is moved, not drawn again. Steps of
+    // more than a pixel, or a change of step, draw the view again.
+    if (dx != 0 && (m_xStep != 1 || m_xStepChanging))
+        return viewport()->update();
+    viewport()->scroll(dx, dy * int(m_layouts.lineHeight()));
+}
+
+void TextControl::setZoom(int points)
+{
+    // Never below a readable size, and within what the face can be asked for.
+    const qreal size = std::clamp(m_face.pointSizeF() + points, 4.0, 200.0);
+    m_zoom = int(std::lround(size - m_face.pointSizeF()));
+    QFont zoomed = m_face;
+    zoomed.setPointSizeF(m_face.pointSizeF() + m_zoom);
+    m_zooming = true;
+    setFont(zoomed);
+    m_zooming = false;
+    ensureCaretVisible();
+}
+
+void TextControl::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        if (!m_zooming) {
+            m_face = font();
+            m_zoom = 0;
+        }
+        m_layouts.setFont(font());
+        updateScrollBars();
+        viewport()->update();
+    }
+}
+
+void TextControl::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_blink.timerId()) {
+        m_caretShown = !m_caretShown;
+        viewport()->update(caretRect());
+    } else if (event->timerId() == m_dragScroll.timerId()) {
+        // Selecting with the mouse held outside the text scrolls towards it.
+        const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
+        const QRect inside = viewport()->rect();
+        if (point.y() < inside.top())
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        else if (point.y() > inside.bottom())
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        moveCaret(positionAt(point), true);
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}
+
+void TextControl::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+}
+
+void TextControl::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    m_blink.stop();
+    m_caretShown = false;
+    viewport()->update();
+}
+
