@@ -29,6 +29,7 @@ TEST_PACKAGES=(
   cups                                       # a private cupsd, lpadmin and lpstat for the print-queue tests
   xvfb xauth                                 # xvfb-run: a private X server for the drag-and-drop tests
   dbus-daemon at-spi2-core                   # private session and accessibility buses: one frame per session, screen readers
+  xdotool                                    # bench/process/measure.sh types into each program as a user would
 )
 
 missing_packages() {

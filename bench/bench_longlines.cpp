@@ -131,7 +131,9 @@ void BM_LongLineKey(benchmark::State &state)
     shown.putCaret(middle(int(state.range(0))));
     typeAndTakeBack(state, shown.control);
 }
-BENCHMARK(BM_LongLineKey)->Arg(0)->Arg(1)->Iterations(100)->Unit(benchmark::kMillisecond);
+// Both sides run as many iterations: the floor takes over a second a key.
+constexpr int kLongLineKeys = 10;
+BENCHMARK(BM_LongLineKey)->Arg(0)->Arg(1)->Iterations(kLongLineKeys)->Unit(benchmark::kMillisecond);
 
 // The floor on the 100 lines; on the line of 10 million Qt's control takes minutes.
 void BM_LongLineKeyBare(benchmark::State &state)
@@ -141,7 +143,7 @@ void BM_LongLineKeyBare(benchmark::State &state)
     shown.putCaret(document(0), middle(0));
     typeAndTakeBack(state, shown.edit);
 }
-BENCHMARK(BM_LongLineKeyBare)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongLineKeyBare)->Arg(0)->Iterations(kLongLineKeys)->Unit(benchmark::kMillisecond);
 
 struct Move
 {

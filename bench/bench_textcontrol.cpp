@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -360,7 +362,8 @@ BENCHMARK_CAPTURE(BM_OpenAndPaint, OneLine, OneLine)->Iterations(1)->Unit(benchm
 
 
 // The storage alone: a character put in at a place and taken out again, in the text
-// buffer (the line index kept) and in one QString, as the text was kept before.
+// buffer (the line index kept), in the QTextDocument a QPlainTextEdit keeps its text in
+// (its blocks kept, no undo, as the buffer keeps none), and in one QString.
 void BM_BufferEdit(benchmark::State &state, Shape shape, Place place)
 {
     TextBuffer buffer;
@@ -387,9 +390,28 @@ void BM_BufferEditQString(benchmark::State &state, Shape shape, Place place)
     benchmark::DoNotOptimize(text.size());
 }
 
+void BM_BufferEditTextDocument(benchmark::State &state, Shape shape, Place place)
+{
+    QTextDocument document;
+    document.setUndoRedoEnabled(false);
+    document.setPlainText(QString(sample(shape)).replace(u"\r\n"_qs, u"\n"_qs));
+    const qsizetype at = placeIn(sample(shape), place);
+    QTextCursor cursor(&document);
+    const int position = int(at - QStringView(sample(shape)).left(at).count(u'\r'));
+    for (auto _ : state) {
+        cursor.setPosition(position);
+        cursor.insertText(u"a"_qs);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    benchmark::DoNotOptimize(document.blockCount());
+}
+
 BENCHMARK_CAPTURE(BM_BufferEdit, Diary80MB_start, Diary80MB, Start)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BufferEditTextDocument, Diary80MB_start, Diary80MB, Start)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BufferEditQString, Diary80MB_start, Diary80MB, Start)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BufferEdit, Diary80MB_middle, Diary80MB, Middle)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BufferEditTextDocument, Diary80MB_middle, Diary80MB, Middle)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BufferEditQString, Diary80MB_middle, Diary80MB, Middle)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BufferEdit, OneLine_middle, OneLine, Middle)->Iterations(200)->Unit(benchmark::kMicrosecond);
 

@@ -3,9 +3,12 @@
 # for the editor, a bare Qt window with a QPlainTextEdit (the floor) and whichever peer
 # editors are installed: the time from exec to the first mapped window and the resident memory (the
 # process and its helpers) two seconds later; the memory with a 57 KB Japanese file; the
-# time until a 20 MB UTF-8 Japanese file is open and the program idle, and its memory; the
-# time from the key press of replace all (101,796 hits in that file) until idle. Prints a
-# markdown table.
+# time from exec with a 20 MB UTF-8 Japanese file as the argument until it is open and the
+# program idle, and its memory; the CPU time of the whole process per typed key and per
+# Page Down in that file, and its memory after 20 keys; the same keys in 100 lines of
+# 200,000 characters (the editor only: Qt's own control takes seconds a key there); the
+# time from the key press of replace all (101,796 hits in the 20 MB file) until idle.
+# Prints a markdown table.
 #   bench/process/measure.sh [build folder, default: build] [build folder of an earlier version]
 # The earlier build, when given, is measured in the same turns as a row of its own.
 # Needs xvfb-run (Debian's xvfb) and xdotool, which types into the programs as a user would.
@@ -34,7 +37,8 @@ if [ -z "${MEASURE_IN_XVFB:-}" ]; then
   # The table comes through a file: helpers the session bus starts write to its output.
   table=$(mktemp)
   trap 'rm -f "$table"' EXIT
-  env MEASURE_IN_XVFB=1 MEASURE_TABLE="$table" xvfb-run -a -s "-screen 0 1280x1024x24" "${session[@]}" "$0" "$@" >&2
+  # The programs read the locale as on a desktop; xvfb-run -a picks a free display.
+  env LANG=C.UTF-8 LC_ALL= MEASURE_IN_XVFB=1 MEASURE_TABLE="$table" xvfb-run -a -s "-screen 0 1280x1024x24" "${session[@]}" "$0" "$@" >&2
   cat "$table"
   exit
 fi
@@ -66,6 +70,19 @@ make_texts() {
       printf "%s%s\r\n", lines[i], (int((i + 1) * hits / count) > int(i * hits / count)) ? word : ""
   }' > "$scratch/20mb.txt"
   head -c 57000 "$scratch/20mb.txt" | LC_ALL=C awk '{ if (NR > 1) print previous; previous = $0 }' > "$scratch/57kb.txt"
+  # 100 lines of 200,000 characters (of three bytes each in UTF-8), without a space.
+  LC_ALL=C awk 'BEGIN {
+    split("今日は 天気が よいので 散歩に 出かけた。 日記を 書く 、 川沿いの 道を 歩いて 桜が 咲いていた。 帰りに 店で", piece, " ")
+    n = length(piece); srand(11)
+    for (i = 0; i < 100; i++) {
+      for (bytes = 0; bytes < 600000; bytes += length(p)) {
+        p = piece[int(rand() * n) + 1]
+        if (bytes + length(p) > 600000) p = substr(p, 1, 600000 - bytes)
+        printf "%s", p
+      }
+      printf "\r\n"
+    }
+  }' > "$scratch/longlines.txt"
 }
 
 # KiB resident in pid and every process below it.
@@ -116,6 +133,46 @@ timed_keys() {
 
 settle() { "$tools/bench_untilidle" "$1" > /dev/null; }
 
+# Nanoseconds all of pid's threads have run, but Mizuhane's recovery writer (whose work
+# nobody waits for; the user-interface thread's part of an autosave is counted).
+cpu_ns() {
+  local task total=0 ran name
+  for task in /proc/"$1"/task/*; do
+    read -r name < "$task/comm" 2> /dev/null || continue
+    [ "$name" = recovery ] && continue
+    read -r ran _ < "$task/schedstat" 2> /dev/null || continue
+    total=$((total + ran))
+  done
+  echo $total
+}
+
+# Milliseconds of CPU per key for count presses of key at a writer's pace (seven a
+# second, so that Mizuhane's recovery file is taken while the keys go on), until the
+# program has done what they made it do.
+cpu_per_key() {
+  local pid=$1 key=$2 count=$3 before
+  before=$(cpu_ns "$pid")
+  xdotool key --clearmodifiers --delay 150 $(printf "$key %.0s" $(seq "$count"))
+  settle "$pid"
+  awk -v a="$before" -v b="$(cpu_ns "$pid")" -v n="$count" 'BEGIN {print (b - a) / n / 1e6}'
+}
+
+# The keys of a file just opened in pid's window: "<ms a typed key> <KiB before>
+# <KiB after 20 keys> <ms a Page Down>". Keys typed at the start of the first line
+# (the widest, once typed into); then End, so that every Page Down lays its lines out
+# at their ends; pages as many as the file has below its first.
+measure_keys() {
+  local pid=$1 pages=$2 typed before after paged
+  sleep 1
+  before=$(rss_kib "$pid")
+  typed=$(cpu_per_key "$pid" a 20)
+  sleep 2 # a recovery file written
+  after=$(rss_kib "$pid")
+  xdotool key --clearmodifiers End && settle "$pid"
+  paged=$(cpu_per_key "$pid" Next "$pages")
+  echo "$typed $before $after $paged"
+}
+
 type_text() { xdotool type --delay 20 "$1"; }
 
 # Gives the keyboard to pid's visible window whose title matches; a dialog of a program
@@ -140,22 +197,26 @@ fill_replace_fields() {
   settle "$pid"
 }
 
-# How each program opens a file and replaces all, printing the milliseconds from the last
-# key until idle. Mizuhane reads no command line: it opens through its dialog. The peers
-# take the file as an argument; their replace all is the one key or button that replaces
-# in the whole document.
-open_mizuhane() {
-  local file=$1 size
-  size=$(stat -c %s "$file")
-  xdotool key ctrl+o && sleep 0.7
-  xdotool type --delay 0 "$file"
-  if [ "$size" -le 57000 ]; then
-    timed_keys "$pid" Return
+# Starts a program with a file as its argument; sets ms (from exec until the file is
+# shown and the program idle), pid and window. Mizuhane asks whether to read the whole
+# of a file longer than 57,000 bytes: its figure is the time until it asks plus the time
+# from the key that answers "yes" until idle.
+open_at_start() {
+  local kind=$1 title=$2; shift 2
+  local file=${*: -1}
+  if [ "$kind" = mizuhane ] && [ "$(stat -c %s "$file")" -gt 57000 ]; then
+    start 大きなファイル "$@"
+    local asked=$ms
+    ms=$(awk -v a="$asked" -v b="$(timed_keys "$pid" Return)" 'BEGIN {print a + b}')
+    focus_window "$title"
   else
-    xdotool key Return && sleep 0.7
-    timed_keys "$pid" Return # "yes" to reading the whole file
+    start "$title" "$@"
+    ms=$(awk -v a="$ms" -v b="$("$tools/bench_untilidle" "$pid")" 'BEGIN {print a + b}')
   fi
 }
+
+# How each program replaces all, printing the milliseconds from the last key until idle:
+# the one key or button that replaces in the whole document.
 replace_mizuhane() {
   xdotool key ctrl+r && sleep 0.7
   fill_replace_fields
@@ -187,13 +248,17 @@ replace_mousepad() {
 }
 
 # One row's samples: "<start ms> <empty KiB> <MiB each extra document adds>
-# <57 KB KiB> <20 MB ms> <20 MB KiB> <replace ms>"; "-" where not measured.
+# <ms of CPU in the 2 s after the first window>
+# <57 KB KiB> <20 MB ms> <20 MB KiB> <replace ms> <ms a key> <KiB before keys> <KiB after>
+# <ms a Page Down> <long lines: ms a key> <ms a Page Down>"; "-" where not measured.
 measure_once() {
   local kind=$1 title=$2 extra=$3; shift 3
-  local empty per_document=- small=- open_ms=- large=- replace=-
+  local empty per_document=- small=- open_ms=- large=- replace=- keys="- - - -" long="- -" after_start
   start "$title" "$@"
-  local start_ms=$ms
+  local start_ms=$ms before
+  before=$(cpu_ns "$pid")
   sleep 2
+  after_start=$(awk -v a="$before" -v b="$(cpu_ns "$pid")" 'BEGIN {print (b - a) / 1e6}')
   empty=$(rss_kib "$pid")
   if [ "$extra" -gt 0 ]; then
     for _ in $(seq "$extra"); do xdotool key --clearmodifiers ctrl+n; done
@@ -201,38 +266,37 @@ measure_once() {
     per_document=$(awk -v empty="$empty" -v more="$(rss_kib "$pid")" -v n="$extra" 'BEGIN {print (more - empty) / n / 1024}')
   fi
   stop "$pid"
-  [ "$kind" = none ] && { echo "$start_ms $empty $per_document $small $open_ms $large $replace"; return; }
+  [ "$kind" = none ] && { echo "$start_ms $empty $per_document $small $open_ms $large $replace $keys $long $after_start"; return; }
 
-  if [ "$kind" = mizuhane ]; then
-    start "$title" "$@" && settle "$pid"
-    open_mizuhane "$scratch/57kb.txt" > /dev/null && sleep 1
-    small=$(rss_kib "$pid")
-    stop "$pid"
-    start "$title" "$@" && settle "$pid"
-    open_ms=$(awk -v a="$ms" -v b="$(open_mizuhane "$scratch/20mb.txt")" 'BEGIN {print a + b}')
-  else
-    # A peer's window shows the file's name; the bare window keeps its own title.
-    local small_title=57kb.txt large_title=20mb.txt
-    [ "$kind" = bare ] && small_title=$title large_title=$title
-    start "$small_title" "$@" "$scratch/57kb.txt" && settle "$pid" && sleep 1
-    small=$(rss_kib "$pid")
-    stop "$pid"
-    start "$large_title" "$@" "$scratch/20mb.txt"
-    open_ms=$(awk -v a="$ms" -v b="$("$tools/bench_untilidle" "$pid")" 'BEGIN {print a + b}')
-  fi
+  # A peer's window shows the file's name; the bare window and Mizuhane keep their own title.
+  local small_title=57kb.txt large_title=20mb.txt long_title=longlines.txt
+  [ "$kind" = bare ] || [ "$kind" = mizuhane ] && small_title=$title large_title=$title long_title=$title
+  open_at_start "$kind" "$small_title" "$@" "$scratch/57kb.txt" && sleep 1
+  small=$(rss_kib "$pid")
+  stop "$pid"
+  open_at_start "$kind" "$large_title" "$@" "$scratch/20mb.txt"
+  open_ms=$ms
   sleep 1
   large=$(rss_kib "$pid")
+  keys=$(measure_keys "$pid" 20)
   if declare -F "replace_$kind" > /dev/null; then replace=$("replace_$kind"); fi
   stop "$pid"
-  echo "$start_ms $empty $per_document $small $open_ms $large $replace"
+  if [ "$kind" = mizuhane ]; then
+    open_at_start "$kind" "$long_title" "$@" "$scratch/longlines.txt"
+    read -r typed _ _ paged <<< "$(measure_keys "$pid" 3)"
+    long="$typed $paged"
+    stop "$pid"
+  fi
+  echo "$start_ms $empty $per_document $small $open_ms $large $replace $keys $long $after_start"
 }
 
 # A table row's medians from a file of samples:
-# name|start ms|empty KiB|per-document MiB|57 KB KiB|20 MB ms|20 MB KiB|replace ms
+# name|start ms|empty KiB|per-document MiB|57 KB KiB|20 MB ms|20 MB KiB|replace ms|key ms|
+# KiB before keys|KiB after|Page Down ms|long lines: key ms|Page Down ms|CPU ms after start
 medians() {
   local name=$1 samples=$2
   local column values=("$name")
-  for column in 1 2 3 4 5 6 7; do
+  for column in $(seq 14); do
     if awk -v c=$column '$c == "-" {missing = 1} END {exit !missing}' "$samples"; then
       values+=("-")
     else
@@ -267,29 +331,36 @@ done
 rows=()
 for i in "${!programs[@]}"; do rows+=("$(medians "${names[$i]}" "$scratch/samples.$i")"); done
 
-IFS='|' read -r _ floor_ms floor_kib _ floor_small floor_open floor_large _ <<< "${rows[0]}"
+IFS='|' read -r _ floor_ms floor_kib _ floor_small floor_open floor_large _ floor_key _ _ floor_page _ _ _ <<< "${rows[0]}"
 hits_shown=$(echo $hits | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')
-echo "| program | start → first window | memory (RSS) with an empty document | each further empty document | with a 57 KB Japanese file | 20 MB UTF-8 file: until idle / RSS | replace all, $hits_shown hits in 20 MB |"
-echo "|---|---|---|---|---|---|---|"
+echo "| program | start → first window | CPU in the 2 s after it | memory (RSS) with an empty document | each further empty document | with a 57 KB Japanese file | 20 MB UTF-8 file: until idle / RSS | replace all, $hits_shown hits in 20 MB | 20 MB: CPU a typed key / a Page Down | 20 MB: RSS after 20 keys | 100 lines of 200,000 characters: CPU a typed key / a Page Down |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do
-  IFS='|' read -r name ms kib per_document small open_ms large replace <<< "$row"
+  IFS='|' read -r name ms kib per_document small open_ms large replace key before after page long_key long_page after_start <<< "$row"
+  # The long lines beside the floor's 20 MB figure and the program's own.
   awk -v n="$name" -v ms="$ms" -v kib="$kib" -v pd="$per_document" -v small="$small" -v open_ms="$open_ms" \
       -v large="$large" -v replace="$replace" -v fm="$floor_ms" -v fk="$floor_kib" -v fs="$floor_small" \
-      -v fo="$floor_open" -v fl="$floor_large" '
+      -v fo="$floor_open" -v fl="$floor_large" -v key="$key" -v before="$before" -v after="$after" -v page="$page" \
+      -v settling="$after_start" -v lkey="$long_key" -v lpage="$long_page" -v fkey="$floor_key" -v fpage="$floor_page" -v own="the 20 MB file's" '
     function mib(k) { return sprintf("%.1f MiB", k / 1024) }
     function ratio(v, f) { return (f == "-" || f == 0) ? "" : sprintf(" (%.2f×)", v / f) }
+    function cpu(v, f) { return v == "-" ? "—" : sprintf("%.2f ms%s", v, ratio(v, f)) }
+    function own_ratio(v, o) { return (v == "-" || o == "-" || o == 0) ? "" : sprintf(", %.2f× %s", v / o, own) }
     BEGIN {
-      printf "| %s | %.0f ms%s | %s%s | %s |", n, ms, ratio(ms, fm), mib(kib), ratio(kib, fk), pd == "-" ? "—" : sprintf("%.2f MiB", pd)
+      printf "| %s | %.0f ms%s | %.1f ms | %s%s | %s |", n, ms, ratio(ms, fm), settling, mib(kib), ratio(kib, fk), pd == "-" ? "—" : sprintf("%.2f MiB", pd)
       printf " %s |", small == "-" ? "—" : mib(small) ratio(small, fs)
       printf " %s |", open_ms == "-" ? "—" : sprintf("%.2f s%s / %s%s", open_ms / 1000, ratio(open_ms, fo), mib(large), ratio(large, fl))
-      printf " %s |\n", replace == "-" ? "—" : sprintf("%.2f s", replace / 1000)
+      printf " %s |", replace == "-" ? "—" : sprintf("%.2f s", replace / 1000)
+      printf " %s / %s |", cpu(key, fkey), cpu(page, fpage)
+      printf " %s |", after == "-" ? "—" : sprintf("%s (%.2f× the %s before)", mib(after), after / before, mib(before))
+      printf " %s / %s |\n", cpu(lkey, fkey) own_ratio(lkey, key), cpu(lpage, fpage) own_ratio(lpage, page)
     }'
 done
 echo
-echo "Medians of $runs runs under Xvfb on $(nproc) cores; × is the ratio to the bare Qt window in the same run."
+echo "Medians of $runs runs under Xvfb on $(nproc) cores; × is the ratio to the bare Qt window in the same run (on the long lines, to its figure for the 20 MB file, and beside the program's own)."
 ours=$(printf '%s\n' "${rows[@]}" | awk -F'|' '$1 == "Mizuhane" {print $8}')
 for row in "${rows[@]}"; do
-  IFS='|' read -r name _ _ _ _ _ _ replace <<< "$row"
+  IFS='|' read -r name _ _ _ _ _ _ replace _ <<< "$row"
   if [ "$name" != Mizuhane ] && [ "$replace" != - ] && [ "$ours" != - ]; then
     awk -v n="$name" -v r="$replace" -v o="$ours" 'BEGIN {printf "Replace all: %s takes %.2f× as long as Mizuhane.\n", n, r / o}'
   fi

@@ -73,6 +73,7 @@ void MizuhaneInstance::end()
 
 int runMizuhane(int argc, char *argv[])
 {
+    returnLargeBlocksWhenFreed();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mizuhane"));
     QApplication::setApplicationDisplayName(QString());

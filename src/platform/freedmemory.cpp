@@ -11,3 +11,11 @@ void returnFreedMemory()
     malloc_trim(0);
 #endif
 }
+
+void returnLargeBlocksWhenFreed()
+{
+#if defined(__GLIBC__)
+    constexpr int kLargeBlockBytes = 1 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}

@@ -520,7 +520,11 @@ void TextControl::updateScrollBars()
     verticalScrollBar()->setPageStep(lines);
     verticalScrollBar()->setSingleStep(1);
     const qreal x = scrollX();
-    const qreal range = std::max<qreal>(0, std::ceil(m_layouts.widestLine() + 2 * kMargin + 2) - viewport()->width());
+    // The range moves a page at a time: exact, it would change (and the bar be painted
+    // again) at every key typed on the widest line.
+    const qreal page = std::max(1, viewport()->width());
+    const qreal overflow = std::ceil(m_layouts.widestLine() + 2 * kMargin + 2) - page;
+    const qreal range = overflow <= 0 ? 0 : std::ceil(overflow / page) * page;
     const qreal step = std::max<qreal>(1, std::ceil(range / kMostScrollSteps));
     QScrollBar *horizontal = horizontalScrollBar();
     m_xStepChanging = step != m_xStep;

@@ -623,6 +623,46 @@ private Q_SLOTS:
         QVERIFY(!painted.intersects(rows(0, 1)));
         QVERIFY(!painted.intersects(rows(4, 5)));
     }
+
+    void typingOnTheWidestLinePaintsTheBarOnlyWhenItChanges_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("half_width") << QStringLiteral("a").repeated(300);
+        QTest::newRow("full_width") << QStringLiteral("日").repeated(150);
+    }
+    // Each key in an event-loop pass of its own, as a writer types: the bar's range steps
+    // a page at a time and the view scrolls a quarter of a page at a time, and the bar is
+    // painted for nothing else.
+    void typingOnTheWidestLinePaintsTheBarOnlyWhenItChanges()
+    {
+        QFETCH(QString, typed);
+        QScrollBar *bar = control()->horizontalScrollBar();
+        QTest::keyClick(control(), Qt::Key_End);
+        QTest::qWait(1);
+        PaintedArea painted(bar);
+        int ranges = 0, scrolls = 0, barPaints = 0;
+        const QMetaObject::Connection ranged = connect(bar, &QScrollBar::rangeChanged, [&] { ++ranges; });
+        const QMetaObject::Connection scrolled = connect(bar, &QScrollBar::valueChanged, [&] { ++scrolls; });
+        for (const QChar character : typed) {
+            painted.region = QRegion();
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(control(), &key);
+            QCoreApplication::processEvents();
+            barPaints += painted.region.isEmpty() ? 0 : 1;
+            const QRect caret = control()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            QVERIFY(control()->viewport()->geometry().contains(caret.center()));
+        }
+        disconnect(ranged);
+        disconnect(scrolled);
+        QCOMPARE(control()->Text().count(typed.front()), typed.size());
+        const int page = control()->viewport()->width();
+        const int grown = control()->characterRect(control()->SelStart()).left() + bar->value();
+        const QString counts = QStringLiteral("%1 paints, %2 ranges, %3 scrolls of the bar for %4 keys over %5 px, page %6")
+                                   .arg(barPaints).arg(ranges).arg(scrolls).arg(typed.size()).arg(grown).arg(page);
+        QVERIFY2(ranges <= grown / page + 2, qPrintable(counts));
+        QVERIFY2(barPaints <= ranges + scrolls, qPrintable(counts));
+        QVERIFY(bar->maximum() + page >= grown);
+    }
 };
 
 int main(int argc, char **argv)
