@@ -11,7 +11,7 @@
 #include "encoding/textfilewriter.h"
 #include "platform/filenames.h"
 #include "platform/messagebox.h"
-#include "textmodel/filestamp.h"
+#include "platform/filestamp.h"
 
 #include <QFileInfo>
 

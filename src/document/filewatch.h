@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textmodel/filestamp.h"
+#include "platform/filestamp.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "encoding/savejournal.h"
 #include "platform/filenames.h"
 #include "platform/processes.h"
-#include "textmodel/filestamp.h"
+#include "platform/filestamp.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "platform/settingsstore.h"
 
+#include "platform/filenames.h"
 #include "platform/initext.h"
 #include "platform/messagebox.h"
 
@@ -9,9 +10,13 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-#include <sys/stat.h>
-
 namespace {
+
+// The settings file's stamp; anything but a regular file is no settings file.
+std::optional<FileStamp> settingsFileStamp(const QString &path)
+{
+    return FileNames::statusOf(path).regular ? FileStamp::of(path) : std::nullopt;
+}
 
 QString entry(const QString &section, const QString &key)
 {
@@ -60,15 +65,6 @@ QString copyName(const QString &path)
 
 } // namespace
 
-std::optional<FileState> FileState::of(const QString &path)
-{
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return FileState{quint64(status.st_ino), qint64(status.st_size),
-                     qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
-}
-
 QString QtSettingsStore::filePath(const QString &application)
 {
     // Where QSettings keeps the INI file of an application in the user's scope.
@@ -79,7 +75,7 @@ QString QtSettingsStore::filePath(const QString &application)
 const QMap<QString, QString> &QtSettingsStore::values(const QString &application) const
 {
     const QString path = filePath(application);
-    const std::optional<FileState> state = FileState::of(path);
+    const std::optional<FileStamp> state = settingsFileStamp(path);
     Loaded &loaded = m_loaded[application];
     if (loaded.state == state)
         return loaded.values;
@@ -136,7 +132,7 @@ void QtSettingsStore::write(const QString &application, const QString &section, 
         showWriteFailure(path, whyNotWritten(path));
         return;
     }
-    m_loaded[application] = Loaded{FileState::of(path), std::move(merged), QString()};
+    m_loaded[application] = Loaded{settingsFileStamp(path), std::move(merged), QString()};
 }
 
 // Once is enough: each later write would fail alike.

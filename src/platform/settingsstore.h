@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/filestamp.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -7,18 +9,6 @@
 #include <utility>
 
 class MessageBoxService;
-
-// What tells one state of a file from another without reading it.
-struct FileState
-{
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-
-    friend bool operator==(const FileState &, const FileState &) = default;
-    // Nothing when there is no file at path.
-    static std::optional<FileState> of(const QString &path);
-};
 
 // Keys and their values, in the order they are to be written.
 using SettingsValues = QList<std::pair<QString, QString>>;
@@ -56,7 +46,7 @@ private:
     // The file's values as last read; read again when the file has changed since.
     struct Loaded
     {
-        std::optional<FileState> state; // none while there is no file
+        std::optional<FileStamp> state; // none while there is no file
         QMap<QString, QString> values;
         // Why the file must not be written over (it could not be read, or it is damaged
         // and could not be copied); "" when it may.

@@ -1,6 +1,6 @@
 // The recovery dialog at start: what it lists, and 復元, 破棄 and 後で.
 #include "recoveryfixture.h"
-#include "textmodel/filestamp.h"
+#include "platform/filestamp.h"
 #include "testfiles.h"
 #include "recovery/atomicwrite.h"
 #include "recovery/sessionlock.h"

@@ -1,4 +1,4 @@
-#include "textmodel/filestamp.h"
+#include "platform/filestamp.h"
 
 #include "platform/filenames.h"
 
