@@ -23,7 +23,9 @@
 namespace {
 
 enum Shape { Diary1MB, Diary20MB, Diary80MB, LongLines, OneLine };
-enum Place { Start, Middle, End };
+// MiddleNearTop is Middle in a view that shows it near its top, with the rows after it
+// below in view.
+enum Place { Start, Middle, End, MiddleNearTop };
 
 const QString &sample(Shape shape)
 {
@@ -60,6 +62,7 @@ qsizetype placeIn(const QString &text, Place place)
         return 0;
     if (place == End)
         return text.size();
+    // Middle or MiddleNearTop
     const qsizetype lineStart = text.lastIndexOf(u'\n', text.size() / 2) + 1;
     qsizetype lineEnd = text.indexOf(u'\r', lineStart);
     if (lineEnd < 0)
@@ -129,6 +132,20 @@ void placeCaret(QPlainTextEdit &edit, const QString &text, qsizetype position)
     settle();
 }
 
+// The caret first this far on, then back where it goes: the view keeps where it stood,
+// which puts the place near the view's top.
+constexpr qsizetype kUnitsAhead = 800;
+
+template<typename Widget>
+void placeCaretAt(Widget &widget, Shape shape, Place place)
+{
+    const QString &text = sample(shape);
+    const qsizetype position = placeIn(text, place);
+    if (place == MiddleNearTop)
+        placeCaret(widget, text, std::min(position + kUnitsAhead, text.size()));
+    placeCaret(widget, text, position);
+}
+
 // What the status panel reads after each key: the caret's line and column, the count.
 void readCounts(TextControl &control)
 {
@@ -143,7 +160,7 @@ template<typename Widget>
 void typeKey(benchmark::State &state, Shape shape, Place place, Qt::Key key, bool counted = false)
 {
     Widget &widget = loaded<Widget>(shape);
-    placeCaret(widget, sample(shape), placeIn(sample(shape), place));
+    placeCaretAt(widget, shape, place);
     // Once untimed: the first edit of a text still shared with the sample copies it.
     QTest::keyClick(&widget, key);
     QTest::keyClick(&widget, Qt::Key_Backspace);
@@ -327,9 +344,9 @@ BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_ctrl_end, OneLine, Start, Qt::Key_End, Q
 #define WRAP_CASES(shape, iterations)                                                                                  \
     BENCHMARK_CAPTURE(BM_OpenAndPaint, shape##_beside_wrapped, shape)->Iterations(1)->Unit(benchmark::kMillisecond);    \
     BENCHMARK_CAPTURE(BM_OpenAndPaintWrapped, shape, shape)->Iterations(1)->Unit(benchmark::kMillisecond);              \
-    BENCHMARK_CAPTURE(BM_TypeKey, shape##_middle_beside_wrapped, shape, Middle, Qt::Key_A)                             \
+    BENCHMARK_CAPTURE(BM_TypeKey, shape##_middle_near_top_beside_wrapped, shape, MiddleNearTop, Qt::Key_A)             \
         ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                       \
-    BENCHMARK_CAPTURE(BM_TypeKeyWrapped, shape##_middle, shape, Middle, Qt::Key_A)                                     \
+    BENCHMARK_CAPTURE(BM_TypeKeyWrapped, shape##_middle_near_top, shape, MiddleNearTop, Qt::Key_A)                     \
         ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                       \
     BENCHMARK_CAPTURE(BM_MoveCaret, shape##_page_down_beside_wrapped, shape, Middle, Qt::Key_PageDown, Qt::NoModifier) \
         ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                       \
@@ -337,17 +354,17 @@ BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_ctrl_end, OneLine, Start, Qt::Key_End, Q
         ->Iterations(iterations)->Unit(benchmark::kMicrosecond);
 
 WRAP_CASES(Diary20MB, kKeys);
-WRAP_CASES(LongLines, 5);
-WRAP_CASES(OneLine, 5);
+WRAP_CASES(LongLines, 100);
+WRAP_CASES(OneLine, 100);
 
 // The key with the status panel's reads beside the key alone, in the same run.
 BENCHMARK_CAPTURE(BM_TypeKey, Diary20MB_middle_beside_counted, Diary20MB, Middle, Qt::Key_A)->Iterations(kKeys)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TypeKeyCounted, Diary20MB_middle, Diary20MB, Middle, Qt::Key_A)->Iterations(kKeys)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CountAfresh, Diary20MB, Diary20MB)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TypeKey, LongLines_middle_beside_counted, LongLines, Middle, Qt::Key_A)->Iterations(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TypeKeyCounted, LongLines_middle, LongLines, Middle, Qt::Key_A)->Iterations(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TypeKey, OneLine_end_beside_counted, OneLine, End, Qt::Key_A)->Iterations(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TypeKeyCounted, OneLine_end, OneLine, End, Qt::Key_A)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypeKey, LongLines_middle_beside_counted, LongLines, Middle, Qt::Key_A)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypeKeyCounted, LongLines_middle, LongLines, Middle, Qt::Key_A)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypeKey, OneLine_end_beside_counted, OneLine, End, Qt::Key_A)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypeKeyCounted, OneLine_end, OneLine, End, Qt::Key_A)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CountAfresh, OneLine, OneLine)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_OpenAndPaint, Diary1MB, Diary1MB)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -120,6 +120,22 @@ qsizetype LineRows::rowCount(qsizetype line)
     return qsizetype(rows.starts.size());
 }
 
+std::optional<std::pair<qsizetype, qsizetype>> LineRows::foundRow(qsizetype line, qsizetype row) const
+{
+    if (!wraps())
+        return row == 0 ? std::optional(std::pair<qsizetype, qsizetype>(0, -1)) : std::nullopt;
+    const auto found = m_lines.find(line);
+    if (found == m_lines.end())
+        return std::nullopt;
+    const Rows &rows = found->second;
+    const qsizetype last = qsizetype(rows.starts.size()) - 1;
+    if (row < last)
+        return std::pair(rows.starts[size_t(row)], rows.starts[size_t(row + 1)]);
+    if (row == last && rows.complete)
+        return std::pair(rows.starts[size_t(row)], qsizetype(-1));
+    return std::nullopt;
+}
+
 void LineRows::lineEdited(qsizetype line, qsizetype column)
 {
     const auto found = m_lines.find(line);

@@ -4,6 +4,7 @@
 #include "textmodel/textbuffer.h"
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     bool isLastRow(qsizetype line, qsizetype row);
     // Finds every row of the line.
     qsizetype rowCount(qsizetype line);
+    // [start, end) of a row as it was found, without finding it; none when it was not
+    // found yet. The last row's end is the line's end (-1), however long the line is now.
+    std::optional<std::pair<qsizetype, qsizetype>> foundRow(qsizetype line, qsizetype row) const;
 
     // The line's text changed from column on; its rows after the one before are found again.
     void lineEdited(qsizetype line, qsizetype column);

@@ -238,8 +238,18 @@ void TextControl::textChanged(const TextDocument::Change &change)
         for (RangeCount *range : {&m_caretColumn, &m_selectedCharacters})
             range->afterEdit(m_characters);
         const TextBuffer::LinesChanged lines = m_layouts.textReplaced(change.lines, position, change.edit.removed, change.inserted);
-        rowsEdited(lines, position);
-        repainted = Edit{lines, m_selectedBeforeChange, position};
+        Edit edit;
+        edit.lines = lines;
+        edit.selectedBefore = m_selectedBeforeChange;
+        edit.position = position;
+        if (change.edit.spans.size() == 1) {
+            edit.removed = change.edit.spans.front().removed;
+            edit.inserted = change.edit.spans.front().inserted;
+        }
+        edit.caretBefore = m_caret <= position ? m_caret : std::max(position, m_caret - edit.removed) + edit.inserted;
+        edit.selectionBefore = hasSelection();
+        rowsEdited(edit);
+        repainted = std::move(edit);
     }
     const qsizetype oldAnchor = m_anchor, oldCaret = m_caret;
     m_anchor = change.selection.anchor;
@@ -663,6 +673,8 @@ void TextControl::repaintEdit(const Edit &edit)
     const TextBuffer::LinesChanged &change = edit.lines;
     const LineSpan before = edit.selectedBefore;
     if (wraps()) {
+        if (repaintRowsOfEdit(edit))
+            return;
         // Every row from the one before the edit on may have moved; the rows above it in
         // its line did not (the line before is not measured for it).
         VisualRow from = rowOfPosition(edit.position);
@@ -714,7 +726,8 @@ void TextControl::paintEvent(QPaintEvent *event)
     const qreal widest = m_layouts.widestLine();
     const QRect area = event->rect();
     if (wraps()) {
-        paintRows(painter, area);
+        for (const QRect &part : event->region()) // an edit may repaint rows apart
+            paintRows(painter, part);
     } else {
         for (qsizetype line = from; line <= last; ++line)
             paintLine(painter, line, QPointF(textLeft(), lineTop(line)), area.left() - textLeft(), area.right() + 1 - textLeft());

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class ClipboardService;
 class LineNumberMargin;
@@ -155,11 +156,30 @@ private:
     TextDocument::Selection selection() const { return {m_anchor, m_caret}; }
     void textAboutToChange(const TextDocument::Replacing &change);
     void textChanged(const TextDocument::Change &change);
+    // A row of a wrapped line.
+    struct VisualRow
+    {
+        qsizetype line = 0, row = 0;
+        friend auto operator<=>(const VisualRow &, const VisualRow &) = default;
+    };
+    // Of a wrapping view, the rows in view of the line an edit rewrote as they were drawn
+    // before it, their edges moved to the text after it (-1: the line's end).
+    struct DrawnRows
+    {
+        VisualRow top; // of the view they were drawn in
+        qsizetype firstInView = 0; // the view's row the first of them is on
+        std::vector<std::pair<qsizetype, qsizetype>> rows;
+        bool toLineEnd = false; // the last of them ended the line
+    };
     struct Edit
     {
         TextBuffer::LinesChanged lines; // the lines it rewrote
         LineSpan selectedBefore; // the lines of the selection it replaced
         qsizetype position = 0; // where it began
+        qsizetype removed = 0, inserted = 0; // of a one-span edit
+        qsizetype caretBefore = 0; // in the text after it
+        bool selectionBefore = false;
+        std::optional<DrawnRows> drawnRows;
     };
     // None for a whole-text write.
     void afterTextChange(std::optional<Edit> edit);
@@ -202,11 +222,6 @@ private:
     void selectWordAt(qsizetype position);
 
     // Rows of wrapped lines
-    struct VisualRow
-    {
-        qsizetype line = 0, row = 0;
-        friend auto operator<=>(const VisualRow &, const VisualRow &) = default;
-    };
     VisualRow rowOfPosition(qsizetype position) const;
     bool nextRow(VisualRow &row) const;
     bool previousRow(VisualRow &row) const;
@@ -220,7 +235,11 @@ private:
     void placeTop(VisualRow row);
     void standAtRowEnd();
     void scrollRows(qsizetype rows);
-    void rowsEdited(const TextBuffer::LinesChanged &lines, qsizetype position);
+    void rowsEdited(Edit &edit);
+    std::optional<DrawnRows> drawnRowsOf(qsizetype line, const Edit &edit);
+    bool repaintRowsOfEdit(const Edit &edit);
+    bool drawnAsBefore(VisualRow row, std::pair<qsizetype, qsizetype> drawn, const Edit &edit) const;
+    void moveRowsBelow(qsizetype from, qsizetype rows, bool wereInView);
     qreal wrapWidth() const;
 
     // View

@@ -144,12 +144,107 @@ void TextControl::scrollRows(qsizetype rows)
     placeTop(top);
 }
 
-void TextControl::rowsEdited(const TextBuffer::LinesChanged &lines, qsizetype position)
+void TextControl::rowsEdited(Edit &edit)
 {
-    if (lines.oldLines == 1 && lines.newLines == 1)
-        m_rows.lineEdited(lines.firstLine, position - m_buffer.lineStart(lines.firstLine));
+    const TextBuffer::LinesChanged &lines = edit.lines;
+    if (lines.oldLines != 1 || lines.newLines != 1)
+        return m_rows.clear();
+    if (wraps() && edit.removed + edit.inserted > 0)
+        edit.drawnRows = drawnRowsOf(lines.firstLine, edit);
+    m_rows.lineEdited(lines.firstLine, edit.position - m_buffer.lineStart(lines.firstLine));
+}
+
+// The rows of the line in view as they were found before the edit; none where one of
+// them was not found yet (and so not drawn as it was).
+std::optional<TextControl::DrawnRows> TextControl::drawnRowsOf(qsizetype line, const Edit &edit)
+{
+    if (line < m_top.line)
+        return std::nullopt;
+    DrawnRows drawn;
+    drawn.top = m_top;
+    qsizetype row = line == m_top.line ? m_top.row : 0;
+    if (line > m_top.line)
+        drawn.firstInView = rowsFromTop({line, 0}, visibleLines() + 1);
+    const qsizetype column = edit.position - m_buffer.lineStart(line);
+    auto moved = [&](qsizetype edge) {
+        return edge < 0 || edge <= column ? edge : std::max(column, edge - edit.removed) + edit.inserted;
+    };
+    for (qsizetype k = drawn.firstInView; k <= visibleLines(); ++k, ++row) {
+        const auto found = m_rows.foundRow(line, row);
+        if (!found)
+            return std::nullopt;
+        drawn.rows.emplace_back(moved(found->first), moved(found->second));
+        if (found->second < 0) {
+            drawn.toLineEnd = true;
+            break;
+        }
+    }
+    return drawn;
+}
+
+// An edit inside a line changes the rows near it and those its characters move into;
+// past the first row that keeps its text, every row holds what it held. Only the rows
+// that changed are drawn again, and the rows below the line only when it gained or lost
+// rows.
+bool TextControl::repaintRowsOfEdit(const Edit &edit)
+{
+    if (!edit.drawnRows || edit.drawnRows->top != m_top || edit.selectionBefore || hasSelection()
+        || m_layouts.hasPreedit() || m_dropCaret >= 0)
+        return false;
+    const DrawnRows &before = *edit.drawnRows;
+    const qsizetype line = edit.lines.firstLine;
+    const qsizetype past = visibleLines() + 1; // where a line that goes on below the view ends
+    const qreal height = m_layouts.lineHeight();
+    qsizetype k = -1, lineEnd = past;
+    forRowsInView([&](VisualRow row, qreal top) {
+        ++k;
+        if (row.line != line)
+            return row.line < line;
+        // A row more than before is drawn with the rows below, which moved.
+        const size_t i = size_t(k - before.firstInView);
+        if (i < before.rows.size() && !drawnAsBefore(row, before.rows[i], edit))
+            viewport()->update(QRectF(0, top, viewport()->width(), height).toAlignedRect());
+        if (m_rows.isLastRow(row.line, row.row))
+            lineEnd = k;
+        return true;
+    });
+    const qsizetype drawnEnd = before.toLineEnd ? before.firstInView + qsizetype(before.rows.size()) - 1 : past;
+    if (lineEnd != drawnEnd)
+        moveRowsBelow(std::min(lineEnd, drawnEnd) + 1, lineEnd - drawnEnd, lineEnd < past && drawnEnd < past);
+    return true;
+}
+
+// The rows from the view's row `from` down moved by `rows`: what was in view is moved,
+// by whole rows (exact), and what comes into view drawn.
+void TextControl::moveRowsBelow(qsizetype from, qsizetype rows, bool wereInView)
+{
+    const int height = int(m_layouts.lineHeight());
+    const QRect below(0, int(from) * height, viewport()->width(), std::max(0, viewport()->height() - int(from) * height));
+    if (wereInView)
+        viewport()->scroll(0, int(rows) * height, below);
     else
-        m_rows.clear();
+        viewport()->update(below);
+    m_numberMargin->update();
+}
+
+// Whether the row shows what it showed before the edit: the same text, far enough from
+// the edit that its shaping did not change, without the caret that was, and without a
+// tab (whose stop depends on the row's place in the line).
+bool TextControl::drawnAsBefore(VisualRow row, std::pair<qsizetype, qsizetype> drawn, const Edit &edit) const
+{
+    // Shaping looks this far across a place at most (a mark, a pair that kerns, a ligature).
+    constexpr qsizetype kShapingReach = 8;
+    const qsizetype lineStart = m_buffer.lineStart(row.line);
+    const QStringView text = m_buffer.lineText(row.line);
+    const auto [start, end] = m_rows.row(row.line, row.row);
+    if (start != drawn.first || end != (drawn.second < 0 ? text.size() : drawn.second))
+        return false;
+    const qsizetype column = edit.position - lineStart, caret = edit.caretBefore - lineStart;
+    if (caret >= start && caret <= end)
+        return false;
+    if (end + kShapingReach < column)
+        return true; // before the edit, where nothing moved
+    return start > column + edit.inserted + kShapingReach && !text.sliced(start, end - start).contains(u'\t');
 }
 
 qreal TextControl::wrapWidth() const

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -573,6 +574,22 @@ private:
         return QRect(0, first * height, control()->viewport()->width(), (last - first + 1) * height);
     }
 
+    void typeText(const QString &text)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(control(), &press);
+    }
+
+    // The viewport as its window shows it on the screen.
+    QImage shownViewport()
+    {
+        QWidget *viewport = control()->viewport();
+        const QPoint at = viewport->mapTo(viewport->window(), QPoint());
+        return viewport->screen()
+            ->grabWindow(viewport->window()->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+            .toImage();
+    }
+
     QRegion paintedBy(const std::function<void()> &action)
     {
         QTest::qWait(1); // what the set-up scheduled is painted first
@@ -604,6 +621,63 @@ private Q_SLOTS:
         const QRegion painted = paintedBy([this] { QTest::keyClick(control(), Qt::Key_Return); });
         QVERIFY(painted.contains(rows(1, 6)));
         QVERIFY(!painted.intersects(rows(0, 0)));
+    }
+
+    // Wrapped at ten half-width columns (rows of five kana), a key repaints the rows whose
+    // text it changed, and none past the first row that kept its text; when the line gains
+    // or loses a row, the rows below are moved by whole rows and only the row that comes
+    // into view is drawn. What the window shows is what a whole repaint draws.
+    void keyOnAWrappedLineRepaintsTheRowsItChanged_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("key"); // a Backspace, or none for ん typed
+        QTest::addColumn<QList<bool>>("repainted"); // the view's first eight rows
+        const QList<bool> first{true, false, false, false, false, false, false, false};
+        const QList<bool> firstTwo{true, true, false, false, false, false, false, false};
+        const QList<bool> firstThree{true, true, true, false, false, false, false, false};
+        QTest::newRow("row_with_room") << u"あいう"_qs << 10 << 1 << 0 << first;
+        QTest::newRow("into_the_next_row") << u"あいうえおかき"_qs << 10 << 1 << 0 << firstTwo;
+        // The third row ends before そ, which its 。 keeps company; after the key it takes
+        // そ back, and the rows after it hold what they held.
+        QTest::newRow("rows_after_keep_their_text") << u"あいうえおかきくけこさしすせそ。たちつてと"_qs << 10 << 1 << 0 << firstThree;
+        QTest::newRow("a_row_more") << u"あいうえおかきくけこ"_qs << 10 << 1 << 0 << firstThree;
+        QTest::newRow("a_row_less") << u"あいうえおか"_qs << 10 << 2 << int(Qt::Key_Backspace) << first;
+        // The second row keeps its text, but its tab stops where the row's new place in
+        // the line says.
+        QTest::newRow("tab_in_a_later_row") << u"aaaa bbbb cccc dddd eeeeeeeeee\tz"_qs << 20 << 2 << int(Qt::Key_Backspace) << firstTwo;
+    }
+    void keyOnAWrappedLineRepaintsTheRowsItChanged()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, columns);
+        QFETCH(int, at);
+        QFETCH(int, key);
+        QFETCH(QList<bool>, repainted);
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0); // the caret stays shown between the two pictures
+        m_workspace.activeDocument()->showMaximized(); // rows enough below the line
+        control()->setText(line + u"\r\n行二\r\n行三\r\n行四\r\n行五\r\n行六\r\n行七\r\n行八"_qs);
+        control()->setWrapping(true, columns);
+        control()->setSelStart(at);
+        QVERIFY(control()->viewport()->height() >= 9 * rows(0, 0).height());
+        const QRegion painted = paintedBy([this, key] {
+            if (key)
+                QTest::keyClick(control(), Qt::Key(key));
+            else
+                typeText(u"ん"_qs);
+        });
+        QList<bool> rowsPainted;
+        for (int row = 0; row < repainted.size(); ++row)
+            rowsPainted << painted.intersects(rows(row, row));
+        const QImage shown = shownViewport();
+        control()->viewport()->repaint();
+        QTest::qWait(1);
+        QApplication::setCursorFlashTime(flashTime);
+        QCOMPARE(rowsPainted, repainted);
+        QVERIFY(!shown.isNull());
+        QVERIFY(shown == shownViewport());
     }
 
     void caretMoveRepaintsTheTwoCarets()
