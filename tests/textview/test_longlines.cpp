@@ -632,27 +632,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("at");
+        QTest::addColumn<int>("selected"); // units from at
         QTest::addColumn<int>("key"); // a Backspace, or none for ん typed
         QTest::addColumn<QList<bool>>("repainted"); // the view's first eight rows
         const QList<bool> first{true, false, false, false, false, false, false, false};
         const QList<bool> firstTwo{true, true, false, false, false, false, false, false};
         const QList<bool> firstThree{true, true, true, false, false, false, false, false};
-        QTest::newRow("row_with_room") << u"あいう"_qs << 10 << 1 << 0 << first;
-        QTest::newRow("into_the_next_row") << u"あいうえおかき"_qs << 10 << 1 << 0 << firstTwo;
+        QTest::newRow("row_with_room") << u"あいう"_qs << 10 << 1 << 0 << 0 << first;
+        QTest::newRow("into_the_next_row") << u"あいうえおかき"_qs << 10 << 1 << 0 << 0 << firstTwo;
         // The third row ends before そ, which its 。 keeps company; after the key it takes
         // そ back, and the rows after it hold what they held.
-        QTest::newRow("rows_after_keep_their_text") << u"あいうえおかきくけこさしすせそ。たちつてと"_qs << 10 << 1 << 0 << firstThree;
-        QTest::newRow("a_row_more") << u"あいうえおかきくけこ"_qs << 10 << 1 << 0 << firstThree;
-        QTest::newRow("a_row_less") << u"あいうえおか"_qs << 10 << 2 << int(Qt::Key_Backspace) << first;
+        QTest::newRow("rows_after_keep_their_text") << u"あいうえおかきくけこさしすせそ。たちつてと"_qs << 10 << 1 << 0 << 0 << firstThree;
+        QTest::newRow("a_row_more") << u"あいうえおかきくけこ"_qs << 10 << 1 << 0 << 0 << firstThree;
+        QTest::newRow("a_row_less") << u"あいうえおか"_qs << 10 << 2 << 0 << int(Qt::Key_Backspace) << first;
+        // Typed over a selection, the rows are drawn again from the edit down.
+        QTest::newRow("over_a_selection") << u"あいうえおかきくけこさしすせそ。たちつてと"_qs << 10 << 1 << 1 << 0
+                                          << QList<bool>{true, true, true, true, true, true, true, true};
         // The second row keeps its text, but its tab stops where the row's new place in
         // the line says.
-        QTest::newRow("tab_in_a_later_row") << u"aaaa bbbb cccc dddd eeeeeeeeee\tz"_qs << 20 << 2 << int(Qt::Key_Backspace) << firstTwo;
+        QTest::newRow("tab_in_a_later_row") << u"aaaa bbbb cccc dddd eeeeeeeeee\tz"_qs << 20 << 2 << 0 << int(Qt::Key_Backspace) << firstTwo;
     }
     void keyOnAWrappedLineRepaintsTheRowsItChanged()
     {
         QFETCH(QString, line);
         QFETCH(int, columns);
         QFETCH(int, at);
+        QFETCH(int, selected);
         QFETCH(int, key);
         QFETCH(QList<bool>, repainted);
         const int flashTime = QApplication::cursorFlashTime();
@@ -661,6 +666,7 @@ private Q_SLOTS:
         control()->setText(line + u"\r\n行二\r\n行三\r\n行四\r\n行五\r\n行六\r\n行七\r\n行八"_qs);
         control()->setWrapping(true, columns);
         control()->setSelStart(at);
+        control()->setSelLength(selected);
         QVERIFY(control()->viewport()->height() >= 9 * rows(0, 0).height());
         const QRegion painted = paintedBy([this, key] {
             if (key)
