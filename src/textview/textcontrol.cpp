@@ -63,6 +63,9 @@ TextControl::TextControl(TextDocument &document, QWidget *parent)
     setFont(documentFont());
     m_face = font();
     m_layouts.setFont(font());
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &TextControl::rowBarAction);
+    connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, &TextControl::updateScrollBars);
+    verticalScrollBar()->installEventFilter(this); // its wheel scrolls rows too
     updateScrollBars();
 }
 
@@ -440,7 +443,7 @@ int TextControl::visibleLines() const
 
 qsizetype TextControl::firstVisibleLine() const
 {
-    return verticalScrollBar()->value();
+    return wraps() ? m_top.line : verticalScrollBar()->value();
 }
 
 qreal TextControl::textLeft() const
@@ -502,16 +505,10 @@ void TextControl::updateScrollBars()
 {
     const int lines = visibleLines();
     if (wraps()) {
-        // The bar counts lines, however many rows each takes; the rows fit the width.
-        if (m_rows.width() != wrapWidth()) {
-            m_rows.setWidth(wrapWidth());
-            viewport()->update();
-        }
-        m_placingTop = true;
-        verticalScrollBar()->setRange(0, int(std::max<qsizetype>(0, m_buffer.lineCount() - 1)));
-        verticalScrollBar()->setPageStep(lines);
-        verticalScrollBar()->setSingleStep(1);
-        m_placingTop = false;
+        keepTopInText();
+        if (m_rows.width() != wrapWidth())
+            return setRowWidth(wrapWidth()); // the rows fit the width
+        updateRowBar();
         horizontalScrollBar()->setRange(0, 0);
         updateNumberMargin();
         return;
@@ -581,23 +578,8 @@ void TextControl::ensureCaretVisible()
 {
     const qreal x = caretX() + kMargin; // lays the caret's line out: it may be the widest
     updateScrollBars();
-    if (wraps()) {
-        if (m_top.line >= m_buffer.lineCount())
-            m_top = {m_buffer.lineCount() - 1, 0};
-        m_top.row = m_rows.rowOf(m_top.line, m_rows.row(m_top.line, m_top.row).first);
-        const VisualRow caret = rowOfPosition(m_caret);
-        const qsizetype rows = visibleLines();
-        const qsizetype below = rowsFromTop(caret, rows);
-        if (below < 0) {
-            placeTop(caret);
-        } else if (below >= rows) {
-            VisualRow top = caret;
-            for (qsizetype k = 1; k < rows && previousRow(top); ++k) {
-            }
-            placeTop(top);
-        }
-        return;
-    }
+    if (wraps())
+        return showCaretRow();
     const qsizetype line = m_buffer.lineOf(m_caret);
     QScrollBar *vertical = verticalScrollBar();
     if (line < vertical->value())
@@ -762,9 +744,9 @@ void TextControl::resizeEvent(QResizeEvent *event)
 void TextControl::scrollContentsBy(int dx, int dy)
 {
     if (wraps()) {
-        // Rows are of any number a line: the view is drawn again from the line moved to.
+        // Rows are of any number a line: the view is drawn again from the row moved to.
         if (!m_placingTop)
-            m_top = {verticalScrollBar()->value(), 0};
+            placeTop(rowHolding(verticalScrollBar()->value()));
         viewport()->update();
         m_numberMargin->update();
         return;
@@ -799,8 +781,11 @@ void TextControl::changeEvent(QEvent *event)
             m_face = font();
             m_zoom = 0;
         }
+        const qsizetype top = topPosition(); // from the rows of the face before
         m_layouts.setFont(font());
         m_rows.clear();
+        if (wraps())
+            m_top = rowHolding(top);
         updateScrollBars();
         viewport()->update();
         m_numberMargin->update();

@@ -134,6 +134,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -207,7 +208,9 @@ private:
         qsizetype line = 0, row = 0;
         friend auto operator<=>(const VisualRow &, const VisualRow &) = default;
     };
-    VisualRow rowOfPosition(qsizetype position) const;
+    VisualRow rowOfPosition(qsizetype position) const; // the caret's, at a row's end, on that row
+    VisualRow rowHolding(qsizetype position) const;
+    qsizetype rowStart(VisualRow row) const;
     bool nextRow(VisualRow &row) const;
     bool previousRow(VisualRow &row) const;
     // Rows from the top of the view to row, at most cap; -1 above it.
@@ -218,10 +221,18 @@ private:
     CaretTarget caretTargetAt(const QPoint &viewportPoint) const; // a click's
     VisualRow rowAt(int viewportY) const;
     void placeTop(VisualRow row);
+    VisualRow topWithinText(VisualRow top) const;
+    void keepTopInText();
+    void showCaretRow();
+    void updateRowBar();
+    void rowBarAction(int action);
     void standAtRowEnd();
     void scrollRows(qsizetype rows);
     void rowsEdited(const TextBuffer::LinesChanged &lines, qsizetype position);
     qreal wrapWidth() const;
+    void setRowWidth(qreal width);
+    qsizetype topPosition() const; // where the text at the top of the view starts
+    bool caretInView() const;
 
     // View
     int visibleLines() const;

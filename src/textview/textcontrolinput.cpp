@@ -456,6 +456,20 @@ void TextControl::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+// The wheel over the vertical bar of a wrapping view scrolls rows, as over the text: the
+// bar's own steps are units of the text, a row's fraction.
+bool TextControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == verticalScrollBar() && event->type() == QEvent::Wheel && wraps()) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier)) {
+            wheelEvent(wheel);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
 void TextControl::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)

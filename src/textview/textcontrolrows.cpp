@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -17,20 +18,58 @@ void TextControl::setWrapping(bool wraps, int columns)
     if (wraps == this->wraps() && columns == m_wrapColumns)
         return;
     m_wrapColumns = columns;
-    m_top = {firstVisibleLine(), 0};
-    m_rows.setWidth(wraps ? wrapWidth() : 0);
     horizontalScrollBar()->setValue(0);
-    ensureCaretVisible();
+    setRowWidth(wraps ? wrapWidth() : 0);
+}
+
+// Lines wrapped at another width (none: not wrapped). The text at the top of the view
+// stays there, and the caret stays in view if it was.
+void TextControl::setRowWidth(qreal width)
+{
+    const qsizetype top = topPosition();
+    const bool caretShown = caretInView();
+    m_rows.setWidth(width);
+    if (wraps())
+        m_top = rowHolding(top);
+    updateScrollBars();
+    if (!wraps())
+        verticalScrollBar()->setValue(int(m_buffer.lineOf(top)));
+    if (caretShown)
+        ensureCaretVisible();
     viewport()->update();
     m_numberMargin->update();
 }
 
-TextControl::VisualRow TextControl::rowOfPosition(qsizetype position) const
+qsizetype TextControl::topPosition() const
+{
+    return wraps() ? rowStart(m_top) : m_buffer.lineStart(firstVisibleLine());
+}
+
+bool TextControl::caretInView() const
+{
+    if (!wraps()) {
+        const qsizetype line = m_buffer.lineOf(m_caret);
+        return line >= firstVisibleLine() && line < firstVisibleLine() + visibleLines();
+    }
+    const qsizetype below = rowsFromTop(rowOfPosition(m_caret), visibleLines());
+    return below >= 0 && below < visibleLines();
+}
+
+TextControl::VisualRow TextControl::rowHolding(qsizetype position) const
 {
     const qsizetype line = m_buffer.lineOf(position);
-    const qsizetype column = position - m_buffer.lineStart(line);
-    VisualRow row{line, m_rows.rowOf(line, column)};
-    if (m_caretAtRowEnd && position == m_caret && row.row > 0 && m_rows.row(line, row.row).first == column)
+    return {line, m_rows.rowOf(line, position - m_buffer.lineStart(line))};
+}
+
+qsizetype TextControl::rowStart(VisualRow row) const
+{
+    return m_buffer.lineStart(row.line) + m_rows.row(row.line, row.row).first;
+}
+
+TextControl::VisualRow TextControl::rowOfPosition(qsizetype position) const
+{
+    VisualRow row = rowHolding(position);
+    if (m_caretAtRowEnd && position == m_caret && row.row > 0 && rowStart(row) == position)
         --row.row;
     return row;
 }
@@ -121,12 +160,117 @@ TextControl::VisualRow TextControl::rowAt(int viewportY) const
 
 void TextControl::placeTop(VisualRow row)
 {
-    m_top = row;
-    m_placingTop = true;
-    verticalScrollBar()->setValue(int(row.line));
-    m_placingTop = false;
+    m_top = topWithinText(row);
+    updateRowBar();
     viewport()->update();
     m_numberMargin->update();
+}
+
+// No lower than the top of the last page: the view shows a page of text where it has one.
+TextControl::VisualRow TextControl::topWithinText(VisualRow top) const
+{
+    const qsizetype rows = visibleLines();
+    VisualRow last = top;
+    qsizetype shown = 1;
+    while (shown < rows && nextRow(last))
+        ++shown;
+    while (shown < rows && previousRow(top))
+        ++shown;
+    return top;
+}
+
+// After an edit, the top row as one of the rows the text has now.
+void TextControl::keepTopInText()
+{
+    m_top.line = std::min(m_top.line, m_buffer.lineCount() - 1);
+    m_top.row = m_rows.rowOf(m_top.line, m_rows.row(m_top.line, m_top.row).first);
+}
+
+// The view's top row as the caret's row would be placed by the least scroll that shows it.
+void TextControl::showCaretRow()
+{
+    const VisualRow caret = rowOfPosition(m_caret);
+    const qsizetype rows = visibleLines();
+    const qsizetype below = rowsFromTop(caret, rows);
+    if (below < 0) {
+        placeTop(caret);
+    } else if (below >= rows) {
+        VisualRow top = caret;
+        for (qsizetype k = 1; k < rows && previousRow(top); ++k) {
+        }
+        placeTop(top);
+    }
+}
+
+namespace {
+// The thumb's top and length in pixels along a bar of that length (the view's height, near
+// enough).
+std::pair<qreal, qreal> thumbOn(qreal length, qreal least, qsizetype range, qsizetype page, qsizetype value)
+{
+    const qreal size = std::max(least, length * qreal(page) / qreal(range + page));
+    return {range > 0 ? (length - size) * qreal(value) / qreal(range) : 0, size};
+}
+} // namespace
+
+// The vertical bar of wrapped lines counts the text's units: its value is where the top
+// row starts and its page the units in view, so the thumb stands and spans where the view
+// does, inside a long line as well, and a value shows the row that holds it. Only the
+// rows in view are found for it. The page and the range change when the thumb would be
+// drawn elsewhere or the range is a page off, so a key that moves the rows in view does
+// not paint the bar again; in view of the text's end the range ends at the top, the
+// thumb at the bottom.
+void TextControl::updateRowBar()
+{
+    QScrollBar *bar = verticalScrollBar();
+    if (bar->isSliderDown())
+        return; // the thumb keeps its size and place under the pointer until let go
+    VisualRow below = m_top;
+    bool more = true;
+    for (qsizetype k = 0; k < visibleLines() && more; ++k)
+        more = nextRow(below);
+    const qsizetype top = rowStart(m_top);
+    const qsizetype shown = std::max<qsizetype>(1, (more ? rowStart(below) : textLength()) - top);
+    const qsizetype range = more ? textLength() - shown : top;
+    const qreal length = viewport()->height(), least = bar->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, bar);
+    const auto [was, wasSize] = thumbOn(length, least, bar->maximum(), bar->pageStep(), bar->value());
+    const auto [now, nowSize] = thumbOn(length, least, range, shown, top);
+    // A value is a place in the text: the range is kept within a page of the text's.
+    const bool drawnElsewhere = std::abs(now - was) >= 0.5 || std::abs(nowSize - wasSize) >= 0.5;
+    const bool offTheText = std::abs(range - bar->maximum()) > shown || top > bar->maximum() || (!more && range != bar->maximum());
+    m_placingTop = true;
+    if (drawnElsewhere || offTheText) {
+        bar->setRange(0, int(range));
+        bar->setPageStep(int(shown));
+    }
+    bar->setValue(int(top));
+    m_placingTop = false;
+}
+
+// The bar's arrows and its trough step by rows, as the keys do.
+void TextControl::rowBarAction(int action)
+{
+    if (!wraps())
+        return;
+    const qsizetype page = visibleLines();
+    qsizetype rows = 0;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        rows = 1;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        rows = -1;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        rows = page;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        rows = -page;
+        break;
+    default:
+        return;
+    }
+    scrollRows(rows);
+    verticalScrollBar()->setSliderPosition(verticalScrollBar()->value()); // in place of the action's own step
 }
 
 // Page Up and Down and a selection dragged past the view move it by rows where lines wrap.

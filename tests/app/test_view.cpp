@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionSlider>
 
 namespace {
 
@@ -64,6 +65,43 @@ TextControl *wrapped(FrameFixture &f, const QString &text)
 int rowOf(TextControl *text, int position)
 {
     return text->characterRect(position).center().y() / rowHeight(text);
+}
+
+// Where a part of the bar (its thumb, an arrow, its trough) is, in the bar.
+QRect partOf(QScrollBar *bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+// The thumb dragged with the mouse to a place in the trough, from its top (0) to its bottom (1).
+void dragThumb(QScrollBar *bar, qreal place)
+{
+    QTRY_VERIFY(bar->isVisible()); // laid out
+    const QPoint from = partOf(bar, QStyle::SC_ScrollBarSlider).center();
+    const QRect groove = partOf(bar, QStyle::SC_ScrollBarGroove);
+    const int thumb = partOf(bar, QStyle::SC_ScrollBarSlider).height();
+    const int beyond = place <= 0 ? -thumb : place >= 1 ? thumb : 0; // the ends, whatever the rounding
+    const QPoint to(from.x(), groove.top() + thumb / 2 + int(place * (groove.height() - thumb)) + beyond);
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    QTest::mouseMove(bar, (from + to) / 2);
+    QTest::mouseMove(bar, to);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+}
+
+// The text's position at the start of the view's top row.
+int topOfView(TextControl *text)
+{
+    return int(text->positionAtPoint(text->viewport()->geometry().topLeft() + QPoint(1, 1)));
 }
 
 } // namespace
@@ -498,8 +536,166 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_PageDown);
         QCOMPARE(text->caretPosition(), 5 * rows);
         QCOMPARE(rowOf(text, text->caretPosition()), 0);
-        QCOMPARE(text->verticalScrollBar()->value(), 0); // still in the first line
+        QCOMPARE(text->verticalScrollBar()->value(), 5 * rows); // the bar follows the rows
         QTest::keyClick(text, Qt::Key_PageUp);
+        QCOMPARE(text->caretPosition(), 0);
+    }
+
+    // The vertical bar of a wrapping view goes through the rows of one long line: a value
+    // shows the row that holds it at the top, the last one the last row at the bottom,
+    // and the thumb spans the part of the text in view.
+    void barReachesEveryRowOfALine_data()
+    {
+        QTest::addColumn<qreal>("place"); // of the bar's range
+        QTest::newRow("top") << 0.0;
+        QTest::newRow("a_row_from_the_top") << 0.0005;
+        QTest::newRow("middle") << 0.5;
+        QTest::newRow("bottom") << 1.0;
+    }
+    void barReachesEveryRowOfALine()
+    {
+        QFETCH(qreal, place);
+        FrameFixture f;
+        TextControl *text = wrapped(f, kKana.repeated(500)); // 2,000 rows of five
+        QScrollBar *bar = text->verticalScrollBar();
+        const int rows = text->viewport()->height() / rowHeight(text);
+        QCOMPARE(bar->pageStep(), 5 * rows);
+        QCOMPARE(bar->maximum(), 10'000 - 5 * rows);
+        bar->setValue(int(place * bar->maximum()));
+        const int asked = int(place * bar->maximum());
+        const int top = place < 1 ? asked - asked % 5 : 10'000 - 5 * rows;
+        QCOMPARE(topOfView(text), top);
+        QCOMPARE(rowOf(text, top), 0);
+        QCOMPARE(rowOf(text, top + 5 * rows - 1), rows - 1);
+        QCOMPARE(bar->value(), top);
+    }
+
+    // Short lines above a long one: the bar's end, reckoned from the short lines' page,
+    // still shows a whole page of the long line's last rows, its thumb at the bottom;
+    // the wheel goes no further.
+    void viewStopsAtTheLastPage()
+    {
+        FrameFixture f;
+        TextControl *text = wrapped(f, QStringList(100, u"あ"_qs).join(u'\n') + u'\n' + kKana.repeated(50));
+        QScrollBar *bar = text->verticalScrollBar();
+        const int rows = text->viewport()->height() / rowHeight(text);
+        bar->setValue(bar->maximum());
+        const int end = int(text->textLength());
+        QCOMPARE(rowOf(text, end), rows - 1);
+        QCOMPARE(topOfView(text), end - 5 * rows);
+        QCOMPARE(bar->value(), bar->maximum());
+        QWheelEvent notch({1, 1}, text->viewport()->mapToGlobal(QPoint(1, 1)), {}, QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(text->viewport(), &notch);
+        QCOMPARE(rowOf(text, end), rows - 1);
+    }
+
+    // Dragged with the mouse, the thumb takes the view to the line's end, into its middle
+    // and back to its start, the view showing the row the thumb's place says.
+    void thumbDraggedThroughALine()
+    {
+        FrameFixture f;
+        TextControl *text = wrapped(f, kKana.repeated(500));
+        QScrollBar *bar = text->verticalScrollBar();
+        const int rows = text->viewport()->height() / rowHeight(text);
+        dragThumb(bar, 1);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(rowOf(text, 10'000), rows - 1);
+        dragThumb(bar, 0.5);
+        QVERIFY2(std::abs(bar->value() - bar->maximum() / 2) < bar->maximum() / 50, qPrintable(QString::number(bar->value())));
+        QCOMPARE(topOfView(text), bar->value());
+        QCOMPARE(bar->value() % 5, 0);
+        dragThumb(bar, 0);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(rowOf(text, 0), 0);
+    }
+
+    // The bar's arrow, its trough and the wheel over it scroll rows, as the keys do.
+    void barStepsByRows_data()
+    {
+        QTest::addColumn<QStyle::SubControl>("part"); // clicked; none: the wheel over the bar
+        QTest::addColumn<int>("rows"); // of a page when negative
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rowUnits");
+        const QString oneLine = kKana.repeated(500);
+        const QString shortLines = QStringList(2000, u"あ"_qs).join(u'\n');
+        const int wheel = QApplication::wheelScrollLines();
+        QTest::newRow("arrow_down") << QStyle::SC_ScrollBarAddLine << 1 << oneLine << 5;
+        QTest::newRow("trough_below_the_thumb") << QStyle::SC_ScrollBarAddPage << -1 << oneLine << 5;
+        QTest::newRow("wheel_over_the_bar") << QStyle::SC_None << wheel << oneLine << 5;
+        // Rows shorter than the bar's own wheel step of units.
+        QTest::newRow("wheel_over_the_bar_on_short_lines") << QStyle::SC_None << wheel << shortLines << 2;
+    }
+    void barStepsByRows()
+    {
+        QFETCH(QStyle::SubControl, part);
+        QFETCH(int, rows);
+        QFETCH(QString, text);
+        QFETCH(int, rowUnits);
+        FrameFixture f;
+        TextControl *control = wrapped(f, text);
+        QScrollBar *bar = control->verticalScrollBar();
+        if (rows < 0)
+            rows = control->viewport()->height() / rowHeight(control);
+        QTRY_VERIFY(bar->isVisible());
+        if (part != QStyle::SC_None) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, partOf(bar, part).center());
+        } else {
+            const QPoint inside = bar->rect().center();
+            QWheelEvent notch(inside, bar->mapToGlobal(inside), {}, QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &notch);
+        }
+        QCOMPARE(topOfView(control), rowUnits * rows);
+        QCOMPARE(bar->value(), rowUnits * rows);
+    }
+
+    // A narrower or wider window keeps the caret's row in view, in a line far longer
+    // than the view, and the view's top on the text it held.
+    void resizingKeepsTheCaretInView()
+    {
+        FrameFixture f;
+        f.trigger(u"OptionWrap"_qs);
+        TextControl *text = f.text();
+        text->setText(kKana.repeated(500));
+        f.active()->showNormal();
+        text->setSelStart(5'000);
+        const int rows = text->viewport()->height() / rowHeight(text);
+        QVERIFY(rowOf(text, 5'000) >= 0 && rowOf(text, 5'000) < rows);
+        for (const int width : {f.active()->width() / 3, f.active()->width() * 2}) {
+            f.active()->resize(width, f.active()->height());
+            const int row = rowOf(text, 5'000);
+            QVERIFY2(row >= 0 && row < text->viewport()->height() / rowHeight(text), qPrintable(QString::number(row)));
+            QCOMPARE(text->verticalScrollBar()->value(), topOfView(text));
+        }
+        // Scrolled away from the caret, the top row keeps the text it began with.
+        text->verticalScrollBar()->setValue(100);
+        const int top = topOfView(text);
+        f.active()->resize(f.active()->width() / 2, f.active()->height());
+        QCOMPARE(rowOf(text, top), 0);
+        QVERIFY(topOfView(text) <= top);
+    }
+
+    // Wrapping turned off and on again keeps the line at the top of the view; the caret
+    // out of view does not pull the view to it.
+    void wrapToggledKeepsThePlace()
+    {
+        FrameFixture f;
+        TextControl *text = f.text();
+        text->setText(QStringList(300, kKana).join(u"\r\n"_qs));
+        const int line100 = 100 * 22;
+        text->verticalScrollBar()->setValue(100);
+        QCOMPARE(rowOf(text, line100), 0);
+        text->setWrapping(true, 10);
+        QCOMPARE(topOfView(text), line100);
+        QCOMPARE(text->verticalScrollBar()->value(), line100);
+        text->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(topOfView(text), line100 + 5);
+        text->setWrapping(false);
+        QCOMPARE(text->verticalScrollBar()->value(), 100);
+        QCOMPARE(rowOf(text, line100), 0);
+        text->setWrapping(true, 10);
+        QCOMPARE(topOfView(text), line100);
         QCOMPARE(text->caretPosition(), 0);
     }
 
@@ -532,6 +728,10 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_A);
         QCOMPARE(text->textLength(), 10'000'001);
         QCOMPARE(rowOf(text, text->caretPosition()), row);
+        // The bar reaches inside it: its middle shows the row there.
+        text->verticalScrollBar()->setValue(5'000'000);
+        QCOMPARE(rowOf(text, 5'000'000), 0);
+        QCOMPARE(topOfView(text), text->verticalScrollBar()->value());
     }
 };
 
