@@ -45,7 +45,7 @@ TextControl::TextControl(QWidget *parent) : TextControl(*new TextDocument, paren
 
 TextControl::TextControl(TextDocument &document, QWidget *parent)
     : QAbstractScrollArea(parent), m_document(document), m_buffer(document.buffer()), m_layouts(m_buffer),
-      m_rows(m_buffer, m_layouts.style(), [this](qsizetype line) { return m_layouts.inVisualOrder(line); }),
+      m_rows(m_buffer, m_layouts.style()), m_rowLayouts(m_layouts.style()),
       m_numberMargin(new LineNumberMargin(this, [this](QPainter &painter, const QRect &area) { paintLineNumbers(painter, area); }))
 {
     connect(&m_document, &TextDocument::textAboutToChange, this, &TextControl::textAboutToChange);
@@ -421,7 +421,7 @@ qsizetype TextControl::characterAt(const QPoint &viewportPoint) const
     if (stop == m_buffer.lineStart(line))
         return stop;
     const qsizetype before = previousPosition(stop, QTextLayout::SkipCharacters);
-    const qreal x = lineXAt(viewportPoint), from = xOf(before), to = xOf(stop);
+    const qreal x = viewportPoint.x(), from = xInView(before, xOf(before)), to = xInView(stop, xOf(stop));
     const bool inBefore = std::min(from, to) <= x && x <= std::max(from, to);
     return inBefore || stop == m_buffer.lineEnd(line) ? before : stop;
 }
@@ -461,10 +461,9 @@ void TextControl::setScrollX(qreal x)
     horizontalScrollBar()->setValue(int(std::lround(x / m_xStep)));
 }
 
-qreal TextControl::lineXAt(const QPoint &viewportPoint) const
+qreal TextControl::xInView(qsizetype position, qreal lineX) const
 {
-    const qreal x = viewportPoint.x() - textLeft();
-    return wraps() ? rowX(rowAt(viewportPoint.y())) + x : x;
+    return textLeft() + (wraps() ? xInRow(rowOfPosition(position), position, lineX) : lineX);
 }
 
 qreal TextControl::lineTop(qsizetype line) const
@@ -487,12 +486,9 @@ qreal TextControl::caretX() const
 QRect TextControl::caretRect(qsizetype position, qreal x) const
 {
     qreal top = lineTop(m_buffer.lineOf(position));
-    if (wraps()) {
-        const VisualRow row = rowOfPosition(position);
-        top = qreal(rowsFromTop(row, visibleLines() + 1)) * m_layouts.lineHeight();
-        x -= rowX(row);
-    }
-    const qreal left = std::clamp(textLeft() + x - 1, -kFarOutside, kFarOutside);
+    if (wraps())
+        top = qreal(rowsFromTop(rowOfPosition(position), visibleLines() + 1)) * m_layouts.lineHeight();
+    const qreal left = std::clamp(xInView(position, x) - 1, -kFarOutside, kFarOutside);
     return QRectF(left, std::clamp(top, -kFarOutside, kFarOutside), 3, m_layouts.lineHeight()).toAlignedRect();
 }
 
@@ -723,16 +719,34 @@ void TextControl::paintLine(QPainter &painter, qsizetype line, QPointF topLeft, 
     if (selStart < end && selEnd > start) {
         paint.selectedFrom = std::max(selStart, start) - start;
         paint.selectedTo = std::min(selEnd, end) - start;
-        paint.selected.setBackground(palette().brush(QPalette::Highlight));
-        paint.selected.setForeground(palette().brush(QPalette::HighlightedText));
+        paint.selected = selectedFormat();
     }
     const qreal lineEnd = m_layouts.draw(painter, line, paint);
-    if (lineEnd >= 0 && selStart <= end && selEnd > end && line + 1 < m_buffer.lineCount()) {
-        // A selected line break shows as a selected space after the line.
-        const qreal width = QFontMetricsF(font()).horizontalAdvance(u' ');
-        painter.fillRect(QRectF(topLeft.x() + lineEnd, paint.topLeft.y(), width, m_layouts.lineHeight()),
-                         palette().brush(QPalette::Highlight));
-    }
+    if (lineEnd >= 0 && breakSelected(line))
+        paintSelectedBreak(painter, QPointF(topLeft.x() + lineEnd, topLeft.y()), false);
+}
+
+QTextCharFormat TextControl::selectedFormat() const
+{
+    QTextCharFormat selected;
+    selected.setBackground(palette().brush(QPalette::Highlight));
+    selected.setForeground(palette().brush(QPalette::HighlightedText));
+    return selected;
+}
+
+bool TextControl::breakSelected(qsizetype line) const
+{
+    const qsizetype end = m_buffer.lineEnd(line);
+    return selectionStart() <= end && selectionEnd() > end && line + 1 < m_buffer.lineCount();
+}
+
+// A selected line break shows as a selected space where its line's text ends: right of
+// it, or left of a row of a right-to-left paragraph.
+void TextControl::paintSelectedBreak(QPainter &painter, QPointF textEnd, bool leftOfIt) const
+{
+    const qreal width = QFontMetricsF(font()).horizontalAdvance(u' ');
+    painter.fillRect(QRectF(textEnd.x() - (leftOfIt ? width : 0), textEnd.y(), width, m_layouts.lineHeight()),
+                     palette().brush(QPalette::Highlight));
 }
 
 void TextControl::resizeEvent(QResizeEvent *event)
@@ -784,6 +798,7 @@ void TextControl::changeEvent(QEvent *event)
         const qsizetype top = topPosition(); // from the rows of the face before
         m_layouts.setFont(font());
         m_rows.clear();
+        m_rowLayouts.clear();
         if (wraps())
             m_top = rowHolding(top);
         updateScrollBars();

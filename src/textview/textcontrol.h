@@ -4,6 +4,7 @@
 #include "textview/charactercount.h"
 #include "textview/linelayouts.h"
 #include "textview/linerows.h"
+#include "textview/rowlayouts.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -216,6 +217,10 @@ private:
     // Rows from the top of the view to row, at most cap; -1 above it.
     qsizetype rowsFromTop(VisualRow row, qsizetype cap) const;
     qreal rowX(VisualRow row) const; // where the row starts in its line's layout
+    const RowLayouts::Row *ownLayout(VisualRow row) const; // of a row of a line with right-to-left text
+    // x of a caret stop from its row's left edge; lineX is its x in its line's layout.
+    qreal xInRow(VisualRow row, qsizetype position, qreal lineX) const;
+    void paintOwnRow(QPainter &painter, VisualRow row, const RowLayouts::Row &own, qreal top) const;
     CaretTarget targetInRow(VisualRow row, qreal x) const;
     qsizetype positionInRow(VisualRow row, qreal x) const;
     CaretTarget caretTargetAt(const QPoint &viewportPoint) const; // a click's
@@ -238,7 +243,7 @@ private:
     int visibleLines() const;
     qsizetype firstVisibleLine() const;
     qreal textLeft() const; // where x 0 of every line is, in the viewport
-    qreal lineXAt(const QPoint &viewportPoint) const; // in the layout of the line there
+    qreal xInView(qsizetype position, qreal lineX) const; // of a caret stop; lineX as for xInRow
     // How far the view is scrolled to the right, in pixels.
     qreal scrollX() const;
     void setScrollX(qreal x);
@@ -250,6 +255,9 @@ private:
     QRect caretRect() const;
     void paintLine(QPainter &painter, qsizetype line, QPointF topLeft, qreal fromX, qreal toX) const;
     void paintRows(QPainter &painter, const QRect &area) const;
+    QTextCharFormat selectedFormat() const;
+    bool breakSelected(qsizetype line) const;
+    void paintSelectedBreak(QPainter &painter, QPointF textEnd, bool leftOfIt) const;
     // Calls visit(row, top) for each row in view from the top, while it gives true.
     template <typename Visit>
     void forRowsInView(Visit visit) const;
@@ -278,6 +286,7 @@ private:
     mutable RangeCount m_selectedCharacters;
     mutable LineLayouts m_layouts;
     mutable LineRows m_rows;
+    mutable RowLayouts m_rowLayouts;
     int m_wrapColumns = 0;
     VisualRow m_top; // of a wrapping view, the row at its top
     bool m_caretAtRowEnd = false; // at the edge of two rows, the caret stands on the first

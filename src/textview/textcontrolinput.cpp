@@ -171,7 +171,7 @@ TextControl::CaretTarget TextControl::positionLinesAway(qsizetype lines) const
     if (wraps()) {
         // By rows; the column is kept from the row's start.
         VisualRow row = rowOfPosition(m_caret);
-        const qreal wantedX = m_wantedX >= 0 ? m_wantedX : caretX() - rowX(row);
+        const qreal wantedX = m_wantedX >= 0 ? m_wantedX : xInRow(row, m_caret, caretX());
         const VisualRow from = row;
         for (qsizetype k = 0; k < lines && nextRow(row); ++k) {
         }

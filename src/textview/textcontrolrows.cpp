@@ -123,12 +123,32 @@ qreal TextControl::rowX(VisualRow row) const
     return row.row == 0 ? 0 : m_layouts.xAt(row.line, m_rows.row(row.line, row.row).first);
 }
 
+// A line in visual order (it has right-to-left text) has its rows shaped apart: their runs
+// are ordered within each row. Its text is read as far as the row's end for it.
+const RowLayouts::Row *TextControl::ownLayout(VisualRow row) const
+{
+    const auto [start, end] = m_rows.row(row.line, row.row);
+    m_layouts.xAt(row.line, end);
+    if (!m_layouts.inVisualOrder(row.line))
+        return nullptr;
+    const QStringView line = m_buffer.lineText(row.line);
+    return &m_rowLayouts.row(line.sliced(start, end - start), line.isRightToLeft(), m_rows.width());
+}
+
+qreal TextControl::xInRow(VisualRow row, qsizetype position, qreal lineX) const
+{
+    if (const RowLayouts::Row *own = ownLayout(row))
+        return own->x(position - rowStart(row));
+    return lineX - rowX(row);
+}
+
 // The caret stop nearest x (from the row's start) on the row; its end, where the row
 // goes on in the next one, is the caret standing at the row's end.
 TextControl::CaretTarget TextControl::targetInRow(VisualRow row, qreal x) const
 {
     const auto [start, end] = m_rows.row(row.line, row.row);
-    const qsizetype column = std::clamp(m_layouts.columnAt(row.line, rowX(row) + x), start, end);
+    const RowLayouts::Row *own = ownLayout(row);
+    const qsizetype column = own ? start + own->column(x) : std::clamp(m_layouts.columnAt(row.line, rowX(row) + x), start, end);
     return {m_buffer.lineStart(row.line) + column, x, column == end && !m_rows.isLastRow(row.line, row.row)};
 }
 
@@ -334,6 +354,10 @@ void TextControl::paintRows(QPainter &painter, const QRect &area) const
             return false;
         if (top + height <= area.top())
             return true;
+        if (const RowLayouts::Row *own = ownLayout(row)) {
+            paintOwnRow(painter, row, *own, top);
+            return true;
+        }
         const qreal from = rowX(row);
         const bool last = m_rows.isLastRow(row.line, row.row);
         const qreal to = last ? from + viewport()->width() : m_layouts.xAt(row.line, m_rows.row(row.line, row.row).second);
@@ -344,4 +368,17 @@ void TextControl::paintRows(QPainter &painter, const QRect &area) const
         painter.restore();
         return true;
     });
+}
+
+void TextControl::paintOwnRow(QPainter &painter, VisualRow row, const RowLayouts::Row &own, qreal top) const
+{
+    const auto [start, end] = m_rows.row(row.line, row.row);
+    const qsizetype lineStart = m_buffer.lineStart(row.line);
+    const qsizetype from = std::clamp(selectionStart() - lineStart, start, end) - start;
+    const qsizetype to = std::clamp(selectionEnd() - lineStart, start, end) - start;
+    own.draw(painter, QPointF(textLeft(), top), m_layouts.ascent(), from, to, selectedFormat());
+    if (m_rows.isLastRow(row.line, row.row) && breakSelected(row.line)) {
+        const qreal textEnd = own.rightToLeft() ? own.left() : own.right();
+        paintSelectedBreak(painter, QPointF(textLeft() + textEnd, top), own.rightToLeft());
+    }
 }

@@ -98,6 +98,14 @@ void dragThumb(QScrollBar *bar, qreal place)
     QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
 }
 
+// One notch of the wheel turned towards the user, over a widget.
+void wheelDown(QWidget *widget, QPoint at)
+{
+    QWheelEvent notch(at, widget->mapToGlobal(at), {}, QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &notch);
+}
+
 // The text's position at the start of the view's top row.
 int topOfView(TextControl *text)
 {
@@ -477,10 +485,9 @@ private Q_SLOTS:
         }
     }
 
-    // A line with right-to-left text is kept whole: its x does not grow with its columns,
-    // so no row of it could be cut at the width. Typing such text into a wrapped line
-    // makes it whole, deleting it wraps the line again.
-    void rightToLeftLinesStayWhole()
+    // Right-to-left text typed into a wrapped line leaves it wrapped, the next line's rows
+    // after its own; taking it back gives the rows of before.
+    void rightToLeftTextTypedIntoAWrappedLine()
     {
         FrameFixture f;
         TextControl *text = wrapped(f, kKana + u"\r\n"_qs + kKana);
@@ -488,12 +495,98 @@ private Q_SLOTS:
         text->setSelStart(2);
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, u"שלום"_qs);
         QApplication::sendEvent(text, &press);
-        QCOMPARE(rowOf(text, 23), 0); // the first line's end
-        QCOMPARE(rowOf(text, 26), 1); // the second line is still wrapped
-        QCOMPARE(rowOf(text, 26 + 19), 4);
+        const int lastRow = rowOf(text, 23); // the first line's end
+        QVERIFY2(lastRow >= 4, qPrintable(QString::number(lastRow)));
+        QCOMPARE(rowOf(text, 26), lastRow + 1); // the second line's start
+        QCOMPARE(rowOf(text, 26 + 19), lastRow + 4);
         text->undo();
         QCOMPARE(text->Text(), kKana + u"\r\n"_qs + kKana);
         QCOMPARE(rowOf(text, 19), 3);
+        QCOMPARE(rowOf(text, 22 + 19), 7);
+    }
+
+    // Lines with right-to-left text wrap as the others do, each row within the width and
+    // its runs ordered within it: a Hebrew or Arabic word's letters go leftwards, a Latin
+    // one's rightwards, in a right-to-left paragraph and in a left-to-right one.
+    void rightToLeftLinesWrap_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hebrew") << u"שלום עולם שלום עולם שלום"_qs;
+        QTest::newRow("arabic") << u"مرحبا بالعالم مرحبا بالعالم"_qs;
+        QTest::newRow("latin_in_a_right_to_left_paragraph") << u"שלום abcd efgh עולם שלום ijkl"_qs;
+        QTest::newRow("hebrew_in_a_left_to_right_paragraph") << u"abcd שלום עולם efgh ijkl שלום mnop"_qs;
+    }
+    void rightToLeftLinesWrap()
+    {
+        QFETCH(QString, text);
+        FrameFixture f;
+        TextControl *control = wrapped(f, text);
+        QVERIFY(rowOf(control, int(text.size())) >= 2);
+        const qreal width = 10.5 * QFontMetricsF(control->font()).horizontalAdvance(u'0');
+        const QRect view = control->viewport()->geometry();
+        int letters = 0;
+        for (int at = 0; at < text.size(); ++at) {
+            const QRect character = control->characterRect(at);
+            QVERIFY2(rowOf(control, at) <= rowOf(control, at + 1), qPrintable(QString::number(at)));
+            QVERIFY2(character.left() >= view.left() && character.right() <= view.left() + 4 + width + 1,
+                     qPrintable(QString::number(at)));
+            // Inside a word, where no caret stands at a change of direction.
+            auto sameWord = [&](int from, int to) {
+                for (int k = from; k <= to; ++k) {
+                    if (k < 0 || k >= text.size() || !text[k].isLetter() || text[k].script() != text[at].script()
+                        || rowOf(control, k) != rowOf(control, at))
+                        return false;
+                }
+                return true;
+            };
+            if (!sameWord(at - 1, at + 2))
+                continue;
+            const bool leftwards = text[at].script() == QChar::Script_Hebrew || text[at].script() == QChar::Script_Arabic;
+            const int next = control->characterRect(at + 1).center().x();
+            QVERIFY2(leftwards ? next < character.center().x() : next > character.center().x(), qPrintable(QString::number(at)));
+            ++letters;
+        }
+        QVERIFY(letters >= 4);
+    }
+
+    // On the rows of a right-to-left paragraph a click puts the caret before the
+    // character under it, Down goes to the next row, Shift+End selects to the row's end,
+    // and the selection is drawn on that row only.
+    void caretAndSelectionOnRightToLeftRows()
+    {
+        FrameFixture f;
+        const QString hebrew = u"שלום עולם שלום עולם שלום עולם"_qs;
+        TextControl *text = wrapped(f, hebrew);
+        int secondRow = 1;
+        while (rowOf(text, secondRow) == 0)
+            ++secondRow;
+        const QRect letter = text->characterRect(secondRow + 2); // ל, wide enough to click inside
+        const QPoint rightPart(letter.right() - 2 - text->viewport()->x(), letter.center().y() - text->viewport()->y());
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, rightPart);
+        QCOMPARE(text->caretPosition(), secondRow + 2); // its right edge is where it starts
+        text->setSelStart(1);
+        QTest::keyClick(text, Qt::Key_Down);
+        QCOMPARE(rowOf(text, int(text->caretPosition())), 1);
+        int thirdRow = secondRow + 1;
+        while (rowOf(text, thirdRow) == 1)
+            ++thirdRow;
+        text->setSelStart(secondRow);
+        QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(text->SelLength(), thirdRow - secondRow);
+        const QImage view = text->viewport()->grab().toImage();
+        const QRgb highlight = text->palette().color(QPalette::Highlight).rgb();
+        auto selectedIn = [&](int position) { // on the row of the position
+            const QRect band = text->characterRect(position).translated(-text->viewport()->pos());
+            int pixels = 0;
+            for (int y = band.top(); y <= band.bottom(); ++y) {
+                for (int x = 0; x < view.width(); ++x)
+                    pixels += view.pixel(x, y) == highlight;
+            }
+            return pixels;
+        };
+        QCOMPARE(selectedIn(0), 0);
+        QVERIFY(selectedIn(secondRow + 1) > 0);
+        QCOMPARE(selectedIn(thirdRow + 1), 0);
     }
 
     // The input method's composition and the rectangles it and a screen reader ask for
@@ -584,9 +677,7 @@ private Q_SLOTS:
         QCOMPARE(rowOf(text, end), rows - 1);
         QCOMPARE(topOfView(text), end - 5 * rows);
         QCOMPARE(bar->value(), bar->maximum());
-        QWheelEvent notch({1, 1}, text->viewport()->mapToGlobal(QPoint(1, 1)), {}, QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(text->viewport(), &notch);
+        wheelDown(text->viewport(), {1, 1});
         QCOMPARE(rowOf(text, end), rows - 1);
     }
 
@@ -641,10 +732,7 @@ private Q_SLOTS:
         if (part != QStyle::SC_None) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, partOf(bar, part).center());
         } else {
-            const QPoint inside = bar->rect().center();
-            QWheelEvent notch(inside, bar->mapToGlobal(inside), {}, QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(bar, &notch);
+            wheelDown(bar, bar->rect().center());
         }
         QCOMPARE(topOfView(control), rowUnits * rows);
         QCOMPARE(bar->value(), rowUnits * rows);
@@ -704,10 +792,7 @@ private Q_SLOTS:
     {
         FrameFixture f;
         TextControl *text = wrapped(f, kKana.repeated(50));
-        const QPoint inside = text->viewport()->rect().center();
-        QWheelEvent notch(inside, text->viewport()->mapToGlobal(inside), {}, QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(text->viewport(), &notch);
+        wheelDown(text->viewport(), text->viewport()->rect().center());
         const int rows = QApplication::wheelScrollLines();
         QCOMPARE(rowOf(text, 5 * rows), 0);
         QVERIFY(text->characterRect(0).bottom() < text->viewport()->y());
