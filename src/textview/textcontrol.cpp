@@ -2,6 +2,7 @@
 
 #include "textmodel/linebreaks.h"
 #include "textview/linenumbermargin.h"
+#include "textview/sparingscrollbar.h"
 #include "textview/textboundaries.h"
 #include "textview/textcontrolaccessible.h"
 
@@ -63,6 +64,7 @@ TextControl::TextControl(TextDocument &document, QWidget *parent)
     setFont(documentFont());
     m_face = font();
     m_layouts.setFont(font());
+    setVerticalScrollBar(new SparingScrollBar(Qt::Vertical, this));
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &TextControl::rowBarAction);
     connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, &TextControl::updateScrollBars);
     verticalScrollBar()->installEventFilter(this); // its wheel scrolls rows too

@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -222,23 +221,11 @@ void TextControl::showCaretRow()
     }
 }
 
-namespace {
-// The thumb's top and length in pixels along a bar of that length (the view's height, near
-// enough).
-std::pair<qreal, qreal> thumbOn(qreal length, qreal least, qsizetype range, qsizetype page, qsizetype value)
-{
-    const qreal size = std::max(least, length * qreal(page) / qreal(range + page));
-    return {range > 0 ? (length - size) * qreal(value) / qreal(range) : 0, size};
-}
-} // namespace
-
 // The vertical bar of wrapped lines counts the text's units: its value is where the top
 // row starts and its page the units in view, so the thumb stands and spans where the view
 // does, inside a long line as well, and a value shows the row that holds it. Only the
-// rows in view are found for it. The page and the range change when the thumb would be
-// drawn elsewhere or the range is a page off, so a key that moves the rows in view does
-// not paint the bar again; in view of the text's end the range ends at the top, the
-// thumb at the bottom.
+// rows in view are found for it. In view of the text's end the range ends at the top,
+// the thumb at the bottom.
 void TextControl::updateRowBar()
 {
     QScrollBar *bar = verticalScrollBar();
@@ -250,18 +237,9 @@ void TextControl::updateRowBar()
         more = nextRow(below);
     const qsizetype top = rowStart(m_top);
     const qsizetype shown = std::max<qsizetype>(1, (more ? rowStart(below) : textLength()) - top);
-    const qsizetype range = more ? textLength() - shown : top;
-    const qreal length = viewport()->height(), least = bar->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, bar);
-    const auto [was, wasSize] = thumbOn(length, least, bar->maximum(), bar->pageStep(), bar->value());
-    const auto [now, nowSize] = thumbOn(length, least, range, shown, top);
-    // A value is a place in the text: the range is kept within a page of the text's.
-    const bool drawnElsewhere = std::abs(now - was) >= 0.5 || std::abs(nowSize - wasSize) >= 0.5;
-    const bool offTheText = std::abs(range - bar->maximum()) > shown || top > bar->maximum() || (!more && range != bar->maximum());
     m_placingTop = true;
-    if (drawnElsewhere || offTheText) {
-        bar->setRange(0, int(range));
-        bar->setPageStep(int(shown));
-    }
+    bar->setRange(0, int(more ? textLength() - shown : top));
+    bar->setPageStep(int(shown));
     bar->setValue(int(top));
     m_placingTop = false;
 }

@@ -106,6 +106,18 @@ void wheelDown(QWidget *widget, QPoint at)
     QApplication::sendEvent(widget, &notch);
 }
 
+// The paint events a widget gets.
+struct PaintCount : QObject
+{
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
 // The text's position at the start of the view's top row.
 int topOfView(TextControl *text)
 {
@@ -736,6 +748,26 @@ private Q_SLOTS:
         }
         QCOMPARE(topOfView(control), rowUnits * rows);
         QCOMPARE(bar->value(), rowUnits * rows);
+    }
+
+    // The bar is painted again when its thumb moves, not at each row scrolled in a text
+    // so long that a row is less than a pixel of the bar.
+    void barPaintedWhenItsThumbMoves()
+    {
+        FrameFixture f;
+        TextControl *text = wrapped(f, kKana.repeated(100'000)); // two million units
+        QScrollBar *bar = text->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); // off the top: its arrow changes
+        QCoreApplication::processEvents();
+        PaintCount paints(bar);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(bar->value(), 10);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 0);
+        bar->setValue(1'000'000);
+        QTRY_VERIFY(paints.count > 0);
+        QCOMPARE(topOfView(text), 1'000'000);
     }
 
     // A narrower or wider window keeps the caret's row in view, in a line far longer
