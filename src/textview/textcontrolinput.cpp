@@ -210,6 +210,15 @@ bool TextControl::event(QEvent *event)
             return true;
         }
     }
+    if (event->type() == QEvent::Resize && wraps()) {
+        // Asked before the viewport takes the new size: a caret in view stays in view in a
+        // narrower or a shorter window.
+        const bool caretShown = caretInView();
+        const bool handled = QAbstractScrollArea::event(event);
+        if (caretShown)
+            showCaretRow();
+        return handled;
+    }
     return QAbstractScrollArea::event(event);
 }
 

@@ -788,6 +788,13 @@ private Q_SLOTS:
             QVERIFY2(row >= 0 && row < text->viewport()->height() / rowHeight(text), qPrintable(QString::number(row)));
             QCOMPARE(text->verticalScrollBar()->value(), topOfView(text));
         }
+        // On the bottom row, shorter by a few rows.
+        text->setSelStart(text->positionAtPoint(text->viewport()->geometry().bottomLeft() - QPoint(-1, rowHeight(text))));
+        const int bottom = rowOf(text, int(text->caretPosition()));
+        QVERIFY(bottom >= 3);
+        f.active()->resize(f.active()->width(), f.active()->height() - 3 * rowHeight(text));
+        const int row = rowOf(text, int(text->caretPosition()));
+        QVERIFY2(row >= 0 && row < text->viewport()->height() / rowHeight(text), qPrintable(QString::number(row)));
         // Scrolled away from the caret, the top row keeps the text it began with.
         text->verticalScrollBar()->setValue(100);
         const int top = topOfView(text);
