@@ -470,6 +470,8 @@ private Q_SLOTS:
                                                          << QStringList{u"「"_qs, u"\b"_qs, u"（"_qs, u"\b"_qs, u"\b"_qs};
         QTest::newRow("a_break_typed_and_taken_back") << QList<int>{7, 8, 3} << QStringList{u"\r"_qs, u"\b"_qs, u"ゃ"_qs};
         QTest::newRow("latin_words") << QList<int>{0, 6, 12} << QStringList{u"ab "_qs, u"word "_qs, u"x"_qs};
+        QTest::newRow("hebrew_words_and_a_backspace") << QList<int>{3, 9, 12, 2}
+                                                      << QStringList{u"שלום "_qs, u"עולם"_qs, u"\b"_qs, u"ab"_qs};
     }
     void rowsAfterEditsAreTheFreshRows()
     {
