@@ -130,15 +130,21 @@ const RowLayouts::Row *TextControl::ownLayout(VisualRow row) const
     m_layouts.xAt(row.line, end);
     if (!m_layouts.inVisualOrder(row.line))
         return nullptr;
+    RowLayouts::Preedit preedit; // the composition stands on the caret's row
+    if (m_layouts.hasPreedit() && m_layouts.preeditLine() == row.line && rowOfPosition(m_caret) == row)
+        preedit = {m_layouts.preeditColumn() - start, m_layouts.preeditText(), m_layouts.preeditFormats()};
     const QStringView line = m_buffer.lineText(row.line);
-    return &m_rowLayouts.row(line.sliced(start, end - start), line.isRightToLeft(), m_rows.width());
+    return &m_rowLayouts.row(line.sliced(start, end - start), line.isRightToLeft(), m_rows.width(), preedit);
 }
 
 qreal TextControl::xInRow(VisualRow row, qsizetype position, qreal lineX) const
 {
-    if (const RowLayouts::Row *own = ownLayout(row))
-        return own->x(position - rowStart(row));
-    return lineX - rowX(row);
+    const RowLayouts::Row *own = ownLayout(row);
+    if (!own)
+        return lineX - rowX(row);
+    if (position == m_caret && m_layouts.hasPreedit())
+        return own->preeditX(m_preeditCaret);
+    return own->x(position - rowStart(row));
 }
 
 // The caret stop nearest x (from the row's start) on the row; its end, where the row

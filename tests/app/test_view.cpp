@@ -624,6 +624,35 @@ private Q_SLOTS:
         QCOMPARE(rowOf(text, 15), 3); // the row's end moved on
     }
 
+    // The composition is drawn in the caret's row of a right-to-left paragraph, and the
+    // input method's caret stands there, in that row.
+    void preeditOnARightToLeftRow()
+    {
+        FrameFixture f;
+        const QString hebrew = u"שלום עולם שלום עולם שלום עולם"_qs;
+        TextControl *text = wrapped(f, hebrew);
+        int secondRow = 1;
+        while (rowOf(text, secondRow) == 0)
+            ++secondRow;
+        text->setSelStart(secondRow + 2);
+        auto rowImage = [&] {
+            const QRect band = text->characterRect(secondRow).translated(-text->viewport()->pos());
+            return text->viewport()->grab(QRect(0, band.top(), text->viewport()->width(), band.height())).toImage();
+        };
+        const QImage before = rowImage();
+        const QRect caretBefore = text->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QInputMethodEvent composing(u"にほん"_qs, {});
+        QApplication::sendEvent(text, &composing);
+        const QRect cursor = text->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QCOMPARE(cursor.center().y() / rowHeight(text), 1);
+        QVERIFY(cursor.left() != caretBefore.left()); // after the composition, not before it
+        QVERIFY(rowImage() != before);
+        QInputMethodEvent commit;
+        commit.setCommitString(u"日本"_qs);
+        QApplication::sendEvent(text, &commit);
+        QCOMPARE(text->Text(), hebrew.left(secondRow + 2) + u"日本"_qs + hebrew.mid(secondRow + 2));
+    }
+
     // Wrapped rows are not numbered again.
     void numbersOnlyOnALinesFirstRow()
     {
