@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTest>
@@ -252,6 +253,42 @@ void BM_MoveCaretWrapped(benchmark::State &state, Shape shape, Place place, Qt::
     moveCaret<TextControl>(state, shape, place, key, modifiers);
 }
 
+// From the text's start with the rows found let go (wrapping turned off and on, timing
+// paused), so that a move meets the rows of a long line never found, as on a first visit,
+// and painted.
+template<typename Move>
+void fromStartAfresh(benchmark::State &state, Shape shape, Move move)
+{
+    const Wrapping wrapping(shape);
+    TextControl &control = wrapping.control;
+    for (auto _ : state) {
+        state.PauseTiming();
+        placeCaret(control, sample(shape), 0);
+        control.setWrapping(false);
+        control.setWrapping(true);
+        settle();
+        state.ResumeTiming();
+        move(control);
+        settle();
+    }
+}
+
+// The vertical bar dragged to its end, beside Ctrl+End, which goes there by keys.
+void BM_BarToEndWrapped(benchmark::State &state, Shape shape)
+{
+    fromStartAfresh(state, shape, [](TextControl &control) {
+        QScrollBar *bar = control.verticalScrollBar();
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum());
+        bar->setSliderDown(false);
+    });
+}
+
+void BM_CtrlEndWrapped(benchmark::State &state, Shape shape)
+{
+    fromStartAfresh(state, shape, [](TextControl &control) { QTest::keyClick(&control, Qt::Key_End, Qt::ControlModifier); });
+}
+
 void BM_MoveCaret(benchmark::State &state, Shape shape, Place place, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     moveCaret<TextControl>(state, shape, place, key, modifiers);
@@ -356,6 +393,12 @@ BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_ctrl_end, OneLine, Start, Qt::Key_End, Q
 WRAP_CASES(Diary20MB, kKeys);
 WRAP_CASES(LongLines, 100);
 WRAP_CASES(OneLine, 100);
+
+// The bar's thumb dragged to the end of the wrapped text, beside Ctrl+End.
+BENCHMARK_CAPTURE(BM_CtrlEndWrapped, Diary20MB_beside_bar, Diary20MB)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BarToEndWrapped, Diary20MB, Diary20MB)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CtrlEndWrapped, OneLine_beside_bar, OneLine)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BarToEndWrapped, OneLine, OneLine)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The key with the status panel's reads beside the key alone, in the same run.
 BENCHMARK_CAPTURE(BM_TypeKey, Diary20MB_middle_beside_counted, Diary20MB, Middle, Qt::Key_A)->Iterations(kKeys)->Unit(benchmark::kMicrosecond);

@@ -48,6 +48,16 @@ bool joinsOn(QStringView text, qsizetype at)
 
 } // namespace
 
+QString displayText(QStringView line)
+{
+    QString text = line.toString();
+    for (QChar &c : text) {
+        if (isShownAsSpace(c.unicode()))
+            c = u' ';
+    }
+    return text;
+}
+
 char32_t codePointAt(QStringView text, qsizetype at)
 {
     const QChar high = text[at];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 // Where a long line may be cut into chunks that are shaped apart: the edges no grapheme
@@ -12,6 +13,9 @@ inline bool isShownAsSpace(char32_t c)
 {
     return c == u'\u2028' || c == u'\u2029';
 }
+
+// The text as it is laid out: those separators as spaces.
+QString displayText(QStringView line);
 
 // The code point that starts at `at` (a lone surrogate as itself).
 char32_t codePointAt(QStringView text, qsizetype at);

@@ -15,16 +15,6 @@
 
 namespace {
 
-QString displayText(QStringView line)
-{
-    QString text = line.toString();
-    for (QChar &c : text) {
-        if (isShownAsSpace(c.unicode()))
-            c = u' ';
-    }
-    return text;
-}
-
 // Whether a unit may start a character that orders text right to left: the blocks of
 // such scripts, of the basic plane and past it, and the right-to-left mark, embedding,
 // override and isolate. A few more than need it pass (Arabic digits alone); ubidi then

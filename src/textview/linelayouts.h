@@ -51,6 +51,9 @@ public:
     void clearPreedit();
     bool hasPreedit() const { return m_preeditLine >= 0; }
     qsizetype preeditLine() const { return m_preeditLine; }
+    qsizetype preeditColumn() const { return m_preeditColumn; }
+    const QString &preeditText() const { return m_preedit; }
+    const QList<QTextLayout::FormatRange> &preeditFormats() const { return m_preeditFormats; } // from its start
     // Where the input method's own caret stands inside the composition.
     qreal preeditX(int preeditCursor);
 

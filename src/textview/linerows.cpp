@@ -39,11 +39,6 @@ bool LineRows::findNext(qsizetype line, Rows &rows)
 {
     if (rows.complete)
         return false;
-    if (m_keepsWhole(line)) {
-        rows = {};
-        rows.complete = true;
-        return false;
-    }
     const QStringView text = m_buffer.lineText(line);
     const qsizetype start = rows.starts.back();
     // The room: as many characters as fit, by their advances, one at least.

@@ -3,7 +3,6 @@
 #include "textview/linechunks.h"
 #include "textmodel/textbuffer.h"
 
-#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -17,16 +16,13 @@
 // to the one asked for.
 //
 // Columns count UTF-16 units from the line's start. A column on the edge between two
-// rows begins the later one. A line the caller keeps whole (one with right-to-left text,
-// whose x does not grow with its columns) is one row.
+// rows begins the later one. Rows are cut in the text's logical order, whatever its
+// direction, as the bidirectional algorithm has lines broken before their runs are
+// ordered.
 class LineRows
 {
 public:
-    using KeepsWhole = std::function<bool(qsizetype line)>;
-    LineRows(const TextBuffer &buffer, const ChunkStyle &style, KeepsWhole keepsWhole)
-        : m_buffer(buffer), m_style(style), m_keepsWhole(std::move(keepsWhole))
-    {
-    }
+    LineRows(const TextBuffer &buffer, const ChunkStyle &style) : m_buffer(buffer), m_style(style) {}
 
     // At most this wide; none (0) leaves every line one row.
     void setWidth(qreal width);
@@ -60,7 +56,6 @@ private:
 
     const TextBuffer &m_buffer;
     const ChunkStyle &m_style;
-    KeepsWhole m_keepsWhole;
     qreal m_width = 0;
     std::unordered_map<qsizetype, Rows> m_lines;
 };

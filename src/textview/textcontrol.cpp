@@ -2,6 +2,7 @@
 
 #include "textmodel/linebreaks.h"
 #include "textview/linenumbermargin.h"
+#include "textview/sparingscrollbar.h"
 #include "textview/textboundaries.h"
 #include "textview/textcontrolaccessible.h"
 
@@ -45,7 +46,7 @@ TextControl::TextControl(QWidget *parent) : TextControl(*new TextDocument, paren
 
 TextControl::TextControl(TextDocument &document, QWidget *parent)
     : QAbstractScrollArea(parent), m_document(document), m_buffer(document.buffer()), m_layouts(m_buffer),
-      m_rows(m_buffer, m_layouts.style(), [this](qsizetype line) { return m_layouts.inVisualOrder(line); }),
+      m_rows(m_buffer, m_layouts.style()), m_rowLayouts(m_layouts.style()),
       m_numberMargin(new LineNumberMargin(this, [this](QPainter &painter, const QRect &area) { paintLineNumbers(painter, area); }))
 {
     connect(&m_document, &TextDocument::textAboutToChange, this, &TextControl::textAboutToChange);
@@ -63,6 +64,10 @@ TextControl::TextControl(TextDocument &document, QWidget *parent)
     setFont(documentFont());
     m_face = font();
     m_layouts.setFont(font());
+    setVerticalScrollBar(new SparingScrollBar(Qt::Vertical, this));
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &TextControl::rowBarAction);
+    connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, &TextControl::updateScrollBars);
+    verticalScrollBar()->installEventFilter(this); // its wheel scrolls rows too
     updateScrollBars();
 }
 
@@ -428,7 +433,7 @@ qsizetype TextControl::characterAt(const QPoint &viewportPoint) const
     if (stop == m_buffer.lineStart(line))
         return stop;
     const qsizetype before = previousPosition(stop, QTextLayout::SkipCharacters);
-    const qreal x = lineXAt(viewportPoint), from = xOf(before), to = xOf(stop);
+    const qreal x = viewportPoint.x(), from = xInView(before, xOf(before)), to = xInView(stop, xOf(stop));
     const bool inBefore = std::min(from, to) <= x && x <= std::max(from, to);
     return inBefore || stop == m_buffer.lineEnd(line) ? before : stop;
 }
@@ -450,7 +455,7 @@ int TextControl::visibleLines() const
 
 qsizetype TextControl::firstVisibleLine() const
 {
-    return verticalScrollBar()->value();
+    return wraps() ? m_top.line : verticalScrollBar()->value();
 }
 
 qreal TextControl::textLeft() const
@@ -468,10 +473,9 @@ void TextControl::setScrollX(qreal x)
     horizontalScrollBar()->setValue(int(std::lround(x / m_xStep)));
 }
 
-qreal TextControl::lineXAt(const QPoint &viewportPoint) const
+qreal TextControl::xInView(qsizetype position, qreal lineX) const
 {
-    const qreal x = viewportPoint.x() - textLeft();
-    return wraps() ? rowX(rowAt(viewportPoint.y())) + x : x;
+    return textLeft() + (wraps() ? xInRow(rowOfPosition(position), position, lineX) : lineX);
 }
 
 qreal TextControl::lineTop(qsizetype line) const
@@ -494,12 +498,9 @@ qreal TextControl::caretX() const
 QRect TextControl::caretRect(qsizetype position, qreal x) const
 {
     qreal top = lineTop(m_buffer.lineOf(position));
-    if (wraps()) {
-        const VisualRow row = rowOfPosition(position);
-        top = qreal(rowsFromTop(row, visibleLines() + 1)) * m_layouts.lineHeight();
-        x -= rowX(row);
-    }
-    const qreal left = std::clamp(textLeft() + x - 1, -kFarOutside, kFarOutside);
+    if (wraps())
+        top = qreal(rowsFromTop(rowOfPosition(position), visibleLines() + 1)) * m_layouts.lineHeight();
+    const qreal left = std::clamp(xInView(position, x) - 1, -kFarOutside, kFarOutside);
     return QRectF(left, std::clamp(top, -kFarOutside, kFarOutside), 3, m_layouts.lineHeight()).toAlignedRect();
 }
 
@@ -512,16 +513,10 @@ void TextControl::updateScrollBars()
 {
     const int lines = visibleLines();
     if (wraps()) {
-        // The bar counts lines, however many rows each takes; the rows fit the width.
-        if (m_rows.width() != wrapWidth()) {
-            m_rows.setWidth(wrapWidth());
-            viewport()->update();
-        }
-        m_placingTop = true;
-        verticalScrollBar()->setRange(0, int(std::max<qsizetype>(0, m_buffer.lineCount() - 1)));
-        verticalScrollBar()->setPageStep(lines);
-        verticalScrollBar()->setSingleStep(1);
-        m_placingTop = false;
+        keepTopInText();
+        if (m_rows.width() != wrapWidth())
+            return setRowWidth(wrapWidth()); // the rows fit the width
+        updateRowBar();
         horizontalScrollBar()->setRange(0, 0);
         updateNumberMargin();
         return;
@@ -591,23 +586,8 @@ void TextControl::ensureCaretVisible()
 {
     const qreal x = caretX() + kMargin; // lays the caret's line out: it may be the widest
     updateScrollBars();
-    if (wraps()) {
-        if (m_top.line >= m_buffer.lineCount())
-            m_top = {m_buffer.lineCount() - 1, 0};
-        m_top.row = m_rows.rowOf(m_top.line, m_rows.row(m_top.line, m_top.row).first);
-        const VisualRow caret = rowOfPosition(m_caret);
-        const qsizetype rows = visibleLines();
-        const qsizetype below = rowsFromTop(caret, rows);
-        if (below < 0) {
-            placeTop(caret);
-        } else if (below >= rows) {
-            VisualRow top = caret;
-            for (qsizetype k = 1; k < rows && previousRow(top); ++k) {
-            }
-            placeTop(top);
-        }
-        return;
-    }
+    if (wraps())
+        return showCaretRow();
     const qsizetype line = m_buffer.lineOf(m_caret);
     QScrollBar *vertical = verticalScrollBar();
     if (line < vertical->value())
@@ -754,16 +734,34 @@ void TextControl::paintLine(QPainter &painter, qsizetype line, QPointF topLeft, 
     if (selStart < end && selEnd > start) {
         paint.selectedFrom = std::max(selStart, start) - start;
         paint.selectedTo = std::min(selEnd, end) - start;
-        paint.selected.setBackground(palette().brush(QPalette::Highlight));
-        paint.selected.setForeground(palette().brush(QPalette::HighlightedText));
+        paint.selected = selectedFormat();
     }
     const qreal lineEnd = m_layouts.draw(painter, line, paint);
-    if (lineEnd >= 0 && selStart <= end && selEnd > end && line + 1 < m_buffer.lineCount()) {
-        // A selected line break shows as a selected space after the line.
-        const qreal width = QFontMetricsF(font()).horizontalAdvance(u' ');
-        painter.fillRect(QRectF(topLeft.x() + lineEnd, paint.topLeft.y(), width, m_layouts.lineHeight()),
-                         palette().brush(QPalette::Highlight));
-    }
+    if (lineEnd >= 0 && breakSelected(line))
+        paintSelectedBreak(painter, QPointF(topLeft.x() + lineEnd, topLeft.y()), false);
+}
+
+QTextCharFormat TextControl::selectedFormat() const
+{
+    QTextCharFormat selected;
+    selected.setBackground(palette().brush(QPalette::Highlight));
+    selected.setForeground(palette().brush(QPalette::HighlightedText));
+    return selected;
+}
+
+bool TextControl::breakSelected(qsizetype line) const
+{
+    const qsizetype end = m_buffer.lineEnd(line);
+    return selectionStart() <= end && selectionEnd() > end && line + 1 < m_buffer.lineCount();
+}
+
+// A selected line break shows as a selected space where its line's text ends: right of
+// it, or left of a row of a right-to-left paragraph.
+void TextControl::paintSelectedBreak(QPainter &painter, QPointF textEnd, bool leftOfIt) const
+{
+    const qreal width = QFontMetricsF(font()).horizontalAdvance(u' ');
+    painter.fillRect(QRectF(textEnd.x() - (leftOfIt ? width : 0), textEnd.y(), width, m_layouts.lineHeight()),
+                     palette().brush(QPalette::Highlight));
 }
 
 void TextControl::resizeEvent(QResizeEvent *event)
@@ -775,9 +773,9 @@ void TextControl::resizeEvent(QResizeEvent *event)
 void TextControl::scrollContentsBy(int dx, int dy)
 {
     if (wraps()) {
-        // Rows are of any number a line: the view is drawn again from the line moved to.
+        // Rows are of any number a line: the view is drawn again from the row moved to.
         if (!m_placingTop)
-            m_top = {verticalScrollBar()->value(), 0};
+            placeTop(rowHolding(verticalScrollBar()->value()));
         viewport()->update();
         m_numberMargin->update();
         return;
@@ -812,8 +810,12 @@ void TextControl::changeEvent(QEvent *event)
             m_face = font();
             m_zoom = 0;
         }
+        const qsizetype top = topPosition(); // from the rows of the face before
         m_layouts.setFont(font());
         m_rows.clear();
+        m_rowLayouts.clear();
+        if (wraps())
+            m_top = rowHolding(top);
         updateScrollBars();
         viewport()->update();
         m_numberMargin->update();

@@ -4,6 +4,7 @@
 #include "textview/charactercount.h"
 #include "textview/linelayouts.h"
 #include "textview/linerows.h"
+#include "textview/rowlayouts.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -135,6 +136,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -222,17 +224,28 @@ private:
     void selectWordAt(qsizetype position);
 
     // Rows of wrapped lines
-    VisualRow rowOfPosition(qsizetype position) const;
+    VisualRow rowOfPosition(qsizetype position) const; // the caret's, at a row's end, on that row
+    VisualRow rowHolding(qsizetype position) const;
+    qsizetype rowStart(VisualRow row) const;
     bool nextRow(VisualRow &row) const;
     bool previousRow(VisualRow &row) const;
     // Rows from the top of the view to row, at most cap; -1 above it.
     qsizetype rowsFromTop(VisualRow row, qsizetype cap) const;
     qreal rowX(VisualRow row) const; // where the row starts in its line's layout
+    const RowLayouts::Row *ownLayout(VisualRow row) const; // of a row of a line with right-to-left text
+    // x of a caret stop from its row's left edge; lineX is its x in its line's layout.
+    qreal xInRow(VisualRow row, qsizetype position, qreal lineX) const;
+    void paintOwnRow(QPainter &painter, VisualRow row, const RowLayouts::Row &own, qreal top) const;
     CaretTarget targetInRow(VisualRow row, qreal x) const;
     qsizetype positionInRow(VisualRow row, qreal x) const;
     CaretTarget caretTargetAt(const QPoint &viewportPoint) const; // a click's
     VisualRow rowAt(int viewportY) const;
     void placeTop(VisualRow row);
+    VisualRow topWithinText(VisualRow top) const;
+    void keepTopInText();
+    void showCaretRow();
+    void updateRowBar();
+    void rowBarAction(int action);
     void standAtRowEnd();
     void scrollRows(qsizetype rows);
     void rowsEdited(Edit &edit);
@@ -241,12 +254,15 @@ private:
     bool drawnAsBefore(VisualRow row, std::pair<qsizetype, qsizetype> drawn, const Edit &edit) const;
     void moveRowsBelow(qsizetype from, qsizetype rows, bool wereInView);
     qreal wrapWidth() const;
+    void setRowWidth(qreal width);
+    qsizetype topPosition() const; // where the text at the top of the view starts
+    bool caretInView() const;
 
     // View
     int visibleLines() const;
     qsizetype firstVisibleLine() const;
     qreal textLeft() const; // where x 0 of every line is, in the viewport
-    qreal lineXAt(const QPoint &viewportPoint) const; // in the layout of the line there
+    qreal xInView(qsizetype position, qreal lineX) const; // of a caret stop; lineX as for xInRow
     // How far the view is scrolled to the right, in pixels.
     qreal scrollX() const;
     void setScrollX(qreal x);
@@ -258,6 +274,9 @@ private:
     QRect caretRect() const;
     void paintLine(QPainter &painter, qsizetype line, QPointF topLeft, qreal fromX, qreal toX) const;
     void paintRows(QPainter &painter, const QRect &area) const;
+    QTextCharFormat selectedFormat() const;
+    bool breakSelected(qsizetype line) const;
+    void paintSelectedBreak(QPainter &painter, QPointF textEnd, bool leftOfIt) const;
     // Calls visit(row, top) for each row in view from the top, while it gives true.
     template <typename Visit>
     void forRowsInView(Visit visit) const;
@@ -286,6 +305,7 @@ private:
     mutable RangeCount m_selectedCharacters;
     mutable LineLayouts m_layouts;
     mutable LineRows m_rows;
+    mutable RowLayouts m_rowLayouts;
     int m_wrapColumns = 0;
     VisualRow m_top; // of a wrapping view, the row at its top
     bool m_caretAtRowEnd = false; // at the edge of two rows, the caret stands on the first

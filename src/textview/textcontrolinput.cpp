@@ -171,7 +171,7 @@ TextControl::CaretTarget TextControl::positionLinesAway(qsizetype lines) const
     if (wraps()) {
         // By rows; the column is kept from the row's start.
         VisualRow row = rowOfPosition(m_caret);
-        const qreal wantedX = m_wantedX >= 0 ? m_wantedX : caretX() - rowX(row);
+        const qreal wantedX = m_wantedX >= 0 ? m_wantedX : xInRow(row, m_caret, caretX());
         const VisualRow from = row;
         for (qsizetype k = 0; k < lines && nextRow(row); ++k) {
         }
@@ -209,6 +209,15 @@ bool TextControl::event(QEvent *event)
             event->accept();
             return true;
         }
+    }
+    if (event->type() == QEvent::Resize && wraps()) {
+        // Asked before the viewport takes the new size: a caret in view stays in view in a
+        // narrower or a shorter window.
+        const bool caretShown = caretInView();
+        const bool handled = QAbstractScrollArea::event(event);
+        if (caretShown)
+            showCaretRow();
+        return handled;
     }
     return QAbstractScrollArea::event(event);
 }
@@ -454,6 +463,20 @@ void TextControl::wheelEvent(QWheelEvent *event)
     else if (steps != 0)
         scrollRows(-qsizetype(steps) * QApplication::wheelScrollLines()); // by rows, within a line too
     event->accept();
+}
+
+// The wheel over the vertical bar of a wrapping view scrolls rows, as over the text: the
+// bar's own steps are units of the text, a row's fraction.
+bool TextControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == verticalScrollBar() && event->type() == QEvent::Wheel && wraps()) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier)) {
+            wheelEvent(wheel);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void TextControl::mouseDoubleClickEvent(QMouseEvent *event)

@@ -17,20 +17,58 @@ void TextControl::setWrapping(bool wraps, int columns)
     if (wraps == this->wraps() && columns == m_wrapColumns)
         return;
     m_wrapColumns = columns;
-    m_top = {firstVisibleLine(), 0};
-    m_rows.setWidth(wraps ? wrapWidth() : 0);
     horizontalScrollBar()->setValue(0);
-    ensureCaretVisible();
+    setRowWidth(wraps ? wrapWidth() : 0);
+}
+
+// Lines wrapped at another width (none: not wrapped). The text at the top of the view
+// stays there, and the caret stays in view if it was.
+void TextControl::setRowWidth(qreal width)
+{
+    const qsizetype top = topPosition();
+    const bool caretShown = caretInView();
+    m_rows.setWidth(width);
+    if (wraps())
+        m_top = rowHolding(top);
+    updateScrollBars();
+    if (!wraps())
+        verticalScrollBar()->setValue(int(m_buffer.lineOf(top)));
+    if (caretShown)
+        ensureCaretVisible();
     viewport()->update();
     m_numberMargin->update();
 }
 
-TextControl::VisualRow TextControl::rowOfPosition(qsizetype position) const
+qsizetype TextControl::topPosition() const
+{
+    return wraps() ? rowStart(m_top) : m_buffer.lineStart(firstVisibleLine());
+}
+
+bool TextControl::caretInView() const
+{
+    if (!wraps()) {
+        const qsizetype line = m_buffer.lineOf(m_caret);
+        return line >= firstVisibleLine() && line < firstVisibleLine() + visibleLines();
+    }
+    const qsizetype below = rowsFromTop(rowOfPosition(m_caret), visibleLines());
+    return below >= 0 && below < visibleLines();
+}
+
+TextControl::VisualRow TextControl::rowHolding(qsizetype position) const
 {
     const qsizetype line = m_buffer.lineOf(position);
-    const qsizetype column = position - m_buffer.lineStart(line);
-    VisualRow row{line, m_rows.rowOf(line, column)};
-    if (m_caretAtRowEnd && position == m_caret && row.row > 0 && m_rows.row(line, row.row).first == column)
+    return {line, m_rows.rowOf(line, position - m_buffer.lineStart(line))};
+}
+
+qsizetype TextControl::rowStart(VisualRow row) const
+{
+    return m_buffer.lineStart(row.line) + m_rows.row(row.line, row.row).first;
+}
+
+TextControl::VisualRow TextControl::rowOfPosition(qsizetype position) const
+{
+    VisualRow row = rowHolding(position);
+    if (m_caretAtRowEnd && position == m_caret && row.row > 0 && rowStart(row) == position)
         --row.row;
     return row;
 }
@@ -84,12 +122,38 @@ qreal TextControl::rowX(VisualRow row) const
     return row.row == 0 ? 0 : m_layouts.xAt(row.line, m_rows.row(row.line, row.row).first);
 }
 
+// A line in visual order (it has right-to-left text) has its rows shaped apart: their runs
+// are ordered within each row. Its text is read as far as the row's end for it.
+const RowLayouts::Row *TextControl::ownLayout(VisualRow row) const
+{
+    const auto [start, end] = m_rows.row(row.line, row.row);
+    m_layouts.xAt(row.line, end);
+    if (!m_layouts.inVisualOrder(row.line))
+        return nullptr;
+    RowLayouts::Preedit preedit; // the composition stands on the caret's row
+    if (m_layouts.hasPreedit() && m_layouts.preeditLine() == row.line && rowOfPosition(m_caret) == row)
+        preedit = {m_layouts.preeditColumn() - start, m_layouts.preeditText(), m_layouts.preeditFormats()};
+    const QStringView line = m_buffer.lineText(row.line);
+    return &m_rowLayouts.row(line.sliced(start, end - start), line.isRightToLeft(), m_rows.width(), preedit);
+}
+
+qreal TextControl::xInRow(VisualRow row, qsizetype position, qreal lineX) const
+{
+    const RowLayouts::Row *own = ownLayout(row);
+    if (!own)
+        return lineX - rowX(row);
+    if (position == m_caret && m_layouts.hasPreedit())
+        return own->preeditX(m_preeditCaret);
+    return own->x(position - rowStart(row));
+}
+
 // The caret stop nearest x (from the row's start) on the row; its end, where the row
 // goes on in the next one, is the caret standing at the row's end.
 TextControl::CaretTarget TextControl::targetInRow(VisualRow row, qreal x) const
 {
     const auto [start, end] = m_rows.row(row.line, row.row);
-    const qsizetype column = std::clamp(m_layouts.columnAt(row.line, rowX(row) + x), start, end);
+    const RowLayouts::Row *own = ownLayout(row);
+    const qsizetype column = own ? start + own->column(x) : std::clamp(m_layouts.columnAt(row.line, rowX(row) + x), start, end);
     return {m_buffer.lineStart(row.line) + column, x, column == end && !m_rows.isLastRow(row.line, row.row)};
 }
 
@@ -121,12 +185,96 @@ TextControl::VisualRow TextControl::rowAt(int viewportY) const
 
 void TextControl::placeTop(VisualRow row)
 {
-    m_top = row;
-    m_placingTop = true;
-    verticalScrollBar()->setValue(int(row.line));
-    m_placingTop = false;
+    m_top = topWithinText(row);
+    updateRowBar();
     viewport()->update();
     m_numberMargin->update();
+}
+
+// No lower than the top of the last page: the view shows a page of text where it has one.
+TextControl::VisualRow TextControl::topWithinText(VisualRow top) const
+{
+    const qsizetype rows = visibleLines();
+    VisualRow last = top;
+    qsizetype shown = 1;
+    while (shown < rows && nextRow(last))
+        ++shown;
+    while (shown < rows && previousRow(top))
+        ++shown;
+    return top;
+}
+
+// After an edit, the top row as one of the rows the text has now.
+void TextControl::keepTopInText()
+{
+    m_top.line = std::min(m_top.line, m_buffer.lineCount() - 1);
+    m_top.row = m_rows.rowOf(m_top.line, m_rows.row(m_top.line, m_top.row).first);
+}
+
+// The view's top row as the caret's row would be placed by the least scroll that shows it.
+void TextControl::showCaretRow()
+{
+    const VisualRow caret = rowOfPosition(m_caret);
+    const qsizetype rows = visibleLines();
+    const qsizetype below = rowsFromTop(caret, rows);
+    if (below < 0) {
+        placeTop(caret);
+    } else if (below >= rows) {
+        VisualRow top = caret;
+        for (qsizetype k = 1; k < rows && previousRow(top); ++k) {
+        }
+        placeTop(top);
+    }
+}
+
+// The vertical bar of wrapped lines counts the text's units: its value is where the top
+// row starts and its page the units in view, so the thumb stands and spans where the view
+// does, inside a long line as well, and a value shows the row that holds it. Only the
+// rows in view are found for it. In view of the text's end the range ends at the top,
+// the thumb at the bottom.
+void TextControl::updateRowBar()
+{
+    QScrollBar *bar = verticalScrollBar();
+    if (bar->isSliderDown())
+        return; // the thumb keeps its size and place under the pointer until let go
+    VisualRow below = m_top;
+    bool more = true;
+    for (qsizetype k = 0; k < visibleLines() && more; ++k)
+        more = nextRow(below);
+    const qsizetype top = rowStart(m_top);
+    const qsizetype shown = std::max<qsizetype>(1, (more ? rowStart(below) : textLength()) - top);
+    m_placingTop = true;
+    bar->setRange(0, int(more ? textLength() - shown : top));
+    bar->setPageStep(int(shown));
+    bar->setValue(int(top));
+    m_placingTop = false;
+}
+
+// The bar's arrows and its trough step by rows, as the keys do.
+void TextControl::rowBarAction(int action)
+{
+    if (!wraps())
+        return;
+    const qsizetype page = visibleLines();
+    qsizetype rows = 0;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        rows = 1;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        rows = -1;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        rows = page;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        rows = -page;
+        break;
+    default:
+        return;
+    }
+    scrollRows(rows);
+    verticalScrollBar()->setSliderPosition(verticalScrollBar()->value()); // in place of the action's own step
 }
 
 // Page Up and Down and a selection dragged past the view move it by rows where lines wrap.
@@ -285,6 +433,10 @@ void TextControl::paintRows(QPainter &painter, const QRect &area) const
             return false;
         if (top + height <= area.top())
             return true;
+        if (const RowLayouts::Row *own = ownLayout(row)) {
+            paintOwnRow(painter, row, *own, top);
+            return true;
+        }
         const qreal from = rowX(row);
         const bool last = m_rows.isLastRow(row.line, row.row);
         const qreal to = last ? from + viewport()->width() : m_layouts.xAt(row.line, m_rows.row(row.line, row.row).second);
@@ -295,4 +447,17 @@ void TextControl::paintRows(QPainter &painter, const QRect &area) const
         painter.restore();
         return true;
     });
+}
+
+void TextControl::paintOwnRow(QPainter &painter, VisualRow row, const RowLayouts::Row &own, qreal top) const
+{
+    const auto [start, end] = m_rows.row(row.line, row.row);
+    const qsizetype lineStart = m_buffer.lineStart(row.line);
+    const qsizetype from = std::clamp(selectionStart() - lineStart, start, end) - start;
+    const qsizetype to = std::clamp(selectionEnd() - lineStart, start, end) - start;
+    own.draw(painter, QPointF(textLeft(), top), m_layouts.ascent(), from, to, selectedFormat());
+    if (m_rows.isLastRow(row.line, row.row) && breakSelected(row.line)) {
+        const qreal textEnd = own.rightToLeft() ? own.left() : own.right();
+        paintSelectedBreak(painter, QPointF(textLeft() + textEnd, top), own.rightToLeft());
+    }
 }

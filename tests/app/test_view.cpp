@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionSlider>
 
 namespace {
 
@@ -64,6 +65,63 @@ TextControl *wrapped(FrameFixture &f, const QString &text)
 int rowOf(TextControl *text, int position)
 {
     return text->characterRect(position).center().y() / rowHeight(text);
+}
+
+// Where a part of the bar (its thumb, an arrow, its trough) is, in the bar.
+QRect partOf(QScrollBar *bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+// The thumb dragged with the mouse to a place in the trough, from its top (0) to its bottom (1).
+void dragThumb(QScrollBar *bar, qreal place)
+{
+    QTRY_VERIFY(bar->isVisible()); // laid out
+    const QPoint from = partOf(bar, QStyle::SC_ScrollBarSlider).center();
+    const QRect groove = partOf(bar, QStyle::SC_ScrollBarGroove);
+    const int thumb = partOf(bar, QStyle::SC_ScrollBarSlider).height();
+    const int beyond = place <= 0 ? -thumb : place >= 1 ? thumb : 0; // the ends, whatever the rounding
+    const QPoint to(from.x(), groove.top() + thumb / 2 + int(place * (groove.height() - thumb)) + beyond);
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    QTest::mouseMove(bar, (from + to) / 2);
+    QTest::mouseMove(bar, to);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+}
+
+// One notch of the wheel turned towards the user, over a widget.
+void wheelDown(QWidget *widget, QPoint at)
+{
+    QWheelEvent notch(at, widget->mapToGlobal(at), {}, QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &notch);
+}
+
+// The paint events a widget gets.
+struct PaintCount : QObject
+{
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
+// The text's position at the start of the view's top row.
+int topOfView(TextControl *text)
+{
+    return int(text->positionAtPoint(text->viewport()->geometry().topLeft() + QPoint(1, 1)));
 }
 
 } // namespace
@@ -412,6 +470,8 @@ private Q_SLOTS:
                                                          << QStringList{u"「"_qs, u"\b"_qs, u"（"_qs, u"\b"_qs, u"\b"_qs};
         QTest::newRow("a_break_typed_and_taken_back") << QList<int>{7, 8, 3} << QStringList{u"\r"_qs, u"\b"_qs, u"ゃ"_qs};
         QTest::newRow("latin_words") << QList<int>{0, 6, 12} << QStringList{u"ab "_qs, u"word "_qs, u"x"_qs};
+        QTest::newRow("hebrew_words_and_a_backspace") << QList<int>{3, 9, 12, 2}
+                                                      << QStringList{u"שלום "_qs, u"עולם"_qs, u"\b"_qs, u"ab"_qs};
     }
     void rowsAfterEditsAreTheFreshRows()
     {
@@ -439,10 +499,9 @@ private Q_SLOTS:
         }
     }
 
-    // A line with right-to-left text is kept whole: its x does not grow with its columns,
-    // so no row of it could be cut at the width. Typing such text into a wrapped line
-    // makes it whole, deleting it wraps the line again.
-    void rightToLeftLinesStayWhole()
+    // Right-to-left text typed into a wrapped line leaves it wrapped, the next line's rows
+    // after its own; taking it back gives the rows of before.
+    void rightToLeftTextTypedIntoAWrappedLine()
     {
         FrameFixture f;
         TextControl *text = wrapped(f, kKana + u"\r\n"_qs + kKana);
@@ -450,12 +509,98 @@ private Q_SLOTS:
         text->setSelStart(2);
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, u"שלום"_qs);
         QApplication::sendEvent(text, &press);
-        QCOMPARE(rowOf(text, 23), 0); // the first line's end
-        QCOMPARE(rowOf(text, 26), 1); // the second line is still wrapped
-        QCOMPARE(rowOf(text, 26 + 19), 4);
+        const int lastRow = rowOf(text, 23); // the first line's end
+        QVERIFY2(lastRow >= 4, qPrintable(QString::number(lastRow)));
+        QCOMPARE(rowOf(text, 26), lastRow + 1); // the second line's start
+        QCOMPARE(rowOf(text, 26 + 19), lastRow + 4);
         text->undo();
         QCOMPARE(text->Text(), kKana + u"\r\n"_qs + kKana);
         QCOMPARE(rowOf(text, 19), 3);
+        QCOMPARE(rowOf(text, 22 + 19), 7);
+    }
+
+    // Lines with right-to-left text wrap as the others do, each row within the width and
+    // its runs ordered within it: a Hebrew or Arabic word's letters go leftwards, a Latin
+    // one's rightwards, in a right-to-left paragraph and in a left-to-right one.
+    void rightToLeftLinesWrap_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hebrew") << u"שלום עולם שלום עולם שלום"_qs;
+        QTest::newRow("arabic") << u"مرحبا بالعالم مرحبا بالعالم"_qs;
+        QTest::newRow("latin_in_a_right_to_left_paragraph") << u"שלום abcd efgh עולם שלום ijkl"_qs;
+        QTest::newRow("hebrew_in_a_left_to_right_paragraph") << u"abcd שלום עולם efgh ijkl שלום mnop"_qs;
+    }
+    void rightToLeftLinesWrap()
+    {
+        QFETCH(QString, text);
+        FrameFixture f;
+        TextControl *control = wrapped(f, text);
+        QVERIFY(rowOf(control, int(text.size())) >= 2);
+        const qreal width = 10.5 * QFontMetricsF(control->font()).horizontalAdvance(u'0');
+        const QRect view = control->viewport()->geometry();
+        int letters = 0;
+        for (int at = 0; at < text.size(); ++at) {
+            const QRect character = control->characterRect(at);
+            QVERIFY2(rowOf(control, at) <= rowOf(control, at + 1), qPrintable(QString::number(at)));
+            QVERIFY2(character.left() >= view.left() && character.right() <= view.left() + 4 + width + 1,
+                     qPrintable(QString::number(at)));
+            // Inside a word, where no caret stands at a change of direction.
+            auto sameWord = [&](int from, int to) {
+                for (int k = from; k <= to; ++k) {
+                    if (k < 0 || k >= text.size() || !text[k].isLetter() || text[k].script() != text[at].script()
+                        || rowOf(control, k) != rowOf(control, at))
+                        return false;
+                }
+                return true;
+            };
+            if (!sameWord(at - 1, at + 2))
+                continue;
+            const bool leftwards = text[at].script() == QChar::Script_Hebrew || text[at].script() == QChar::Script_Arabic;
+            const int next = control->characterRect(at + 1).center().x();
+            QVERIFY2(leftwards ? next < character.center().x() : next > character.center().x(), qPrintable(QString::number(at)));
+            ++letters;
+        }
+        QVERIFY(letters >= 4);
+    }
+
+    // On the rows of a right-to-left paragraph a click puts the caret before the
+    // character under it, Down goes to the next row, Shift+End selects to the row's end,
+    // and the selection is drawn on that row only.
+    void caretAndSelectionOnRightToLeftRows()
+    {
+        FrameFixture f;
+        const QString hebrew = u"שלום עולם שלום עולם שלום עולם"_qs;
+        TextControl *text = wrapped(f, hebrew);
+        int secondRow = 1;
+        while (rowOf(text, secondRow) == 0)
+            ++secondRow;
+        const QRect letter = text->characterRect(secondRow + 2); // ל, wide enough to click inside
+        const QPoint rightPart(letter.right() - 2 - text->viewport()->x(), letter.center().y() - text->viewport()->y());
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, rightPart);
+        QCOMPARE(text->caretPosition(), secondRow + 2); // its right edge is where it starts
+        text->setSelStart(1);
+        QTest::keyClick(text, Qt::Key_Down);
+        QCOMPARE(rowOf(text, int(text->caretPosition())), 1);
+        int thirdRow = secondRow + 1;
+        while (rowOf(text, thirdRow) == 1)
+            ++thirdRow;
+        text->setSelStart(secondRow);
+        QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(text->SelLength(), thirdRow - secondRow);
+        const QImage view = text->viewport()->grab().toImage();
+        const QRgb highlight = text->palette().color(QPalette::Highlight).rgb();
+        auto selectedIn = [&](int position) { // on the row of the position
+            const QRect band = text->characterRect(position).translated(-text->viewport()->pos());
+            int pixels = 0;
+            for (int y = band.top(); y <= band.bottom(); ++y) {
+                for (int x = 0; x < view.width(); ++x)
+                    pixels += view.pixel(x, y) == highlight;
+            }
+            return pixels;
+        };
+        QCOMPARE(selectedIn(0), 0);
+        QVERIFY(selectedIn(secondRow + 1) > 0);
+        QCOMPARE(selectedIn(thirdRow + 1), 0);
     }
 
     // The input method's composition and the rectangles it and a screen reader ask for
@@ -479,6 +624,35 @@ private Q_SLOTS:
         QCOMPARE(rowOf(text, 15), 3); // the row's end moved on
     }
 
+    // The composition is drawn in the caret's row of a right-to-left paragraph, and the
+    // input method's caret stands there, in that row.
+    void preeditOnARightToLeftRow()
+    {
+        FrameFixture f;
+        const QString hebrew = u"שלום עולם שלום עולם שלום עולם"_qs;
+        TextControl *text = wrapped(f, hebrew);
+        int secondRow = 1;
+        while (rowOf(text, secondRow) == 0)
+            ++secondRow;
+        text->setSelStart(secondRow + 2);
+        auto rowImage = [&] {
+            const QRect band = text->characterRect(secondRow).translated(-text->viewport()->pos());
+            return text->viewport()->grab(QRect(0, band.top(), text->viewport()->width(), band.height())).toImage();
+        };
+        const QImage before = rowImage();
+        const QRect caretBefore = text->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QInputMethodEvent composing(u"にほん"_qs, {});
+        QApplication::sendEvent(text, &composing);
+        const QRect cursor = text->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QCOMPARE(cursor.center().y() / rowHeight(text), 1);
+        QVERIFY(cursor.left() != caretBefore.left()); // after the composition, not before it
+        QVERIFY(rowImage() != before);
+        QInputMethodEvent commit;
+        commit.setCommitString(u"日本"_qs);
+        QApplication::sendEvent(text, &commit);
+        QCOMPARE(text->Text(), hebrew.left(secondRow + 2) + u"日本"_qs + hebrew.mid(secondRow + 2));
+    }
+
     // Wrapped rows are not numbered again.
     void numbersOnlyOnALinesFirstRow()
     {
@@ -498,8 +672,188 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_PageDown);
         QCOMPARE(text->caretPosition(), 5 * rows);
         QCOMPARE(rowOf(text, text->caretPosition()), 0);
-        QCOMPARE(text->verticalScrollBar()->value(), 0); // still in the first line
+        QCOMPARE(text->verticalScrollBar()->value(), 5 * rows); // the bar follows the rows
         QTest::keyClick(text, Qt::Key_PageUp);
+        QCOMPARE(text->caretPosition(), 0);
+    }
+
+    // The vertical bar of a wrapping view goes through the rows of one long line: a value
+    // shows the row that holds it at the top, the last one the last row at the bottom,
+    // and the thumb spans the part of the text in view.
+    void barReachesEveryRowOfALine_data()
+    {
+        QTest::addColumn<qreal>("place"); // of the bar's range
+        QTest::newRow("top") << 0.0;
+        QTest::newRow("a_row_from_the_top") << 0.0005;
+        QTest::newRow("middle") << 0.5;
+        QTest::newRow("bottom") << 1.0;
+    }
+    void barReachesEveryRowOfALine()
+    {
+        QFETCH(qreal, place);
+        FrameFixture f;
+        TextControl *text = wrapped(f, kKana.repeated(500)); // 2,000 rows of five
+        QScrollBar *bar = text->verticalScrollBar();
+        const int rows = text->viewport()->height() / rowHeight(text);
+        QCOMPARE(bar->pageStep(), 5 * rows);
+        QCOMPARE(bar->maximum(), 10'000 - 5 * rows);
+        bar->setValue(int(place * bar->maximum()));
+        const int asked = int(place * bar->maximum());
+        const int top = place < 1 ? asked - asked % 5 : 10'000 - 5 * rows;
+        QCOMPARE(topOfView(text), top);
+        QCOMPARE(rowOf(text, top), 0);
+        QCOMPARE(rowOf(text, top + 5 * rows - 1), rows - 1);
+        QCOMPARE(bar->value(), top);
+    }
+
+    // Short lines above a long one: the bar's end, reckoned from the short lines' page,
+    // still shows a whole page of the long line's last rows, its thumb at the bottom;
+    // the wheel goes no further.
+    void viewStopsAtTheLastPage()
+    {
+        FrameFixture f;
+        TextControl *text = wrapped(f, QStringList(100, u"あ"_qs).join(u'\n') + u'\n' + kKana.repeated(50));
+        QScrollBar *bar = text->verticalScrollBar();
+        const int rows = text->viewport()->height() / rowHeight(text);
+        bar->setValue(bar->maximum());
+        const int end = int(text->textLength());
+        QCOMPARE(rowOf(text, end), rows - 1);
+        QCOMPARE(topOfView(text), end - 5 * rows);
+        QCOMPARE(bar->value(), bar->maximum());
+        wheelDown(text->viewport(), {1, 1});
+        QCOMPARE(rowOf(text, end), rows - 1);
+    }
+
+    // Dragged with the mouse, the thumb takes the view to the line's end, into its middle
+    // and back to its start, the view showing the row the thumb's place says.
+    void thumbDraggedThroughALine()
+    {
+        FrameFixture f;
+        TextControl *text = wrapped(f, kKana.repeated(500));
+        QScrollBar *bar = text->verticalScrollBar();
+        const int rows = text->viewport()->height() / rowHeight(text);
+        dragThumb(bar, 1);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(rowOf(text, 10'000), rows - 1);
+        dragThumb(bar, 0.5);
+        QVERIFY2(std::abs(bar->value() - bar->maximum() / 2) < bar->maximum() / 50, qPrintable(QString::number(bar->value())));
+        QCOMPARE(topOfView(text), bar->value());
+        QCOMPARE(bar->value() % 5, 0);
+        dragThumb(bar, 0);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(rowOf(text, 0), 0);
+    }
+
+    // The bar's arrow, its trough and the wheel over it scroll rows, as the keys do.
+    void barStepsByRows_data()
+    {
+        QTest::addColumn<QStyle::SubControl>("part"); // clicked; none: the wheel over the bar
+        QTest::addColumn<int>("rows"); // of a page when negative
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rowUnits");
+        const QString oneLine = kKana.repeated(500);
+        const QString shortLines = QStringList(2000, u"あ"_qs).join(u'\n');
+        const int wheel = QApplication::wheelScrollLines();
+        QTest::newRow("arrow_down") << QStyle::SC_ScrollBarAddLine << 1 << oneLine << 5;
+        QTest::newRow("trough_below_the_thumb") << QStyle::SC_ScrollBarAddPage << -1 << oneLine << 5;
+        QTest::newRow("wheel_over_the_bar") << QStyle::SC_None << wheel << oneLine << 5;
+        // Rows shorter than the bar's own wheel step of units.
+        QTest::newRow("wheel_over_the_bar_on_short_lines") << QStyle::SC_None << wheel << shortLines << 2;
+    }
+    void barStepsByRows()
+    {
+        QFETCH(QStyle::SubControl, part);
+        QFETCH(int, rows);
+        QFETCH(QString, text);
+        QFETCH(int, rowUnits);
+        FrameFixture f;
+        TextControl *control = wrapped(f, text);
+        QScrollBar *bar = control->verticalScrollBar();
+        if (rows < 0)
+            rows = control->viewport()->height() / rowHeight(control);
+        QTRY_VERIFY(bar->isVisible());
+        if (part != QStyle::SC_None) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, partOf(bar, part).center());
+        } else {
+            wheelDown(bar, bar->rect().center());
+        }
+        QCOMPARE(topOfView(control), rowUnits * rows);
+        QCOMPARE(bar->value(), rowUnits * rows);
+    }
+
+    // The bar is painted again when its thumb moves, not at each row scrolled in a text
+    // so long that a row is less than a pixel of the bar.
+    void barPaintedWhenItsThumbMoves()
+    {
+        FrameFixture f;
+        TextControl *text = wrapped(f, kKana.repeated(100'000)); // two million units
+        QScrollBar *bar = text->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); // off the top: its arrow changes
+        QCoreApplication::processEvents();
+        PaintCount paints(bar);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(bar->value(), 10);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 0);
+        bar->setValue(1'000'000);
+        QTRY_VERIFY(paints.count > 0);
+        QCOMPARE(topOfView(text), 1'000'000);
+    }
+
+    // A narrower or wider window keeps the caret's row in view, in a line far longer
+    // than the view, and the view's top on the text it held.
+    void resizingKeepsTheCaretInView()
+    {
+        FrameFixture f;
+        f.trigger(u"OptionWrap"_qs);
+        TextControl *text = f.text();
+        text->setText(kKana.repeated(500));
+        f.active()->showNormal();
+        text->setSelStart(5'000);
+        const int rows = text->viewport()->height() / rowHeight(text);
+        QVERIFY(rowOf(text, 5'000) >= 0 && rowOf(text, 5'000) < rows);
+        for (const int width : {f.active()->width() / 3, f.active()->width() * 2}) {
+            f.active()->resize(width, f.active()->height());
+            const int row = rowOf(text, 5'000);
+            QVERIFY2(row >= 0 && row < text->viewport()->height() / rowHeight(text), qPrintable(QString::number(row)));
+            QCOMPARE(text->verticalScrollBar()->value(), topOfView(text));
+        }
+        // On the bottom row, shorter by a few rows.
+        text->setSelStart(text->positionAtPoint(text->viewport()->geometry().bottomLeft() - QPoint(-1, rowHeight(text))));
+        const int bottom = rowOf(text, int(text->caretPosition()));
+        QVERIFY(bottom >= 3);
+        f.active()->resize(f.active()->width(), f.active()->height() - 3 * rowHeight(text));
+        const int row = rowOf(text, int(text->caretPosition()));
+        QVERIFY2(row >= 0 && row < text->viewport()->height() / rowHeight(text), qPrintable(QString::number(row)));
+        // Scrolled away from the caret, the top row keeps the text it began with.
+        text->verticalScrollBar()->setValue(100);
+        const int top = topOfView(text);
+        f.active()->resize(f.active()->width() / 2, f.active()->height());
+        QCOMPARE(rowOf(text, top), 0);
+        QVERIFY(topOfView(text) <= top);
+    }
+
+    // Wrapping turned off and on again keeps the line at the top of the view; the caret
+    // out of view does not pull the view to it.
+    void wrapToggledKeepsThePlace()
+    {
+        FrameFixture f;
+        TextControl *text = f.text();
+        text->setText(QStringList(300, kKana).join(u"\r\n"_qs));
+        const int line100 = 100 * 22;
+        text->verticalScrollBar()->setValue(100);
+        QCOMPARE(rowOf(text, line100), 0);
+        text->setWrapping(true, 10);
+        QCOMPARE(topOfView(text), line100);
+        QCOMPARE(text->verticalScrollBar()->value(), line100);
+        text->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(topOfView(text), line100 + 5);
+        text->setWrapping(false);
+        QCOMPARE(text->verticalScrollBar()->value(), 100);
+        QCOMPARE(rowOf(text, line100), 0);
+        text->setWrapping(true, 10);
+        QCOMPARE(topOfView(text), line100);
         QCOMPARE(text->caretPosition(), 0);
     }
 
@@ -508,10 +862,7 @@ private Q_SLOTS:
     {
         FrameFixture f;
         TextControl *text = wrapped(f, kKana.repeated(50));
-        const QPoint inside = text->viewport()->rect().center();
-        QWheelEvent notch(inside, text->viewport()->mapToGlobal(inside), {}, QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(text->viewport(), &notch);
+        wheelDown(text->viewport(), text->viewport()->rect().center());
         const int rows = QApplication::wheelScrollLines();
         QCOMPARE(rowOf(text, 5 * rows), 0);
         QVERIFY(text->characterRect(0).bottom() < text->viewport()->y());
@@ -532,6 +883,10 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_A);
         QCOMPARE(text->textLength(), 10'000'001);
         QCOMPARE(rowOf(text, text->caretPosition()), row);
+        // The bar reaches inside it: its middle shows the row there.
+        text->verticalScrollBar()->setValue(5'000'000);
+        QCOMPARE(rowOf(text, 5'000'000), 0);
+        QCOMPARE(topOfView(text), text->verticalScrollBar()->value());
     }
 };
 
