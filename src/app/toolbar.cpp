@@ -1,7 +1,6 @@
 #include "app/toolbar.h"
 
 #include <QIcon>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -26,22 +25,6 @@ Toolbar::Toolbar(QWidget *parent) : QToolBar(parent)
     // screen reader.
     if (auto *more = findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
         more->setAccessibleName(QStringLiteral("ツールバーのほかのボタン"));
-    // Looking the desktop's icon theme up scans its folders (a quarter of the start-up
-    // time): the frame shows first with our own pictures, then takes the theme's.
-    QTimer::singleShot(0, this, &Toolbar::adoptThemeIcons);
-}
-
-// One look-up per icon: QIcon::hasThemeIcon would make a second.
-void Toolbar::adoptThemeIcons()
-{
-    const QList<ToolbarEntry> entries = MenuTree::toolbar();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries[i].kind != ToolbarEntry::Kind::Button)
-            continue;
-        const QIcon themed = QIcon::fromTheme(entries[i].icon);
-        if (!themed.isNull())
-            m_entries[i]->setIcon(themed);
-    }
 }
 
 QAction *Toolbar::addEntry(const ToolbarEntry &entry)

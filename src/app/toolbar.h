@@ -22,6 +22,5 @@ Q_SIGNALS:
 
 private:
     QAction *addEntry(const ToolbarEntry &entry);
-    void adoptThemeIcons();
     QList<QAction *> m_entries;
 };
