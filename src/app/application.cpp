@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/pngicon.h"
 #include "app/qtplatform.h"
 #include "app/startupnotice.h"
 #include "app/translations.h"
@@ -7,7 +8,6 @@
 #include "platform/freedmemory.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -17,10 +17,10 @@ namespace {
 // here would keep a third of a megabyte of pixels for nothing.
 QIcon programIcon()
 {
-    QIcon icon;
+    QStringList files;
     for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/mizuhane.png").arg(size), QSize(size, size));
-    return icon;
+        files.append(QStringLiteral(":/icons/hicolor/%1x%1/apps/mizuhane.png").arg(size));
+    return pngIcon(files);
 }
 }
 
