@@ -34,8 +34,10 @@ QStringList commandLineFiles(int argc, char *argv[])
 
 void startFrame(frmMDI &frame, Editor &editor, const QStringList &files)
 {
-    frame.show();
+    // The first document before the frame is shown: the frame's first picture holds it,
+    // and the document's face is loaded once, not after a first paint without it.
     frame.createDocument();
+    frame.show();
     editor.files().settleInterruptedSaves();
     for (const QString &file : files)
         editor.files().openPath(file);
