@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/lazyiconstyle.h"
 #include "app/pngicon.h"
 #include "app/qtplatform.h"
 #include "app/startupnotice.h"
@@ -77,6 +78,7 @@ int runMizuhane(int argc, char *argv[])
 {
     returnLargeBlocksWhenFreed();
     QApplication app(argc, argv);
+    QApplication::setStyle(new LazyIconStyle);
     QApplication::setApplicationName(QStringLiteral("Mizuhane"));
     QApplication::setApplicationDisplayName(QString());
     Q_INIT_RESOURCE(icons);

@@ -8,7 +8,7 @@ void ToolbarBackgroundStyle::drawControl(ControlElement element, const QStyleOpt
 {
     const auto *bar = qstyleoption_cast<const QStyleOptionToolBar *>(option);
     if (element != CE_ToolBar || !bar) {
-        QProxyStyle::drawControl(element, option, painter, widget);
+        LazyIconStyle::drawControl(element, option, painter, widget);
         return;
     }
     const QRect whole = bar->rect;
@@ -23,7 +23,7 @@ void ToolbarBackgroundStyle::drawControl(ControlElement element, const QStyleOpt
         painter->setClipRect(part);
         // The whole bar's rectangle for each slice: a gradient along the bar's depth and
         // the ends of its lines stay where the whole bar puts them.
-        QProxyStyle::drawControl(element, &slice, painter, widget);
+        LazyIconStyle::drawControl(element, &slice, painter, widget);
     }
     painter->restore();
 }
