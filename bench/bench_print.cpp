@@ -11,9 +11,9 @@
 #include "../tests/print/measuringprinter.h"
 
 #include "platform/clock.h"
-#include "platform/jobdestination.h"
-#include "platform/printer.h"
 #include "print/pagelayout.h"
+#include "qtprint/jobdestination.h"
+#include "qtprint/qtprinter.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

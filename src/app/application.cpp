@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/lazyiconstyle.h"
+#include "app/pngicon.h"
 #include "app/qtplatform.h"
 #include "app/startupnotice.h"
 #include "app/translations.h"
@@ -7,7 +9,6 @@
 #include "platform/freedmemory.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -17,10 +18,10 @@ namespace {
 // here would keep a third of a megabyte of pixels for nothing.
 QIcon programIcon()
 {
-    QIcon icon;
+    QStringList files;
     for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/mizuhane.png").arg(size), QSize(size, size));
-    return icon;
+        files.append(QStringLiteral(":/icons/hicolor/%1x%1/apps/mizuhane.png").arg(size));
+    return pngIcon(files);
 }
 }
 
@@ -34,8 +35,10 @@ QStringList commandLineFiles(int argc, char *argv[])
 
 void startFrame(frmMDI &frame, Editor &editor, const QStringList &files)
 {
-    frame.show();
+    // The first document before the frame is shown: the frame's first picture holds it,
+    // and the document's face is loaded once, not after a first paint without it.
     frame.createDocument();
+    frame.show();
     editor.files().settleInterruptedSaves();
     for (const QString &file : files)
         editor.files().openPath(file);
@@ -75,6 +78,7 @@ int runMizuhane(int argc, char *argv[])
 {
     returnLargeBlocksWhenFreed();
     QApplication app(argc, argv);
+    QApplication::setStyle(new LazyIconStyle);
     QApplication::setApplicationName(QStringLiteral("Mizuhane"));
     QApplication::setApplicationDisplayName(QString());
     Q_INIT_RESOURCE(icons);

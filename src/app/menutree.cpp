@@ -338,31 +338,31 @@ MenuNode encodingPanel()
 QList<ToolbarEntry> toolbar()
 {
     using K = ToolbarEntry::Kind;
-    const ToolbarEntry sep{K::Separator, {}, {}, {}};
+    const ToolbarEntry sep{K::Separator, {}, {}};
     return {
         sep,
-        {K::Button, QStringLiteral("btnNew"), QStringLiteral("新規作成"), QStringLiteral("document-new")},
-        {K::Button, QStringLiteral("btnOpen"), QStringLiteral("ファイルを開く"), QStringLiteral("document-open")},
-        {K::Button, QStringLiteral("btnSave"), QStringLiteral("上書き保存"), QStringLiteral("document-save")},
+        {K::Button, QStringLiteral("btnNew"), QStringLiteral("新規作成")},
+        {K::Button, QStringLiteral("btnOpen"), QStringLiteral("ファイルを開く")},
+        {K::Button, QStringLiteral("btnSave"), QStringLiteral("上書き保存")},
         sep,
-        {K::Button, QStringLiteral("btnPrint"), QStringLiteral("印刷"), QStringLiteral("document-print")},
+        {K::Button, QStringLiteral("btnPrint"), QStringLiteral("印刷")},
         sep,
-        {K::Button, QStringLiteral("btnCut"), QStringLiteral("切り取り"), QStringLiteral("edit-cut")},
-        {K::Button, QStringLiteral("btnCopy"), QStringLiteral("コピー"), QStringLiteral("edit-copy")},
-        {K::Button, QStringLiteral("btnPaste"), QStringLiteral("張り付け"), QStringLiteral("edit-paste")},
+        {K::Button, QStringLiteral("btnCut"), QStringLiteral("切り取り")},
+        {K::Button, QStringLiteral("btnCopy"), QStringLiteral("コピー")},
+        {K::Button, QStringLiteral("btnPaste"), QStringLiteral("張り付け")},
         sep,
-        {K::Button, QStringLiteral("btnUndo"), QStringLiteral("元に戻す"), QStringLiteral("edit-undo")},
-        {K::Gap, QStringLiteral("btnRedo"), QStringLiteral("やり直し"), QStringLiteral("edit-redo")},
-        {K::Button, QStringLiteral("btnFind"), QStringLiteral("検索"), QStringLiteral("edit-find")},
+        {K::Button, QStringLiteral("btnUndo"), QStringLiteral("元に戻す")},
+        {K::Gap, QStringLiteral("btnRedo"), QStringLiteral("やり直し")},
+        {K::Button, QStringLiteral("btnFind"), QStringLiteral("検索")},
         sep,
-        {K::Button, QStringLiteral("btnTime"), QStringLiteral("時刻の挿入"), QStringLiteral("appointment-new")},
-        {K::Button, QStringLiteral("btnDay"), QStringLiteral("日付の挿入"), QStringLiteral("x-office-calendar")},
+        {K::Button, QStringLiteral("btnTime"), QStringLiteral("時刻の挿入")},
+        {K::Button, QStringLiteral("btnDay"), QStringLiteral("日付の挿入")},
         sep,
-        {K::Button, QStringLiteral("btnSun"), QStringLiteral("今日の天気(晴れ）"), QStringLiteral("weather-clear")},
-        {K::Button, QStringLiteral("btnCloud"), QStringLiteral("今日の天気(曇り)"), QStringLiteral("weather-overcast")},
-        {K::Button, QStringLiteral("btnRain"), QStringLiteral("今日の天気(雨)"), QStringLiteral("weather-showers")},
+        {K::Button, QStringLiteral("btnSun"), QStringLiteral("今日の天気(晴れ）")},
+        {K::Button, QStringLiteral("btnCloud"), QStringLiteral("今日の天気(曇り)")},
+        {K::Button, QStringLiteral("btnRain"), QStringLiteral("今日の天気(雨)")},
         sep,
-        {K::Button, QStringLiteral("btnVer"), QStringLiteral("バージョン情報"), QStringLiteral("help-about")},
+        {K::Button, QStringLiteral("btnVer"), QStringLiteral("バージョン情報")},
         sep,
     };
 }

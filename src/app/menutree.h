@@ -23,7 +23,6 @@ struct ToolbarEntry
     Kind kind;
     QString key;
     QString tooltip;
-    QString icon; // freedesktop theme name
 };
 
 namespace MenuTree {

@@ -5,8 +5,7 @@
 #include "platform/clock.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
-#include "platform/printdialog.h"
-#include "platform/printer.h"
+#include "platform/loadedprinting.h"
 #include "platform/services.h"
 #include "platform/settingsstore.h"
 
@@ -25,8 +24,7 @@ private:
     QtClipboard m_clipboard;
     QtSettingsStore m_settings;
     SystemClock m_clock;
-    QtPrinterFactory m_printers;
-    QtPrintDialogs m_printDialogs;
+    LoadedPrintServices m_printing;
     QtBrowser m_browser;
     PlatformServices m_services;
 };

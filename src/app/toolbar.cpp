@@ -1,24 +1,28 @@
 #include "app/toolbar.h"
 
-#include <QIcon>
-#include <QTimer>
+#include "app/pngicon.h"
+#include "app/toolbarbackground.h"
+
 #include <QWidget>
 
 namespace {
 QIcon ownIcon(const ToolbarEntry &entry)
 {
-    return QIcon(QStringLiteral(":/icons/toolbar/%1.png").arg(entry.key));
+    return pngIcon({QStringLiteral(":/icons/toolbar/%1.png").arg(entry.key)});
 }
 }
 
 Toolbar::Toolbar(QWidget *parent) : QToolBar(parent)
 {
+    Q_INIT_RESOURCE(icons); // its pictures, also where no start-up has made them known
     setObjectName(QStringLiteral("Toolbar1"));
     setWindowTitle(QStringLiteral("ツールバー"));
     setIconSize(QSize(16, 16));
     setMovable(false);
     setFloatable(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // The bar's own background only: its buttons keep the application's style.
+    setStyle(&m_background);
     const QList<ToolbarEntry> entries = MenuTree::toolbar();
     for (const ToolbarEntry &entry : entries)
         m_entries.append(addEntry(entry));
@@ -26,22 +30,11 @@ Toolbar::Toolbar(QWidget *parent) : QToolBar(parent)
     // screen reader.
     if (auto *more = findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
         more->setAccessibleName(QStringLiteral("ツールバーのほかのボタン"));
-    // Looking the desktop's icon theme up scans its folders (a quarter of the start-up
-    // time): the frame shows first with our own pictures, then takes the theme's.
-    QTimer::singleShot(0, this, &Toolbar::adoptThemeIcons);
 }
 
-// One look-up per icon: QIcon::hasThemeIcon would make a second.
-void Toolbar::adoptThemeIcons()
+Toolbar::~Toolbar()
 {
-    const QList<ToolbarEntry> entries = MenuTree::toolbar();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries[i].kind != ToolbarEntry::Kind::Button)
-            continue;
-        const QIcon themed = QIcon::fromTheme(entries[i].icon);
-        if (!themed.isNull())
-            m_entries[i]->setIcon(themed);
-    }
+    setStyle(nullptr); // before m_background goes
 }
 
 QAction *Toolbar::addEntry(const ToolbarEntry &entry)

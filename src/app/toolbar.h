@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/menutree.h"
+#include "app/toolbarbackground.h"
 
 #include <QList>
 #include <QToolBar>
@@ -12,6 +13,7 @@ class Toolbar : public QToolBar
     Q_OBJECT
 public:
     explicit Toolbar(QWidget *parent = nullptr);
+    ~Toolbar() override;
 
     QAction *entry(int index) const { return m_entries.value(index - 1); }
     void setEntryEnabled(int index, bool enabled);
@@ -22,6 +24,6 @@ Q_SIGNALS:
 
 private:
     QAction *addEntry(const ToolbarEntry &entry);
-    void adoptThemeIcons();
+    ToolbarBackgroundStyle m_background;
     QList<QAction *> m_entries;
 };

@@ -3,9 +3,6 @@
 #include <functional>
 
 class Printer;
-class QPrinter;
-class QtPrinterFactory;
-class QWidget;
 
 // What the print dialog offers. The job never reads the choices back: it prints the whole
 // document once, on the printer as the dialog left it; copies and collation stay with the
@@ -33,22 +30,4 @@ public:
     // preview needs them redrawn. drawPages must not throw. True when the user closed the
     // preview asking to print.
     virtual bool showPreview(const std::function<void(Printer &)> &drawPages) = 0;
-};
-
-class QtPrintDialogs final : public PrintDialogService
-{
-public:
-    explicit QtPrintDialogs(QtPrinterFactory &printers, QWidget *owner = nullptr)
-        : m_printers(printers), m_owner(owner) {}
-    void setOwner(QWidget *owner) { m_owner = owner; }
-
-    void showPageSetup() override;
-    bool showPrint(const PrintDialogRequest &request) override;
-    bool showPreview(const std::function<void(Printer &)> &drawPages) override;
-
-private:
-    QPrinter &printer();
-
-    QtPrinterFactory &m_printers;
-    QWidget *m_owner;
 };

@@ -4,11 +4,11 @@
 // pdftotext. A job must reach the queue whole at its end, or not at all.
 #include "framefixture.h"
 
-#include "platform/printdialog.h"
-#include "platform/printer.h"
-#include "platform/printpreviewdialog.h"
-#include "platform/printsetupdialog.h"
 #include "print/form4.h"
+#include "qtprint/printpreviewdialog.h"
+#include "qtprint/printsetupdialog.h"
+#include "qtprint/qtprintdialogs.h"
+#include "qtprint/qtprinter.h"
 #include "support/folderentries.h"
 #include "support/privatecups.h"
 

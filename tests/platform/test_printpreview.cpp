@@ -1,5 +1,5 @@
 // The preview's own buttons: its page buttons and label, its 印刷 and 閉じる.
-#include "platform/printpreviewdialog.h"
+#include "qtprint/printpreviewdialog.h"
 
 #include <QAction>
 #include <QLabel>

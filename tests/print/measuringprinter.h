@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/printer.h"
+#include "qtprint/qtprinter.h"
 
 #include <QStringList>
 

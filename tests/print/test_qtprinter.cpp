@@ -4,12 +4,12 @@
 #include "support/folderentries.h"
 #include "support/testworkspace.h"
 
-#include "platform/jobdestination.h"
-#include "platform/printer.h"
-#include "platform/printsetupdialog.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/printfakes.h"
 #include "print/printcommands.h"
+#include "qtprint/jobdestination.h"
+#include "qtprint/printsetupdialog.h"
+#include "qtprint/qtprinter.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -5,8 +5,8 @@
 // printer, to that CUPS queue.
 #include "app/application.h"
 #include "document/form1.h"
-#include "platform/printer.h"
 #include "print/form4.h"
+#include "qtprint/qtprinter.h"
 #include "support/fakeplatform.h"
 
 #include <QAction>

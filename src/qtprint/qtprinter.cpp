@@ -1,8 +1,8 @@
-#include "platform/printer.h"
+#include "qtprint/qtprinter.h"
 
-#include "platform/jobdestination.h"
 #include "platform/pdftextmap.h"
 #include "platform/spoolfile.h"
+#include "qtprint/jobdestination.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "platform/printdialog.h"
+#include "qtprint/qtprintdialogs.h"
 
-#include "platform/printer.h"
-#include "platform/printpreviewdialog.h"
-#include "platform/printsetupdialog.h"
+#include "qtprint/printpreviewdialog.h"
+#include "qtprint/printsetupdialog.h"
+#include "qtprint/qtprinter.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "platform/jobdestination.h"
+#include "qtprint/jobdestination.h"
 
 #include "platform/spoolfile.h"
 

@@ -1,4 +1,4 @@
-#include "platform/printpreviewdialog.h"
+#include "qtprint/printpreviewdialog.h"
 
 #include <QAction>
 #include <QIcon>

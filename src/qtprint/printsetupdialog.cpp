@@ -1,4 +1,4 @@
-#include "platform/printsetupdialog.h"
+#include "qtprint/printsetupdialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
