@@ -75,6 +75,16 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// Ours measures the widths of long lines in idle time after a change; a step starts once
+// that is done, as a user's does after the file is open.
+void untilMeasured(TextControl &control)
+{
+    while (control.measuringAhead())
+        QCoreApplication::processEvents();
+}
+
+void untilMeasured(QPlainTextEdit &) {}
+
 // One loaded widget of each side at a time: the large ones take long to fill.
 template<typename Widget>
 struct Loaded
@@ -110,6 +120,7 @@ Widget &loaded(Shape shape)
         kept->widget->show();
         kept->shape = shape;
         settle();
+        untilMeasured(*kept->widget);
     }
     return *kept->widget;
 }
@@ -165,11 +176,13 @@ void typeKey(benchmark::State &state, Shape shape, Place place, Qt::Key key, boo
 }
 
 // Ours lets go of every line's layout, so that a move meets the lines it brings into view
-// as a reader paging through the file does: never laid out. The lines in view where it
-// starts are laid out again as the caret is put back. The floor keeps its layouts.
+// as a reader paging through the file does: never laid out, their widths measured ahead
+// as after open. The lines in view where it starts are laid out again as the caret is put
+// back. The floor keeps its layouts.
 void forgetLayouts(TextControl &control)
 {
     control.setLineChunkSize(control.lineChunkSize());
+    untilMeasured(control);
 }
 
 void forgetLayouts(QPlainTextEdit &) {}
@@ -301,6 +314,10 @@ constexpr int kKeys = 200;
     BENCHMARK_CAPTURE(BM_MoveCaret, shape##_right, shape, Middle, Qt::Key_Right, Qt::NoModifier)                       \
         ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
     BENCHMARK_CAPTURE(BM_MoveCaretFloor, shape##_right, shape, Middle, Qt::Key_Right, Qt::NoModifier)                  \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
+    BENCHMARK_CAPTURE(BM_MoveCaret, shape##_end, shape, Middle, Qt::Key_End, Qt::NoModifier)                           \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
+    BENCHMARK_CAPTURE(BM_MoveCaretFloor, shape##_end, shape, Middle, Qt::Key_End, Qt::NoModifier)                      \
         ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
     BENCHMARK_CAPTURE(BM_MoveCaret, shape##_page_down, shape, Middle, Qt::Key_PageDown, Qt::NoModifier)                \
         ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \

@@ -185,6 +185,7 @@ void TextControl::setLineChunkSize(qsizetype units)
 {
     m_layouts.setChunkSize(units);
     viewport()->update();
+    measureAheadLater();
 }
 
 qsizetype TextControl::lineChunkSize() const
@@ -308,6 +309,7 @@ void TextControl::afterTextChange(std::optional<Edit> edit)
         m_numberMargin->update();
     }
     restartBlink();
+    measureAheadLater();
     Q_EMIT Change();
 }
 
@@ -801,6 +803,7 @@ void TextControl::changeEvent(QEvent *event)
         }
         m_layouts.setFont(font());
         m_rows.clear();
+        measureAheadLater();
         updateScrollBars();
         viewport()->update();
         m_numberMargin->update();
@@ -812,6 +815,8 @@ void TextControl::timerEvent(QTimerEvent *event)
     if (event->timerId() == m_blink.timerId()) {
         m_caretShown = !m_caretShown;
         viewport()->update(caretRect());
+    } else if (event->timerId() == m_measureAhead.timerId()) {
+        measureAheadSlice();
     } else if (event->timerId() == m_dragScroll.timerId()) {
         // Selecting with the mouse held outside the text scrolls towards it.
         const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
@@ -824,6 +829,23 @@ void TextControl::timerEvent(QTimerEvent *event)
     } else {
         QAbstractScrollArea::timerEvent(event);
     }
+}
+
+void TextControl::measureAheadLater()
+{
+    if (m_layouts.measuringAhead() && !m_measureAhead.isActive())
+        m_measureAhead.start(0, this);
+}
+
+// Short enough that a key pressed meanwhile is not kept waiting.
+void TextControl::measureAheadSlice()
+{
+    constexpr std::chrono::milliseconds kSlice(2);
+    const qreal widest = m_layouts.widestLine();
+    if (!m_layouts.measureAhead(QDeadlineTimer(kSlice)))
+        m_measureAhead.stop();
+    if (m_layouts.widestLine() > widest)
+        updateScrollBars();
 }
 
 void TextControl::focusInEvent(QFocusEvent *event)
