@@ -93,7 +93,7 @@ void LineLayouts::aheadAfterEdit(qsizetype position, QStringView removed, QStrin
     const auto moved = [&](qsizetype at) { return at <= position ? at : std::max(position, at + delta); };
     Span ahead{moved(m_ahead.from), moved(m_ahead.to)};
     if (hasBreak(removed) || hasBreak(inserted)) {
-        const Span edited{m_buffer.lineStart(m_buffer.lineOf(position)), position + inserted.size()};
+        const Span edited{m_buffer.lineStart(m_buffer.lineOf(position)), m_buffer.lineEnd(m_buffer.lineOf(position + inserted.size()))};
         ahead = ahead.from < ahead.to ? Span{std::min(ahead.from, edited.from), std::max(ahead.to, edited.to)} : edited;
     }
     m_ahead = ahead;

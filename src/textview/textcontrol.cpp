@@ -831,10 +831,12 @@ void TextControl::timerEvent(QTimerEvent *event)
     }
 }
 
+// Once the text has not changed for a moment: keys typed in a row are not slowed.
 void TextControl::measureAheadLater()
 {
-    if (m_layouts.measuringAhead() && !m_measureAhead.isActive())
-        m_measureAhead.start(0, this);
+    constexpr int kQuietMs = 25;
+    if (m_layouts.measuringAhead())
+        m_measureAhead.start(kQuietMs, this);
 }
 
 // Short enough that a key pressed meanwhile is not kept waiting.
@@ -842,7 +844,9 @@ void TextControl::measureAheadSlice()
 {
     constexpr std::chrono::milliseconds kSlice(2);
     const qreal widest = m_layouts.widestLine();
-    if (!m_layouts.measureAhead(QDeadlineTimer(kSlice)))
+    if (m_layouts.measureAhead(QDeadlineTimer(kSlice)))
+        m_measureAhead.start(0, this);
+    else
         m_measureAhead.stop();
     if (m_layouts.widestLine() > widest)
         updateScrollBars();
