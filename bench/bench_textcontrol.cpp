@@ -8,6 +8,7 @@
 
 #include "textmodel/textbuffer.h"
 #include "textview/charactercount.h"
+#include "textview/linelayouts.h"
 #include "textview/textcontrol.h"
 
 #include <QApplication>
@@ -228,6 +229,24 @@ void BM_CountAfresh(benchmark::State &state, Shape shape)
         benchmark::DoNotOptimize(CharacterCount::of(sample(shape)));
 }
 
+// The widths of every long line measured ahead, in the control's font, as the idle time
+// after open does in slices: what a text costs once, the line index looked up every
+// 8,192 units of a text of short lines.
+void BM_MeasureAhead(benchmark::State &state, Shape shape)
+{
+    TextBuffer buffer;
+    buffer.assign(sample(shape));
+    LineLayouts layouts(buffer);
+    layouts.setFont(TextControl().font());
+    for (auto _ : state) {
+        state.PauseTiming();
+        layouts.clear();
+        state.ResumeTiming();
+        while (layouts.measureAhead(QDeadlineTimer(QDeadlineTimer::Forever))) {
+        }
+    }
+}
+
 // The loaded control wraps its lines at its width while a benchmark runs.
 struct Wrapping
 {
@@ -356,6 +375,10 @@ BENCHMARK_CAPTURE(BM_MoveCaret, OneLine_ctrl_end, OneLine, Start, Qt::Key_End, Q
 WRAP_CASES(Diary20MB, kKeys);
 WRAP_CASES(LongLines, 5);
 WRAP_CASES(OneLine, 5);
+
+BENCHMARK_CAPTURE(BM_MeasureAhead, Diary20MB, Diary20MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MeasureAhead, LongLines, LongLines)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MeasureAhead, OneLine, OneLine)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The key with the status panel's reads beside the key alone, in the same run.
 BENCHMARK_CAPTURE(BM_TypeKey, Diary20MB_middle_beside_counted, Diary20MB, Middle, Qt::Key_A)->Iterations(kKeys)->Unit(benchmark::kMicrosecond);

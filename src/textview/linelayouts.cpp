@@ -12,8 +12,8 @@ constexpr size_t kCachedLines = 2048;
 // of the layouts goes, their measured widths stay.
 constexpr qsizetype kShapedUnits = qsizetype(1) << 18;
 // Lines from this long on are measured ahead of their first view, as many as the cache
-// keeps well.
-constexpr qsizetype kLongLine = 2048;
+// keeps well: summing the advances of a shorter one costs a view little.
+constexpr qsizetype kLongLine = qsizetype(1) << 14;
 constexpr qsizetype kLinesAhead = kCachedLines / 4;
 
 bool hasBreak(QStringView text)
@@ -108,8 +108,8 @@ bool LineLayouts::measureAhead(const QDeadlineTimer &deadline)
     while (measuringAhead() && !deadline.hasExpired()) {
         const qsizetype line = m_buffer.lineOf(m_ahead.from);
         const qsizetype next = line + 1 < m_buffer.lineCount() ? m_buffer.lineStart(line + 1) : m_buffer.size();
-        if (m_buffer.lineEnd(line) - m_buffer.lineStart(line) < kLongLine) {
-            m_ahead.from = std::min(next, m_ahead.from + kLongLine / 2);
+        if (next - m_buffer.lineStart(line) < kLongLine) {
+            m_ahead.from += kLongLine / 2;
             continue;
         }
         if (m_linesAhead == kLinesAhead) {

@@ -514,8 +514,8 @@ private Q_SLOTS:
     // the widest line before any view reaches it, also one that a paste brings.
     void longLinesAreMeasuredAhead()
     {
-        const QString shortLines = QStringLiteral("短い行\r\n").repeated(100);
-        const QString longLine = run(QStringLiteral("今日は雨\tabc😀 かな漢字"), 5000);
+        const QString shortLines = QStringLiteral("短い行\r\n").repeated(3000);
+        const QString longLine = run(QStringLiteral("今日は雨\tabc😀 かな漢字"), 20000);
         control()->setText(shortLines + longLine + QStringLiteral("\r\n") + shortLines);
         control()->setSelStart(0);
         const QScrollBar *bar = control()->horizontalScrollBar();
