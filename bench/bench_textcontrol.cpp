@@ -8,6 +8,7 @@
 
 #include "textmodel/textbuffer.h"
 #include "textview/charactercount.h"
+#include "textview/linelayouts.h"
 #include "textview/textcontrol.h"
 
 #include <QApplication>
@@ -79,6 +80,16 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// Ours measures the widths of long lines in idle time after a change; a step starts once
+// that is done, as a user's does after the file is open.
+void untilMeasured(TextControl &control)
+{
+    while (control.measuringAhead())
+        QCoreApplication::processEvents();
+}
+
+void untilMeasured(QPlainTextEdit &) {}
+
 // One loaded widget of each side at a time: the large ones take long to fill.
 template<typename Widget>
 struct Loaded
@@ -114,6 +125,7 @@ Widget &loaded(Shape shape)
         kept->widget->show();
         kept->shape = shape;
         settle();
+        untilMeasured(*kept->widget);
     }
     return *kept->widget;
 }
@@ -183,11 +195,13 @@ void typeKey(benchmark::State &state, Shape shape, Place place, Qt::Key key, boo
 }
 
 // Ours lets go of every line's layout, so that a move meets the lines it brings into view
-// as a reader paging through the file does: never laid out. The lines in view where it
-// starts are laid out again as the caret is put back. The floor keeps its layouts.
+// as a reader paging through the file does: never laid out, their widths measured ahead
+// as after open. The lines in view where it starts are laid out again as the caret is put
+// back. The floor keeps its layouts.
 void forgetLayouts(TextControl &control)
 {
     control.setLineChunkSize(control.lineChunkSize());
+    untilMeasured(control);
 }
 
 void forgetLayouts(QPlainTextEdit &) {}
@@ -231,6 +245,24 @@ void BM_CountAfresh(benchmark::State &state, Shape shape)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(CharacterCount::of(sample(shape)));
+}
+
+// The widths of every long line measured ahead, in the control's font, as the idle time
+// after open does in slices: what a text costs once, the line index looked up every
+// 8,192 units of a text of short lines.
+void BM_MeasureAhead(benchmark::State &state, Shape shape)
+{
+    TextBuffer buffer;
+    buffer.assign(sample(shape));
+    LineLayouts layouts(buffer);
+    layouts.setFont(TextControl().font());
+    for (auto _ : state) {
+        state.PauseTiming();
+        layouts.clear();
+        state.ResumeTiming();
+        while (layouts.measureAhead(QDeadlineTimer(QDeadlineTimer::Forever))) {
+        }
+    }
 }
 
 // The loaded control wraps its lines at its width while a benchmark runs.
@@ -356,6 +388,10 @@ constexpr int kKeys = 200;
         ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
     BENCHMARK_CAPTURE(BM_MoveCaretFloor, shape##_right, shape, Middle, Qt::Key_Right, Qt::NoModifier)                  \
         ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
+    BENCHMARK_CAPTURE(BM_MoveCaret, shape##_end, shape, Middle, Qt::Key_End, Qt::NoModifier)                           \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
+    BENCHMARK_CAPTURE(BM_MoveCaretFloor, shape##_end, shape, Middle, Qt::Key_End, Qt::NoModifier)                      \
+        ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
     BENCHMARK_CAPTURE(BM_MoveCaret, shape##_page_down, shape, Middle, Qt::Key_PageDown, Qt::NoModifier)                \
         ->Iterations(iterations)->Unit(benchmark::kMicrosecond);                                                                                      \
     BENCHMARK_CAPTURE(BM_MoveCaretFloor, shape##_page_down, shape, Middle, Qt::Key_PageDown, Qt::NoModifier)           \
@@ -399,6 +435,10 @@ BENCHMARK_CAPTURE(BM_CtrlEndWrapped, Diary20MB_beside_bar, Diary20MB)->Iteration
 BENCHMARK_CAPTURE(BM_BarToEndWrapped, Diary20MB, Diary20MB)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CtrlEndWrapped, OneLine_beside_bar, OneLine)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BarToEndWrapped, OneLine, OneLine)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_MeasureAhead, Diary20MB, Diary20MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MeasureAhead, LongLines, LongLines)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MeasureAhead, OneLine, OneLine)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The key with the status panel's reads beside the key alone, in the same run.
 BENCHMARK_CAPTURE(BM_TypeKey, Diary20MB_middle_beside_counted, Diary20MB, Middle, Qt::Key_A)->Iterations(kKeys)->Unit(benchmark::kMicrosecond);

@@ -435,6 +435,15 @@ qreal LineChunks::x(size_t k)
     return m_x[k];
 }
 
+bool LineChunks::measureAhead(const QDeadlineTimer &deadline)
+{
+    constexpr size_t kStep = 64; // chunks between looks at the clock
+    m_lastUse = ++m_style.clock;
+    while (m_xValid <= m_chunks.size() && !deadline.hasExpired())
+        x(std::min(m_xValid - 1 + kStep, m_chunks.size()));
+    return m_xValid > m_chunks.size();
+}
+
 qreal LineChunks::endX(qreal x, const Width &width) const
 {
     return width.hasTab ? m_style.nextTabStop(x + width.lead) + width.tail : x + width.lead;

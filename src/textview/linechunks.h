@@ -2,6 +2,7 @@
 
 #include "textmodel/textbuffer.h"
 
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QTextLayout>
 
@@ -54,7 +55,8 @@ public:
     qreal advance(char32_t c) const;
     const BmpAdvances &bmpAdvances() const { return advanceTable(); }
 
-    qsizetype chunkSize = 256;
+    // A few view widths of Japanese: a line in view shapes and draws a chunk or two.
+    qsizetype chunkSize = 128;
     // Counts layout uses, so that the least recently used can be let go.
     quint64 clock = 0;
     qsizetype shapedUnits = 0;
@@ -103,6 +105,9 @@ public:
     qsizetype columnAt(qreal x);
     // How far the line is known to reach; the whole width once every chunk was measured.
     qreal knownWidth() const { return m_x[m_xValid - 1]; }
+    // Measures the widths of the chunks not yet measured while time is left, ahead of any
+    // view of them; gives whether the whole line is measured.
+    bool measureAhead(const QDeadlineTimer &deadline);
     // Whether the line has right-to-left text, its chunks kept in visual order.
     bool inVisualOrder() const { return !m_logical.empty(); }
 

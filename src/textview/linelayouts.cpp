@@ -11,6 +11,10 @@ constexpr size_t kCachedLines = 2048;
 // Shaped units kept, a few hundred windows' worth; past it the least recently used half
 // of the layouts goes, their measured widths stay.
 constexpr qsizetype kShapedUnits = qsizetype(1) << 18;
+// Lines from this long on are measured ahead of their first view, as many as the cache
+// keeps well: summing the advances of a shorter one costs a view little.
+constexpr qsizetype kLongLine = qsizetype(1) << 14;
+constexpr qsizetype kLinesAhead = kCachedLines / 4;
 
 bool hasBreak(QStringView text)
 {
@@ -40,19 +44,22 @@ void LineLayouts::setFont(const QFont &font)
 void LineLayouts::setChunkSize(qsizetype units)
 {
     m_style.chunkSize = std::max<qsizetype>(units, 2);
-    m_lines.clear();
+    clear();
 }
 
 void LineLayouts::clear()
 {
     m_lines.clear();
     m_widest = 0;
+    m_ahead = {0, m_buffer.size()};
+    m_linesAhead = 0;
 }
 
 TextBuffer::LinesChanged LineLayouts::textReplaced(const TextBuffer::LinesChanged &change, qsizetype position,
                                                   QStringView removed, QStringView inserted)
 {
     clearPreedit();
+    aheadAfterEdit(position, removed, inserted);
     const qsizetype shift = change.newLines - change.oldLines;
     if (shift == 0 && !hasBreak(removed) && !hasBreak(inserted)) {
         // Inside one line: its chunks follow the edit, every other line stays as it is.
@@ -76,6 +83,48 @@ TextBuffer::LinesChanged LineLayouts::textReplaced(const TextBuffer::LinesChange
     }
     m_lines = std::move(kept);
     return change;
+}
+
+// What is still to look at follows the edit; lines that a break came into or went out of
+// may be long ones.
+void LineLayouts::aheadAfterEdit(qsizetype position, QStringView removed, QStringView inserted)
+{
+    const qsizetype delta = inserted.size() - removed.size();
+    const auto moved = [&](qsizetype at) { return at <= position ? at : std::max(position, at + delta); };
+    Span ahead{moved(m_ahead.from), moved(m_ahead.to)};
+    if (hasBreak(removed) || hasBreak(inserted)) {
+        const Span edited{m_buffer.lineStart(m_buffer.lineOf(position)), m_buffer.lineEnd(m_buffer.lineOf(position + inserted.size()))};
+        ahead = ahead.from < ahead.to ? Span{std::min(ahead.from, edited.from), std::max(ahead.to, edited.to)} : edited;
+    }
+    m_ahead = ahead;
+}
+
+// Every line of kLongLine units holds one of the positions looked at, which are at most
+// half as far apart: a text of short lines costs a look-up in the line index for each
+// kLongLine / 2 units.
+bool LineLayouts::measureAhead(const QDeadlineTimer &deadline)
+{
+    m_ahead.to = std::min(m_ahead.to, m_buffer.size());
+    while (measuringAhead() && !deadline.hasExpired()) {
+        const qsizetype line = m_buffer.lineOf(m_ahead.from);
+        const qsizetype next = line + 1 < m_buffer.lineCount() ? m_buffer.lineStart(line + 1) : m_buffer.size();
+        if (next - m_buffer.lineStart(line) < kLongLine) {
+            m_ahead.from += kLongLine / 2;
+            continue;
+        }
+        if (m_linesAhead == kLinesAhead) {
+            m_ahead = {};
+            break;
+        }
+        LineChunks &chunked = chunks(line);
+        const bool whole = chunked.measureAhead(deadline);
+        m_widest = std::max(m_widest, chunked.knownWidth());
+        if (!whole)
+            break;
+        ++m_linesAhead;
+        m_ahead.from = next;
+    }
+    return measuringAhead();
 }
 
 LineChunks &LineLayouts::chunks(qsizetype line)

@@ -46,6 +46,12 @@ public:
     // ends when that is in the part, or -1.
     qreal draw(QPainter &painter, qsizetype line, const LineChunks::Paint &paint);
 
+    // The widths of the long lines no view has reached yet, measured while time is left
+    // (in slices of idle time): a view far along such a line then sums its chunks' widths
+    // rather than its characters' advances. Gives whether lines are left to measure.
+    bool measureAhead(const QDeadlineTimer &deadline);
+    bool measuringAhead() const { return m_ahead.from < m_ahead.to; }
+
     // Input that the input method is still composing, shown at a place in a line.
     void setPreedit(qsizetype line, qsizetype column, const QString &text, const QList<QTextLayout::FormatRange> &formats);
     void clearPreedit();
@@ -61,6 +67,7 @@ private:
     LineChunks &chunks(qsizetype line);
     template <typename Operation>
     auto measuring(qsizetype line, Operation operation);
+    void aheadAfterEdit(qsizetype position, QStringView removed, QStringView inserted);
     void trim();
     void dropLeastRecentLines();
     void dropLeastRecentLayouts();
@@ -71,6 +78,13 @@ private:
     qreal m_ascent = 0;
     qreal m_widest = 0;
     std::unordered_map<qsizetype, std::unique_ptr<LineChunks>> m_lines;
+    // The part of the text still to look at for long lines, in positions.
+    struct Span
+    {
+        qsizetype from = 0, to = 0;
+    };
+    Span m_ahead;
+    qsizetype m_linesAhead = 0; // measured so far
     qsizetype m_preeditLine = -1;
     qsizetype m_preeditColumn = 0;
     QString m_preedit;

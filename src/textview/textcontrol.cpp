@@ -190,6 +190,7 @@ void TextControl::setLineChunkSize(qsizetype units)
 {
     m_layouts.setChunkSize(units);
     viewport()->update();
+    measureAheadLater();
 }
 
 qsizetype TextControl::lineChunkSize() const
@@ -323,6 +324,7 @@ void TextControl::afterTextChange(std::optional<Edit> edit)
         m_numberMargin->update();
     }
     restartBlink();
+    measureAheadLater();
     Q_EMIT Change();
 }
 
@@ -816,6 +818,7 @@ void TextControl::changeEvent(QEvent *event)
         m_rowLayouts.clear();
         if (wraps())
             m_top = rowHolding(top);
+        measureAheadLater();
         updateScrollBars();
         viewport()->update();
         m_numberMargin->update();
@@ -827,6 +830,8 @@ void TextControl::timerEvent(QTimerEvent *event)
     if (event->timerId() == m_blink.timerId()) {
         m_caretShown = !m_caretShown;
         viewport()->update(caretRect());
+    } else if (event->timerId() == m_measureAhead.timerId()) {
+        measureAheadSlice();
     } else if (event->timerId() == m_dragScroll.timerId()) {
         // Selecting with the mouse held outside the text scrolls towards it.
         const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
@@ -839,6 +844,27 @@ void TextControl::timerEvent(QTimerEvent *event)
     } else {
         QAbstractScrollArea::timerEvent(event);
     }
+}
+
+// Once the text has not changed for a moment: keys typed in a row are not slowed.
+void TextControl::measureAheadLater()
+{
+    constexpr int kQuietMs = 25;
+    if (m_layouts.measuringAhead())
+        m_measureAhead.start(kQuietMs, this);
+}
+
+// Short enough that a key pressed meanwhile is not kept waiting.
+void TextControl::measureAheadSlice()
+{
+    constexpr std::chrono::milliseconds kSlice(2);
+    const qreal widest = m_layouts.widestLine();
+    if (m_layouts.measureAhead(QDeadlineTimer(kSlice)))
+        m_measureAhead.start(0, this);
+    else
+        m_measureAhead.stop();
+    if (m_layouts.widestLine() > widest)
+        updateScrollBars();
 }
 
 void TextControl::focusInEvent(QFocusEvent *event)

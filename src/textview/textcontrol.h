@@ -106,6 +106,9 @@ public:
     // lets go of every line's layout.
     void setLineChunkSize(qsizetype units);
     qsizetype lineChunkSize() const;
+    // Whether the widths of long lines not yet in view are still being measured, a slice
+    // at a time whenever the event loop has nothing else to do.
+    bool measuringAhead() const { return m_layouts.measuringAhead(); }
 
     // Lines wrapped into rows at the view's width, or at a number of half-width columns
     // (0: the view's width), by the Japanese rules of line breaking.
@@ -292,6 +295,8 @@ private:
     void paintLineNumbers(QPainter &painter, const QRect &area) const;
     void ensureCaretVisible();
     void restartBlink();
+    void measureAheadLater();
+    void measureAheadSlice();
     void requestPopup(const QPoint &globalPos);
     QPoint caretPopupPoint() const;
     bool acceptsDrop(const QMimeData *source) const;
@@ -331,6 +336,7 @@ private:
     qsizetype m_dropCaret = -1;
     QBasicTimer m_blink;
     QBasicTimer m_dragScroll;
+    QBasicTimer m_measureAhead;
     LineNumberMargin *m_numberMargin;
 };
 

@@ -495,7 +495,6 @@ private Q_SLOTS:
         QString text;
         for (int i = 0; i < 2000; ++i)
             text += QStringLiteral("今日は雨\tabc😀 ");
-        control()->setLineChunkSize(256);
         control()->setText(text + QStringLiteral("\r\n二行目"));
         control()->setSelStart(0);
         QTest::keyClick(control(), Qt::Key_End);
@@ -512,12 +511,32 @@ private Q_SLOTS:
         QCOMPARE(control()->horizontalScrollBar()->value(), 0);
     }
 
+    // The widths of long lines below the view are measured in idle time, so the bar spans
+    // the widest line before any view reaches it, also one that a paste brings.
+    void longLinesAreMeasuredAhead()
+    {
+        const QString shortLines = QStringLiteral("短い行\r\n").repeated(3000);
+        const QString longLine = run(QStringLiteral("今日は雨\tabc😀 かな漢字"), 20000);
+        control()->setText(shortLines + longLine + QStringLiteral("\r\n") + shortLines);
+        control()->setSelStart(0);
+        const QScrollBar *bar = control()->horizontalScrollBar();
+        const qreal width = WholeLine(longLine, control()->font()).x(int(longLine.size()));
+        QTRY_VERIFY(!control()->measuringAhead());
+        QVERIFY2(bar->maximum() + bar->pageStep() >= width, qPrintable(QString::number(bar->maximum())));
+
+        const QString wider = longLine + longLine;
+        control()->setSelStart(shortLines.size() / 2);
+        control()->insertText(wider + QStringLiteral("\r\n"));
+        QTRY_VERIFY(!control()->measuringAhead());
+        QVERIFY2(bar->maximum() + bar->pageStep() >= 2 * width - 1, qPrintable(QString::number(bar->maximum())));
+        QCOMPARE(control()->SelStart(), shortLines.size() / 2 + wider.size() + 2);
+    }
+
     // A line far wider than an int counts pixels: End reaches its end with the caret drawn
     // just after its last character, and the bar's steps still span the whole line.
     void lineWiderThanAnIntScrollsToItsEnd()
     {
         constexpr qsizetype units = 300'000'000;
-        control()->setLineChunkSize(256);
         control()->setText(QString(units, u'a') + QStringLiteral("\r\nb"));
         control()->setSelStart(0);
         QTest::keyClick(control(), Qt::Key_End);
