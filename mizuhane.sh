@@ -30,6 +30,7 @@ TEST_PACKAGES=(
   xvfb xauth                                 # xvfb-run: a private X server for the drag-and-drop tests
   dbus-daemon at-spi2-core                   # private session and accessibility buses: one frame per session, screen readers
   xdotool                                    # bench/process/measure.sh types into each program as a user would
+  fonts-dejavu-core                          # Hebrew and Arabic letters for the tests of right-to-left rows
 )
 
 missing_packages() {

@@ -54,6 +54,14 @@ bool LineRows::findNext(qsizetype line, Rows &rows)
         x = next;
         limit += units;
     }
+    // In a left-to-right paragraph, spaces after the last character that fits hang past
+    // the right edge: a row of nothing but the space a word was followed by would show as
+    // an empty row. (A right-to-left row stands at the right edge, and its spaces at the
+    // end are on its left: they still take their room.)
+    if (!text.isRightToLeft()) {
+        while (limit < text.size() && text[limit] == u' ')
+            ++limit;
+    }
     if (limit >= text.size()) {
         rows.complete = true;
         return false;

@@ -401,7 +401,8 @@ private Q_SLOTS:
     }
 
     // A row never begins with what the rules keep from a row's start, nor ends with an
-    // opening bracket: the character before goes down with it.
+    // opening bracket: the character before goes down with it. Nor does a left-to-right
+    // paragraph's row begin with the spaces after a word: they hang at the row before.
     void rowsKeepTheLineBreakingRules_data()
     {
         QTest::addColumn<QString>("text");
@@ -412,6 +413,9 @@ private Q_SLOTS:
         QTest::newRow("prolonged_sound_mark") << u"あいうえおーかきく"_qs << 4;
         QTest::newRow("opening_bracket") << u"あいうえ「かき」く"_qs << 4;
         QTest::newRow("no_rule_applies") << u"あいうえおかきく"_qs << 5;
+        QTest::newRow("a_space_past_the_edge_hangs") << u"abcdefghij klm"_qs << 11;
+        QTest::newRow("spaces_past_the_edge_hang") << u"abcdefghij   klm"_qs << 13;
+        QTest::newRow("a_word_that_fits_with_its_space") << u"abcdefgh ijklm"_qs << 9;
     }
     void rowsKeepTheLineBreakingRules()
     {
