@@ -5,9 +5,10 @@
 # process and its helpers) two seconds later; the memory with a 57 KB Japanese file; the
 # time from exec with a 20 MB UTF-8 Japanese file as the argument until it is open and the
 # program idle, and its memory; the CPU time of the whole process per typed key and per
-# Page Down in that file, and its memory after 20 keys; the same keys in 100 lines of
-# 200,000 characters (the editor only: Qt's own control takes seconds a key there); the
-# time from the key press of replace all (101,796 hits in the 20 MB file) until idle.
+# Page Down in that file, and its memory after 20 keys; the CPU of a cold Ctrl+End and End
+# in that file just opened; the same keys and moves in 100 lines of 200,000 characters (the
+# editor only: Qt's own control takes seconds a key there); the time from the key press of
+# replace all (101,796 hits in the 20 MB file) until idle.
 # Prints a markdown table.
 #   bench/process/measure.sh [build folder, default: build] [build folder of an earlier version]
 # The earlier build, when given, is measured in the same turns as a row of its own.
@@ -173,6 +174,17 @@ measure_keys() {
   echo "$typed $before $after $paged"
 }
 
+# The cold moves of a file just opened in pid's window, before anything else was shown:
+# "<ms Ctrl+End> <ms End>", End on the first line after Ctrl+Home, so that each of them
+# lays out lines never shown there before.
+measure_moves() {
+  local pid=$1 ctrl_end
+  sleep 1
+  ctrl_end=$(cpu_per_key "$pid" ctrl+End 1)
+  xdotool key --clearmodifiers ctrl+Home && settle "$pid"
+  echo "$ctrl_end $(cpu_per_key "$pid" End 1)"
+}
+
 type_text() { xdotool type --delay 20 "$1"; }
 
 # Gives the keyboard to pid's visible window whose title matches; a dialog of a program
@@ -250,10 +262,11 @@ replace_mousepad() {
 # One row's samples: "<start ms> <empty KiB> <MiB each extra document adds>
 # <ms of CPU in the 2 s after the first window>
 # <57 KB KiB> <20 MB ms> <20 MB KiB> <replace ms> <ms a key> <KiB before keys> <KiB after>
-# <ms a Page Down> <long lines: ms a key> <ms a Page Down>"; "-" where not measured.
+# <ms a Page Down> <ms Ctrl+End> <ms End> <long lines: ms a key> <ms a Page Down> <ms Ctrl+End>
+# <ms End>"; "-" where not measured.
 measure_once() {
   local kind=$1 title=$2 extra=$3; shift 3
-  local empty per_document=- small=- open_ms=- large=- replace=- keys="- - - -" long="- -" after_start
+  local empty per_document=- small=- open_ms=- large=- replace=- keys="- - - -" moves="- -" long="- - - -" after_start
   start "$title" "$@"
   local start_ms=$ms before
   before=$(cpu_ns "$pid")
@@ -266,7 +279,7 @@ measure_once() {
     per_document=$(awk -v empty="$empty" -v more="$(rss_kib "$pid")" -v n="$extra" 'BEGIN {print (more - empty) / n / 1024}')
   fi
   stop "$pid"
-  [ "$kind" = none ] && { echo "$start_ms $empty $per_document $small $open_ms $large $replace $keys $long $after_start"; return; }
+  [ "$kind" = none ] && { echo "$start_ms $empty $per_document $small $open_ms $large $replace $keys $moves $long $after_start"; return; }
 
   # A peer's window shows the file's name; the bare window and Mizuhane keep their own title.
   local small_title=57kb.txt large_title=20mb.txt long_title=longlines.txt
@@ -281,22 +294,30 @@ measure_once() {
   keys=$(measure_keys "$pid" 20)
   if declare -F "replace_$kind" > /dev/null; then replace=$("replace_$kind"); fi
   stop "$pid"
+  if [ "$kind" = bare ] || [ "$kind" = mizuhane ]; then
+    open_at_start "$kind" "$large_title" "$@" "$scratch/20mb.txt"
+    moves=$(measure_moves "$pid")
+    stop "$pid"
+  fi
   if [ "$kind" = mizuhane ]; then
     open_at_start "$kind" "$long_title" "$@" "$scratch/longlines.txt"
     read -r typed _ _ paged <<< "$(measure_keys "$pid" 3)"
-    long="$typed $paged"
+    stop "$pid"
+    open_at_start "$kind" "$long_title" "$@" "$scratch/longlines.txt"
+    long="$typed $paged $(measure_moves "$pid")"
     stop "$pid"
   fi
-  echo "$start_ms $empty $per_document $small $open_ms $large $replace $keys $long $after_start"
+  echo "$start_ms $empty $per_document $small $open_ms $large $replace $keys $moves $long $after_start"
 }
 
 # A table row's medians from a file of samples:
 # name|start ms|empty KiB|per-document MiB|57 KB KiB|20 MB ms|20 MB KiB|replace ms|key ms|
-# KiB before keys|KiB after|Page Down ms|long lines: key ms|Page Down ms|CPU ms after start
+# KiB before keys|KiB after|Page Down ms|Ctrl+End ms|End ms|long lines: key ms|Page Down ms|
+# Ctrl+End ms|End ms|CPU ms after start
 medians() {
   local name=$1 samples=$2
   local column values=("$name")
-  for column in $(seq 14); do
+  for column in $(seq 18); do
     if awk -v c=$column '$c == "-" {missing = 1} END {exit !missing}' "$samples"; then
       values+=("-")
     else
@@ -331,17 +352,18 @@ done
 rows=()
 for i in "${!programs[@]}"; do rows+=("$(medians "${names[$i]}" "$scratch/samples.$i")"); done
 
-IFS='|' read -r _ floor_ms floor_kib _ floor_small floor_open floor_large _ floor_key _ _ floor_page _ _ _ <<< "${rows[0]}"
+IFS='|' read -r _ floor_ms floor_kib _ floor_small floor_open floor_large _ floor_key _ _ floor_page floor_ctrl_end floor_end _ <<< "${rows[0]}"
 hits_shown=$(echo $hits | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')
-echo "| program | start → first window | CPU in the 2 s after it | memory (RSS) with an empty document | each further empty document | with a 57 KB Japanese file | 20 MB UTF-8 file: until idle / RSS | replace all, $hits_shown hits in 20 MB | 20 MB: CPU a typed key / a Page Down | 20 MB: RSS after 20 keys | 100 lines of 200,000 characters: CPU a typed key / a Page Down |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| program | start → first window | CPU in the 2 s after it | memory (RSS) with an empty document | each further empty document | with a 57 KB Japanese file | 20 MB UTF-8 file: until idle / RSS | replace all, $hits_shown hits in 20 MB | 20 MB: CPU a typed key / a Page Down | 20 MB: RSS after 20 keys | 20 MB, just opened: CPU Ctrl+End / End | 100 lines of 200,000 characters: CPU a typed key / a Page Down | the same, just opened: CPU Ctrl+End / End |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do
-  IFS='|' read -r name ms kib per_document small open_ms large replace key before after page long_key long_page after_start <<< "$row"
+  IFS='|' read -r name ms kib per_document small open_ms large replace key before after page ctrl_end end long_key long_page long_ctrl_end long_end after_start <<< "$row"
   # The long lines beside the floor's 20 MB figure and the program's own.
   awk -v n="$name" -v ms="$ms" -v kib="$kib" -v pd="$per_document" -v small="$small" -v open_ms="$open_ms" \
       -v large="$large" -v replace="$replace" -v fm="$floor_ms" -v fk="$floor_kib" -v fs="$floor_small" \
       -v fo="$floor_open" -v fl="$floor_large" -v key="$key" -v before="$before" -v after="$after" -v page="$page" \
-      -v settling="$after_start" -v lkey="$long_key" -v lpage="$long_page" -v fkey="$floor_key" -v fpage="$floor_page" -v own="the 20 MB file's" '
+      -v settling="$after_start" -v lkey="$long_key" -v lpage="$long_page" -v fkey="$floor_key" -v fpage="$floor_page" -v own="the 20 MB file's" \
+      -v cend="$ctrl_end" -v end="$end" -v lcend="$long_ctrl_end" -v lend="$long_end" -v fcend="$floor_ctrl_end" -v fend="$floor_end" '
     function mib(k) { return sprintf("%.1f MiB", k / 1024) }
     function ratio(v, f) { return (f == "-" || f == 0) ? "" : sprintf(" (%.2f×)", v / f) }
     function cpu(v, f) { return v == "-" ? "—" : sprintf("%.2f ms%s", v, ratio(v, f)) }
@@ -353,7 +375,9 @@ for row in "${rows[@]}"; do
       printf " %s |", replace == "-" ? "—" : sprintf("%.2f s", replace / 1000)
       printf " %s / %s |", cpu(key, fkey), cpu(page, fpage)
       printf " %s |", after == "-" ? "—" : sprintf("%s (%.2f× the %s before)", mib(after), after / before, mib(before))
-      printf " %s / %s |\n", cpu(lkey, fkey) own_ratio(lkey, key), cpu(lpage, fpage) own_ratio(lpage, page)
+      printf " %s / %s |", cpu(cend, fcend), cpu(end, fend)
+      printf " %s / %s |", cpu(lkey, fkey) own_ratio(lkey, key), cpu(lpage, fpage) own_ratio(lpage, page)
+      printf " %s / %s |\n", cpu(lcend, fcend) own_ratio(lcend, cend), cpu(lend, fend) own_ratio(lend, end)
     }'
 done
 echo
