@@ -67,6 +67,16 @@ int rowOf(TextControl *text, int position)
     return text->characterRect(position).center().y() / rowHeight(text);
 }
 
+// The first position, from `from` on, whose caret stands on the view's row `row` or below.
+int firstOnRow(TextControl *text, int row, int from)
+{
+    while (rowOf(text, from) < row)
+        ++from;
+    return from;
+}
+
+const QString kHebrew = u"שלום עולם שלום עולם שלום עולם"_qs;
+
 // Where a part of the bar (its thumb, an arrow, its trough) is, in the bar.
 QRect partOf(QScrollBar *bar, QStyle::SubControl part)
 {
@@ -573,11 +583,8 @@ private Q_SLOTS:
     void caretAndSelectionOnRightToLeftRows()
     {
         FrameFixture f;
-        const QString hebrew = u"שלום עולם שלום עולם שלום עולם"_qs;
-        TextControl *text = wrapped(f, hebrew);
-        int secondRow = 1;
-        while (rowOf(text, secondRow) == 0)
-            ++secondRow;
+        TextControl *text = wrapped(f, kHebrew);
+        const int secondRow = firstOnRow(text, 1, 1);
         const QRect letter = text->characterRect(secondRow + 2); // ל, wide enough to click inside
         const QPoint rightPart(letter.right() - 2 - text->viewport()->x(), letter.center().y() - text->viewport()->y());
         QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, rightPart);
@@ -585,9 +592,7 @@ private Q_SLOTS:
         text->setSelStart(1);
         QTest::keyClick(text, Qt::Key_Down);
         QCOMPARE(rowOf(text, int(text->caretPosition())), 1);
-        int thirdRow = secondRow + 1;
-        while (rowOf(text, thirdRow) == 1)
-            ++thirdRow;
+        const int thirdRow = firstOnRow(text, 2, secondRow + 1);
         text->setSelStart(secondRow);
         QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
         QCOMPARE(text->SelLength(), thirdRow - secondRow);
@@ -633,11 +638,8 @@ private Q_SLOTS:
     void preeditOnARightToLeftRow()
     {
         FrameFixture f;
-        const QString hebrew = u"שלום עולם שלום עולם שלום עולם"_qs;
-        TextControl *text = wrapped(f, hebrew);
-        int secondRow = 1;
-        while (rowOf(text, secondRow) == 0)
-            ++secondRow;
+        TextControl *text = wrapped(f, kHebrew);
+        const int secondRow = firstOnRow(text, 1, 1);
         text->setSelStart(secondRow + 2);
         auto rowImage = [&] {
             const QRect band = text->characterRect(secondRow).translated(-text->viewport()->pos());
@@ -654,7 +656,7 @@ private Q_SLOTS:
         QInputMethodEvent commit;
         commit.setCommitString(u"日本"_qs);
         QApplication::sendEvent(text, &commit);
-        QCOMPARE(text->Text(), hebrew.left(secondRow + 2) + u"日本"_qs + hebrew.mid(secondRow + 2));
+        QCOMPARE(text->Text(), kHebrew.left(secondRow + 2) + u"日本"_qs + kHebrew.mid(secondRow + 2));
     }
 
     // Wrapped rows are not numbered again.
